@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("twinstack-tool");
+    return 0;
+}
