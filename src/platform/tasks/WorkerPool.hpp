@@ -1,0 +1,60 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Platform::Tasks {
+
+// A fixed number of worker threads taking work from one queue, first in, first out. The threads
+// are started by the first Enqueue, so a pool that is never used costs nothing.
+//
+// Work that throws is caught on the worker and logged as one error line; nothing escapes a
+// worker thread. Destroying the pool lets work that is already running finish, drops work that
+// has not started (its closure is destroyed, never run) and joins every thread. Work enqueued
+// after that point is dropped as well.
+class WorkerPool {
+public:
+    // The pool task bodies and continuations run on: DefaultThreadCount() threads. It lives until
+    // process exit; what the workers may touch while it shuts down (the log, the main-thread
+    // queue) is set up before it, so it is torn down after it.
+    static WorkerPool& Shared();
+
+    // std::thread::hardware_concurrency() clamped to 1..4.
+    static size_t DefaultThreadCount();
+
+    // A pool of its own; threads must be at least 1 (std::invalid_argument otherwise).
+    explicit WorkerPool(size_t threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // Queues work for the next free worker. Empty work is std::invalid_argument.
+    void Enqueue(std::function<void()> work);
+
+    // Blocks until nothing is queued or running, including work that running work enqueued
+    // (such as a continuation). Calling it from one of this pool's own workers would wait for
+    // itself: std::logic_error.
+    void WaitIdle();
+
+    size_t ThreadCount() const { return _threadCount; }
+
+private:
+    void StartThreadsLocked();
+    void WorkerLoop();
+
+    const size_t _threadCount;
+    mutable std::mutex _mutex;
+    std::condition_variable _workAvailable;
+    std::condition_variable _idle;
+    std::deque<std::function<void()>> _queue;
+    std::vector<std::thread> _threads;
+    size_t _running = 0;
+    bool _stopping = false;
+};
+
+}  // namespace Platform::Tasks
