@@ -36,7 +36,8 @@ public:
     std::exception_ptr Exception() const;
 
     // Blocks until the body has ended (tools and tests). Waiting on a task that was never
-    // started would block forever: std::logic_error. Inside a body, do not wait for a task
+    // started would block forever: std::logic_error (a continuation counts as started by the
+    // task it follows, so waiting on it is allowed). Inside a body, do not wait for a task
     // queued behind it: with every worker waiting, nothing would run it.
     void Wait() const;
 
