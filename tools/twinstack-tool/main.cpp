@@ -1,6 +1,297 @@
-#include <cstdio>
+// twinstack-tool: the content command line. Its output formats are stable; other tools read them.
+//
+//   twinstack-tool [--content DIR] faces
+//   twinstack-tool [--content DIR] bake --layout FILE --seed N
+//   twinstack-tool random --seed N --min A --max B --count K
+//   twinstack-tool [--content DIR] validate PATH...
 
-int main() {
-    std::puts("twinstack-tool");
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/CardsDatabase.hpp"
+#include "board/CustomRandom.hpp"
+#include "board/Json.hpp"
+#include "board/LayoutFile.hpp"
+#include "board/LevelTileBaker.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/resources/Resources.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: twinstack-tool [--content DIR] COMMAND [OPTIONS]\n"
+    "commands:\n"
+    "  faces                                    print the face catalogue as JSON\n"
+    "  bake --layout FILE --seed N              deal the layout's faces, print the result\n"
+    "  random --seed N --min A --max B --count K  print K draws of the baker's random stream\n"
+    "  validate PATH...                         check layouts and face catalogues\n";
+
+struct UsageError {
+    std::string message;
+};
+
+template <class T>
+T ParseNumber(const std::string& option, const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || ptr != end) {
+        throw UsageError{option + " needs a number, not \"" + text + "\""};
+    }
+    return value;
+}
+
+// Options of the form --name VALUE; anything else is a positional argument.
+struct Arguments {
+    std::map<std::string, std::string> options;
+    std::vector<std::string> positional;
+
+    static Arguments Parse(const std::vector<std::string>& args,
+                           const std::vector<std::string>& known) {
+        Arguments result;
+        for (size_t i = 0; i < args.size(); ++i) {
+            const std::string& arg = args[i];
+            if (arg.rfind("--", 0) == 0) {
+                if (std::find(known.begin(), known.end(), arg) == known.end()) {
+                    throw UsageError{"unknown option " + arg};
+                }
+                if (i + 1 >= args.size()) {
+                    throw UsageError{arg + " needs a value"};
+                }
+                result.options[arg] = args[++i];
+            } else {
+                result.positional.push_back(arg);
+            }
+        }
+        return result;
+    }
+
+    const std::string& Required(const std::string& option) const {
+        auto found = options.find(option);
+        if (found == options.end()) {
+            throw UsageError{"missing " + option};
+        }
+        return found->second;
+    }
+};
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Faces() {
+    nlohmann::ordered_json faces = nlohmann::ordered_json::array();
+    for (const auto& card : Core::CardsDatabase::CardDescriptions()) {
+        faces.push_back(card);
+    }
+    if (faces.empty()) {
+        std::cerr << "twinstack-tool: no faces in \"" << Core::CardsDatabase::Folder << "\" under "
+                  << Platform::Resources::ContentRoot() << "\n";
+        return 1;
+    }
+    std::cout << faces.dump(2) << "\n";
     return 0;
+}
+
+uint32_t ParseSeed(const Arguments& args) {
+    return ParseNumber<uint32_t>("--seed", args.Required("--seed"));
+}
+
+int Bake(const Arguments& args) {
+    if (!args.positional.empty()) {
+        throw UsageError{"unexpected argument " + args.positional.front()};
+    }
+    const std::string file = args.Required("--layout");
+    const uint32_t seed = ParseSeed(args);
+    const auto bytes = ReadFile(file);
+    if (!bytes) {
+        std::cerr << file << ": cannot be read\n";
+        return 1;
+    }
+    auto read = Data::Level::ReadLevelLayout(*bytes, file, Core::CardsDatabase::Count());
+    if (!read.layout) {
+        for (const std::string& problem : read.problems) {
+            std::cerr << problem << "\n";
+        }
+        return 1;
+    }
+    Core::LevelTileBaker::Initialize();
+    Core::CustomRandom::InitWithSeed(seed);
+    Core::LevelTileBaker::Result result;
+    try {
+        result = Core::LevelTileBaker::BakeLayout(*read.layout);
+    } catch (const std::exception& error) {
+        std::cerr << file << ": the bake failed: " << error.what() << "\n";
+        return 1;
+    }
+    nlohmann::ordered_json output = nlohmann::ordered_json::object();
+    output["attempts"] = result.attempts;
+    output["solved"] = result.solved;
+    output["layout"] = *read.layout;
+    std::cout << output.dump(2) << "\n";
+    return 0;
+}
+
+int Random(const Arguments& args) {
+    if (!args.positional.empty()) {
+        throw UsageError{"unexpected argument " + args.positional.front()};
+    }
+    const uint32_t seed = ParseSeed(args);
+    const auto minValue = ParseNumber<int32_t>("--min", args.Required("--min"));
+    const auto maxValue = ParseNumber<int32_t>("--max", args.Required("--max"));
+    const auto count = ParseNumber<int64_t>("--count", args.Required("--count"));
+    if (maxValue <= minValue) {
+        throw UsageError{"--max must be greater than --min"};
+    }
+    if (count < 0) {
+        throw UsageError{"--count must not be negative"};
+    }
+    Core::CustomRandom::InitWithSeed(seed);
+    std::string out;
+    for (int64_t i = 0; i < count; ++i) {
+        out += std::to_string(Core::CustomRandom::Next(minValue, maxValue));
+        out += '\n';
+        if (out.size() > 1 << 16) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+// Validates every file given, and every .json file under a folder given. Face records found in
+// one folder are checked together as a catalogue.
+int Validate(const Arguments& args) {
+    if (args.positional.empty()) {
+        throw UsageError{"validate needs at least one path"};
+    }
+    std::vector<std::string> problems;
+    size_t files = 0;
+    std::map<fs::path, std::vector<std::pair<fs::path, Data::Cards::CardDescription>>> catalogues;
+
+    auto validateFile = [&](const fs::path& path) {
+        ++files;
+        const auto bytes = ReadFile(path);
+        if (!bytes) {
+            problems.push_back(path.string() + ": cannot be read");
+            return;
+        }
+        const auto document = nlohmann::json::parse(*bytes, nullptr, false);
+        if (document.is_object() && document.contains("Id")) {
+            auto face = Data::Level::ReadCardDescription(*bytes, path.string());
+            problems.insert(problems.end(), face.problems.begin(), face.problems.end());
+            if (face.face) {
+                catalogues[path.parent_path()].emplace_back(path, *face.face);
+            }
+            return;
+        }
+        if (!document.is_discarded() && !(document.is_object() && document.contains("_layers"))) {
+            problems.push_back(path.string() + ": neither a layout nor a face record");
+            return;
+        }
+        auto layout =
+            Data::Level::ReadLevelLayout(*bytes, path.string(), Core::CardsDatabase::Count());
+        problems.insert(problems.end(), layout.problems.begin(), layout.problems.end());
+    };
+
+    for (const std::string& arg : args.positional) {
+        const fs::path path(arg);
+        std::error_code error;
+        if (fs::is_directory(path, error)) {
+            std::vector<fs::path> found;
+            for (fs::recursive_directory_iterator it(path, error), end; !error && it != end;
+                 it.increment(error)) {
+                if (it->is_regular_file() && it->path().extension() == ".json") {
+                    found.push_back(it->path());
+                }
+            }
+            std::sort(found.begin(), found.end());
+            for (const fs::path& file : found) {
+                validateFile(file);
+            }
+        } else if (fs::exists(path, error)) {
+            validateFile(path);
+        } else {
+            problems.push_back(arg + ": no such file or folder");
+        }
+    }
+
+    for (auto& [folder, faces] : catalogues) {
+        std::sort(faces.begin(), faces.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Data::Cards::CardDescription> cards;
+        for (const auto& face : faces) {
+            cards.push_back(face.second);
+        }
+        for (const std::string& problem : Core::CardsDatabase::Validate(cards)) {
+            problems.push_back(folder.string() + ": " + problem);
+        }
+    }
+
+    for (const std::string& problem : problems) {
+        std::cout << problem << "\n";
+    }
+    std::cerr << "validate: " << files << " files, " << problems.size() << " problems\n";
+    return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Content problems are reported by the commands themselves; only errors reach the console.
+    Platform::Log::SetConsoleThreshold(Platform::Log::Severity::Error);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() >= 2 && args[0] == "--content") {
+            Platform::Resources::SetContentRoot(args[1]);
+            args.erase(args.begin(), args.begin() + 2);
+        }
+        if (args.empty()) {
+            throw UsageError{"missing command"};
+        }
+        const std::string command = args[0];
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (command == "faces") {
+            if (!rest.empty()) {
+                throw UsageError{"faces takes no arguments"};
+            }
+            return Faces();
+        }
+        if (command == "bake") {
+            return Bake(Arguments::Parse(rest, {"--layout", "--seed"}));
+        }
+        if (command == "random") {
+            return Random(Arguments::Parse(rest, {"--seed", "--min", "--max", "--count"}));
+        }
+        if (command == "validate") {
+            return Validate(Arguments::Parse(rest, {}));
+        }
+        if (command == "--help" || command == "help") {
+            std::cout << Usage;
+            return 0;
+        }
+        throw UsageError{"unknown command " + command};
+    } catch (const UsageError& error) {
+        std::cerr << "twinstack-tool: " << error.message << "\n" << Usage;
+        return 2;
+    }
 }

@@ -1,0 +1,29 @@
+#include "board/CardGenerator.hpp"
+
+#include "board/CardsDatabase.hpp"
+#include "board/CustomRandom.hpp"
+
+namespace Core {
+
+CardGenerator::CardGenerator(const std::vector<Data::Level::AllowedCard>& allowedCards) {
+    for (const Data::Level::AllowedCard& allowed : allowedCards) {
+        const auto& card = CardsDatabase::GetCardDescriptionById(allowed.CardDescriptionId);
+        for (int32_t i = 0; i < allowed.Count; ++i) {
+            _cards.push_back(Data::Level::AllowedCard{card.Id, 1});
+        }
+    }
+}
+
+const Data::Cards::CardDescription& CardGenerator::GetNextCard() {
+    const int32_t index = CustomRandom::Next(0, static_cast<int32_t>(_cards.size()));
+    auto entry = _cards.begin() + index;
+    const int32_t id = entry->CardDescriptionId;
+    if (entry->Count == 1) {
+        _cards.erase(entry);
+    } else {
+        --entry->Count;
+    }
+    return CardsDatabase::GetCardDescriptionById(id);
+}
+
+}  // namespace Core

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace Core {
+
+// The one random stream of the baker: MT19937 with its standard single-value seeding, warmed up
+// by discarding 100000 draws, and ranged draws built on its 53-bit resolution double. Used by
+// one bake at a time (possibly from a worker thread); no lock.
+class CustomRandom {
+public:
+    static constexpr int32_t WarmUpCircles = 100000;
+    static constexpr int32_t Value = 300;
+
+    // Seeds the stream from the clock once per process; later calls do nothing.
+    static void Init();
+    // Seeds the stream with `seed`, then warms it up (tests and tools). Counts as initialised.
+    static void InitWithSeed(uint32_t seed);
+    // A uniformly distributed integer in [minValue, maxValue); std::out_of_range when the range
+    // is empty.
+    static int32_t Next(int32_t minValue, int32_t maxValue);
+    // The warm-up: Value-bounded draws, WarmUpCircles times, discarded.
+    static void BakeRandom();
+
+    static bool Inited() { return _inited; }
+
+private:
+    static std::mt19937 _mersenneTwister;
+    static bool _inited;
+};
+
+}  // namespace Core

@@ -1,0 +1,579 @@
+#include "board/LevelTileBaker.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "board/CardsDatabase.hpp"
+#include "board/CustomRandom.hpp"
+
+namespace Core {
+
+using Data::Level::TileDescription;
+
+bool LevelTileBaker::Finished = false;
+std::optional<CardGenerator> LevelTileBaker::_cardGenerator;
+std::vector<Data::Level::AllowedCard> LevelTileBaker::_allowedCards;
+std::vector<TileDescription> LevelTileBaker::_pairs;
+
+namespace {
+
+// The geometry of a board for the solving pass: for every tile position, how many present tiles
+// wall it in on the left, on the right and cover it from above, and which positions each
+// position weighs on. Removing a tile then updates only its neighbours, so a sweep finds the
+// free tiles in time linear in the tiles left instead of testing every tile against every other.
+//
+// The answers are those of CheckTileForFree on a list: a side neighbour is a tile of the same
+// layer with |dy| <= 1 and |dx| <= 2 (left when its x is smaller, else right); a cover is a tile
+// of a higher layer with |dx| <= 1 and |dy| <= 1.
+class Geometry {
+public:
+    enum Kind : uint8_t { Left, Right, Cover };
+
+    // False when two tiles share a position (the list rule then differs; callers fall back).
+    bool Build(const std::vector<TileDescription>& tiles) {
+        const size_t n = tiles.size();
+        _positions.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            _positions[i] = {tiles[i].Coords.x, tiles[i].Coords.y, tiles[i].LayerIndex};
+        }
+        _initialLeft.assign(n, 0);
+        _initialRight.assign(n, 0);
+        _initialCover.assign(n, 0);
+        _dependentStart.assign(n + 1, 0);
+        _dependents.clear();
+        if (n == 0) {
+            return true;
+        }
+        int32_t minX = _positions[0].x, maxX = minX, minY = _positions[0].y, maxY = minY;
+        int32_t minL = _positions[0].layer, maxL = minL;
+        for (const Position& p : _positions) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+            minL = std::min(minL, p.layer);
+            maxL = std::max(maxL, p.layer);
+        }
+        // A margin of two cells on every side keeps the neighbour windows inside the index.
+        _originX = minX - 2;
+        _originY = minY - 2;
+        _originLayer = minL;
+        _sizeX = maxX - minX + 5;
+        _sizeY = maxY - minY + 5;
+        _layers = maxL - minL + 1;
+        _index.assign(static_cast<size_t>(_sizeX) * static_cast<size_t>(_sizeY) *
+                          static_cast<size_t>(_layers),
+                      -1);
+        for (size_t i = 0; i < n; ++i) {
+            int32_t& slot = _index[Slot(_positions[i].x, _positions[i].y, _positions[i].layer)];
+            if (slot >= 0) {
+                return false;
+            }
+            slot = static_cast<int32_t>(i);
+        }
+
+        // Count, per position, the neighbours that weigh on it, and collect for every position
+        // the positions it weighs on (bucketed by the weighing position).
+        std::vector<std::pair<int32_t, std::pair<int32_t, Kind>>> edges;
+        edges.reserve(n * 8);
+        for (size_t q = 0; q < n; ++q) {
+            const Position& at = _positions[q];
+            for (int32_t dy = -1; dy <= 1; ++dy) {
+                for (int32_t dx = -2; dx <= 2; ++dx) {
+                    const int32_t p = Find(at.x + dx, at.y + dy, at.layer);
+                    if (p < 0 || p == static_cast<int32_t>(q)) {
+                        continue;
+                    }
+                    const Kind kind = dx < 0 ? Left : Right;
+                    ++(kind == Left ? _initialLeft : _initialRight)[q];
+                    edges.push_back({p, {static_cast<int32_t>(q), kind}});
+                }
+            }
+            for (int32_t layer = at.layer + 1; layer < _originLayer + _layers; ++layer) {
+                for (int32_t dy = -1; dy <= 1; ++dy) {
+                    for (int32_t dx = -1; dx <= 1; ++dx) {
+                        const int32_t p = Find(at.x + dx, at.y + dy, layer);
+                        if (p >= 0) {
+                            ++_initialCover[q];
+                            edges.push_back({p, {static_cast<int32_t>(q), Cover}});
+                        }
+                    }
+                }
+            }
+        }
+        for (const auto& edge : edges) {
+            ++_dependentStart[static_cast<size_t>(edge.first) + 1];
+        }
+        for (size_t i = 0; i < n; ++i) {
+            _dependentStart[i + 1] += _dependentStart[i];
+        }
+        _dependents.resize(edges.size());
+        std::vector<int32_t> fill(_dependentStart.begin(), _dependentStart.end() - 1);
+        for (const auto& edge : edges) {
+            _dependents[static_cast<size_t>(fill[static_cast<size_t>(edge.first)]++)] = edge.second;
+        }
+        return true;
+    }
+
+    bool SamePositions(const std::vector<TileDescription>& tiles) const {
+        if (tiles.size() != _positions.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const Position& p = _positions[i];
+            if (p.x != tiles[i].Coords.x || p.y != tiles[i].Coords.y ||
+                p.layer != tiles[i].LayerIndex) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Puts every position back on the board.
+    void Reset() {
+        _left = _initialLeft;
+        _right = _initialRight;
+        _cover = _initialCover;
+    }
+
+    bool IsFree(int32_t position) const {
+        const auto p = static_cast<size_t>(position);
+        return _cover[p] == 0 && !(_left[p] > 0 && _right[p] > 0);
+    }
+
+    void Remove(int32_t position) {
+        const auto p = static_cast<size_t>(position);
+        for (int32_t i = _dependentStart[p]; i < _dependentStart[p + 1]; ++i) {
+            const auto& [q, kind] = _dependents[static_cast<size_t>(i)];
+            auto& counts = kind == Left ? _left : (kind == Right ? _right : _cover);
+            --counts[static_cast<size_t>(q)];
+        }
+    }
+
+    Staff::CoordsInt Coords(int32_t position) const {
+        const Position& p = _positions[static_cast<size_t>(position)];
+        return {p.x, p.y};
+    }
+    int32_t LayerIndex(int32_t position) const {
+        return _positions[static_cast<size_t>(position)].layer;
+    }
+
+private:
+    struct Position {
+        int32_t x, y, layer;
+    };
+
+    size_t Slot(int32_t x, int32_t y, int32_t layer) const {
+        return (static_cast<size_t>(layer - _originLayer) * static_cast<size_t>(_sizeY) +
+                static_cast<size_t>(y - _originY)) *
+                   static_cast<size_t>(_sizeX) +
+               static_cast<size_t>(x - _originX);
+    }
+
+    int32_t Find(int32_t x, int32_t y, int32_t layer) const {
+        if (x < _originX || x >= _originX + _sizeX || y < _originY || y >= _originY + _sizeY ||
+            layer < _originLayer || layer >= _originLayer + _layers) {
+            return -1;
+        }
+        return _index[Slot(x, y, layer)];
+    }
+
+    std::vector<Position> _positions;
+    int32_t _originX = 0, _originY = 0, _originLayer = 0, _sizeX = 0, _sizeY = 0, _layers = 0;
+    std::vector<int32_t> _index;
+    std::vector<int32_t> _dependentStart;
+    std::vector<std::pair<int32_t, Kind>> _dependents;
+    std::vector<int16_t> _initialLeft, _initialRight, _initialCover;
+    std::vector<int16_t> _left, _right, _cover;
+};
+
+// Whether face b accepts face a, by id, for the faces of the catalogue.
+class Acceptance {
+public:
+    Acceptance() {
+        const auto& cards = CardsDatabase::CardDescriptions();
+        _count = static_cast<int32_t>(cards.size());
+        _accepts.assign(static_cast<size_t>(_count) * static_cast<size_t>(_count), 0);
+        for (const auto& card : cards) {
+            for (int32_t other : card.EqualCards) {
+                if (other >= 0 && other < _count) {
+                    _accepts[static_cast<size_t>(card.Id) * static_cast<size_t>(_count) +
+                             static_cast<size_t>(other)] = 1;
+                }
+            }
+        }
+    }
+
+    bool Accepts(int32_t b, int32_t a) const {
+        return _accepts[static_cast<size_t>(b) * static_cast<size_t>(_count) +
+                        static_cast<size_t>(a)] != 0;
+    }
+
+    // Faces outside the catalogue fail here as a catalogue lookup would.
+    void Check(int32_t id) const {
+        if (id < 0 || id >= _count) {
+            CardsDatabase::GetCardDescriptionById(id);
+        }
+    }
+
+private:
+    int32_t _count = 0;
+    std::vector<uint8_t> _accepts;
+};
+
+// The geometry of the last solved board, reused while the positions stay the same (every
+// attempt of a layout bake solves the same positions).
+thread_local Geometry t_geometry;
+thread_local bool t_geometryValid = false;
+
+}  // namespace
+
+void LevelTileBaker::Initialize() {
+    _allowedCards.clear();
+    _pairs.clear();
+}
+
+Platform::Tasks::Task LevelTileBaker::Bake(std::shared_ptr<Data::Level::LevelLayout> level) {
+    Finished = false;
+    return Platform::Tasks::Task::Create([level = std::move(level)] { BakeLayout(*level); });
+}
+
+Platform::Tasks::Task LevelTileBaker::StartBoardBake(
+    Visualization::Level::VisualLevelLayout visualLevel, std::vector<TileDescription> tiles) {
+    Finished = false;
+    return Platform::Tasks::Task::Run(
+        [visualLevel = std::move(visualLevel), tiles = std::move(tiles)]() mutable {
+            BakeBoard(visualLevel, tiles);
+        });
+}
+
+LevelTileBaker::Result LevelTileBaker::BakeLayout(Data::Level::LevelLayout& level) {
+    Result result;
+    if (level.Daily()) {
+        return result;
+    }
+    for (int32_t attempt = 0;; ++attempt) {
+        _cardGenerator.emplace(level.AllowedCards());
+        for (int32_t layer = 0; layer < level.LayersNumber(); ++layer) {
+            BakeLayerRandomly(level[layer], layer);
+        }
+        const bool ok = FixLevel(level);
+        result.attempts = attempt + 1;
+        result.solved = ok;
+        if (attempt > MaxDepth || ok) {
+            break;
+        }
+    }
+    return result;
+}
+
+LevelTileBaker::Result LevelTileBaker::BakeBoard(
+    Visualization::Level::VisualLevelLayout& visualLevel,
+    const std::vector<TileDescription>& tiles) {
+    _allowedCards.clear();
+    FillAllowedCards(tiles);
+    Result result;
+    for (int32_t attempt = 0;;) {
+        _cardGenerator.emplace(_allowedCards);
+        for (int32_t layer = 0; layer < visualLevel.LayersNumber(); ++layer) {
+            BakeLayerRandomly(visualLevel[layer], layer);
+        }
+        const bool ok = FixLevel(visualLevel);
+        ++result.attempts;
+        result.solved = ok;
+        if (attempt > MaxDepth) {
+            break;
+        }
+        ++attempt;
+        if (ok) {
+            break;
+        }
+    }
+    return result;
+}
+
+void LevelTileBaker::BakeSync(Data::Level::LevelLayout& level) {
+    _cardGenerator.emplace(level.AllowedCards());
+    for (int32_t layer = 0; layer < level.LayersNumber(); ++layer) {
+        BakeLayerRandomly(level[layer], layer);
+    }
+    FixLevel(level);
+}
+
+void LevelTileBaker::EditorBake(Data::Level::LevelLayout& level) {
+    CustomRandom::Init();
+    _allowedCards.clear();
+    _pairs.clear();
+    BakeSync(level);
+}
+
+void LevelTileBaker::FillAllowedCards(const std::vector<TileDescription>& tiles) {
+    for (const TileDescription& tile : tiles) {
+        ++_allowedCards[static_cast<size_t>(GetAllowedCardIndex(tile))].Count;
+    }
+}
+
+int32_t LevelTileBaker::GetAllowedCardIndex(const TileDescription& tile) {
+    for (size_t i = 0; i < _allowedCards.size(); ++i) {
+        if (_allowedCards[i].CardDescriptionId == tile.CardDescriptionId) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    _allowedCards.push_back(Data::Level::AllowedCard{tile.CardDescriptionId, 0});
+    return static_cast<int32_t>(_allowedCards.size() - 1);
+}
+
+void LevelTileBaker::BakeLayerRandomly(Data::Level::Layer& layer, int32_t layerIndex) {
+    std::vector<TileDescription> tiles;
+    for (const Staff::CoordsInt& anchor : layer.GetGridTileCoords()) {
+        tiles.push_back(TileDescription{anchor, _cardGenerator->GetNextCard().Id, layerIndex});
+    }
+    layer._bakedTiles = std::move(tiles);
+}
+
+void LevelTileBaker::BakeLayerRandomly(Visualization::Level::VisualLayer& layer,
+                                       int32_t layerIndex) {
+    std::vector<TileDescription> tiles;
+    for (const Staff::CoordsInt& anchor : layer.GetGridTileCoords()) {
+        tiles.push_back(TileDescription{anchor, _cardGenerator->GetNextCard().Id, layerIndex});
+    }
+    layer.SetBakedTiles(std::move(tiles));
+}
+
+bool LevelTileBaker::FixLevel(Data::Level::LevelLayout& level) {
+    std::vector<TileDescription> tiles;
+    for (int32_t layer = 0; layer < level.LayersNumber(); ++layer) {
+        const auto& baked = level[layer].BakedTiles();
+        tiles.insert(tiles.end(), baked.begin(), baked.end());
+    }
+    std::vector<TileDescription> removed;
+    const bool ok = Solve(std::move(tiles), removed);
+    SetLevelLayoutBakedTiles(level, removed);
+    return ok;
+}
+
+bool LevelTileBaker::FixLevel(Visualization::Level::VisualLevelLayout& visualLevel) {
+    std::vector<TileDescription> tiles;
+    for (int32_t layer = 0; layer < visualLevel.LayersNumber(); ++layer) {
+        const auto& baked = visualLevel[layer].BakedTiles();
+        tiles.insert(tiles.end(), baked.begin(), baked.end());
+    }
+    std::vector<TileDescription> removed;
+    const bool ok = Solve(std::move(tiles), removed);
+    SetVisualLevelLayoutBakedTiles(visualLevel, removed);
+    return ok;
+}
+
+bool LevelTileBaker::Solve(std::vector<TileDescription> tiles,
+                           std::vector<TileDescription>& removed) {
+    removed.clear();
+    removed.reserve(tiles.size());
+
+    if (!t_geometryValid || !t_geometry.SamePositions(tiles)) {
+        t_geometryValid = t_geometry.Build(tiles);
+        if (!t_geometryValid) {
+            // Two tiles on one position: only the plain list rule gives the right answers.
+            std::vector<TileDescription> free;
+            while (!tiles.empty()) {
+                FindPairs(tiles, free);
+                if (_pairs.empty()) {
+                    for (int32_t shuffles = 0; _pairs.empty(); ++shuffles) {
+                        ShuffleTiles(tiles);
+                        FindPairs(tiles, free);
+                        if (shuffles > MaxDepth || free.size() == 1) {
+                            removed.insert(removed.end(), tiles.begin(), tiles.end());
+                            return false;
+                        }
+                    }
+                }
+                for (const TileDescription& pair : _pairs) {
+                    auto found = std::find(tiles.begin(), tiles.end(), pair);
+                    if (found != tiles.end()) {
+                        tiles.erase(found);
+                    }
+                    removed.push_back(pair);
+                }
+            }
+            return true;
+        }
+    }
+    Geometry& geometry = t_geometry;
+    geometry.Reset();
+    const Acceptance acceptance;
+
+    // Entries of the pass: each keeps its face while re-deals move positions among entries.
+    const size_t n = tiles.size();
+    std::vector<int32_t> position(n), face(n), current(n);
+    for (size_t i = 0; i < n; ++i) {
+        position[i] = static_cast<int32_t>(i);
+        face[i] = tiles[i].CardDescriptionId;
+        acceptance.Check(face[i]);
+        current[i] = static_cast<int32_t>(i);
+    }
+    std::vector<int32_t> free, pairs;
+    std::vector<uint8_t> paired(n, 0);
+    free.reserve(n);
+    pairs.reserve(n);
+
+    auto describe = [&](int32_t entry) {
+        const int32_t p = position[static_cast<size_t>(entry)];
+        return TileDescription{geometry.Coords(p), face[static_cast<size_t>(entry)],
+                               geometry.LayerIndex(p)};
+    };
+    // One sweep's free tiles, in list order, and their pairs: each free tile not yet paired
+    // gathers the free tiles (itself included) whose faces accept it, trimmed to an even count.
+    auto findPairs = [&] {
+        free.clear();
+        for (int32_t entry : current) {
+            if (geometry.IsFree(position[static_cast<size_t>(entry)])) {
+                free.push_back(entry);
+            }
+        }
+        for (int32_t entry : pairs) {
+            paired[static_cast<size_t>(entry)] = 0;
+        }
+        pairs.clear();
+        for (int32_t a : free) {
+            if (paired[static_cast<size_t>(a)]) {
+                continue;
+            }
+            int32_t count = 0;
+            for (int32_t b : free) {
+                if (!paired[static_cast<size_t>(b)] &&
+                    acceptance.Accepts(face[static_cast<size_t>(b)],
+                                       face[static_cast<size_t>(a)])) {
+                    pairs.push_back(b);
+                    paired[static_cast<size_t>(b)] = 1;
+                    ++count;
+                }
+            }
+            if (count % 2 != 0) {
+                paired[static_cast<size_t>(pairs.back())] = 0;
+                pairs.pop_back();
+            }
+        }
+    };
+    // A re-deal: the remaining entries swap positions, each keeping its face.
+    auto shuffle = [&] {
+        for (size_t i = current.size(); i-- > 1;) {
+            const auto j = static_cast<size_t>(CustomRandom::Next(0, static_cast<int32_t>(i) + 1));
+            std::swap(position[static_cast<size_t>(current[i])],
+                      position[static_cast<size_t>(current[j])]);
+        }
+    };
+
+    while (!current.empty()) {
+        findPairs();
+        if (pairs.empty()) {
+            for (int32_t shuffles = 0; pairs.empty(); ++shuffles) {
+                shuffle();
+                findPairs();
+                if (shuffles > MaxDepth || free.size() == 1) {
+                    for (int32_t entry : current) {
+                        removed.push_back(describe(entry));
+                    }
+                    return false;
+                }
+            }
+        }
+        for (int32_t entry : pairs) {
+            removed.push_back(describe(entry));
+            geometry.Remove(position[static_cast<size_t>(entry)]);
+        }
+        std::erase_if(current, [&](int32_t entry) { return paired[static_cast<size_t>(entry)]; });
+    }
+    return true;
+}
+
+void LevelTileBaker::SetLevelLayoutBakedTiles(Data::Level::LevelLayout& level,
+                                              const std::vector<TileDescription>& tiles) {
+    for (int32_t layer = 0; layer < level.LayersNumber(); ++layer) {
+        std::vector<TileDescription> list;
+        for (const TileDescription& tile : tiles) {
+            if (tile.LayerIndex == layer) {
+                list.push_back(tile);
+            }
+        }
+        level[layer]._bakedTiles = std::move(list);
+    }
+}
+
+void LevelTileBaker::SetVisualLevelLayoutBakedTiles(
+    Visualization::Level::VisualLevelLayout& visualLevel,
+    const std::vector<TileDescription>& tiles) {
+    for (int32_t layer = 0; layer < visualLevel.LayersNumber(); ++layer) {
+        std::vector<TileDescription> list;
+        for (const TileDescription& tile : tiles) {
+            if (tile.LayerIndex == layer) {
+                list.push_back(tile);
+            }
+        }
+        visualLevel[layer].SetBakedTiles(std::move(list));
+    }
+}
+
+void LevelTileBaker::FindPairs(const std::vector<TileDescription>& tiles,
+                               std::vector<TileDescription>& free) {
+    free.clear();
+    FindFreeTiles(tiles, free);
+    _pairs.clear();
+    auto inPairs = [](const TileDescription& tile) {
+        return std::find(_pairs.begin(), _pairs.end(), tile) != _pairs.end();
+    };
+    for (const TileDescription& a : free) {
+        if (inPairs(a)) {
+            continue;
+        }
+        int32_t count = 0;
+        for (const TileDescription& b : free) {
+            if (!inPairs(b) && b.CardDescription().EqualCard(a.CardDescription())) {
+                _pairs.push_back(b);
+                ++count;
+            }
+        }
+        if (count % 2 != 0) {
+            _pairs.pop_back();
+        }
+    }
+}
+
+void LevelTileBaker::FindFreeTiles(const std::vector<TileDescription>& tiles,
+                                   std::vector<TileDescription>& free) {
+    for (const TileDescription& tile : tiles) {
+        if (CheckTileForFree(tile, tiles)) {
+            free.push_back(tile);
+        }
+    }
+}
+
+bool LevelTileBaker::CheckTileForFree(const TileDescription& tile,
+                                      const std::vector<TileDescription>& tiles) {
+    bool left = false;
+    bool right = false;
+    for (const TileDescription& other : tiles) {
+        if (other == tile) {
+            continue;
+        }
+        const int32_t dx = other.Coords.x - tile.Coords.x;
+        const int32_t dy = other.Coords.y - tile.Coords.y;
+        if (other.LayerIndex == tile.LayerIndex && std::abs(dy) <= 1 && std::abs(dx) <= 2) {
+            (dx < 0 ? left : right) = true;
+            if (left && right) {
+                return false;
+            }
+        } else if (other.LayerIndex > tile.LayerIndex && std::abs(dx) <= 1 && std::abs(dy) <= 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void LevelTileBaker::ShuffleTiles(std::vector<TileDescription>& tiles) {
+    for (size_t i = tiles.size(); i-- > 1;) {
+        const auto j = static_cast<size_t>(CustomRandom::Next(0, static_cast<int32_t>(i) + 1));
+        std::swap(tiles[i].Coords, tiles[j].Coords);
+        std::swap(tiles[i].LayerIndex, tiles[j].LayerIndex);
+    }
+}
+
+}  // namespace Core

@@ -1,0 +1,122 @@
+#include "platform/resources/Resources.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace Platform::Resources {
+namespace {
+
+struct Roots {
+    std::mutex mutex;
+    std::string explicitRoot;
+    std::string executableDirectory;
+};
+
+Roots& SharedRoots() {
+    static Roots roots;
+    return roots;
+}
+
+bool IsDirectory(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+}  // namespace
+
+void SetContentRoot(const std::string& root) {
+    Roots& roots = SharedRoots();
+    std::lock_guard lock(roots.mutex);
+    roots.explicitRoot = root;
+}
+
+void SetExecutableDirectory(const std::string& directory) {
+    Roots& roots = SharedRoots();
+    std::lock_guard lock(roots.mutex);
+    roots.executableDirectory = directory;
+}
+
+std::string ContentRoot() {
+    Roots& roots = SharedRoots();
+    std::lock_guard lock(roots.mutex);
+    if (!roots.explicitRoot.empty()) {
+        return roots.explicitRoot;
+    }
+    std::string executable = roots.executableDirectory;
+    if (executable.empty()) {
+        std::error_code error;
+        fs::path self = fs::read_symlink("/proc/self/exe", error);
+        if (!error) {
+            executable = self.parent_path().string();
+        }
+    }
+    if (!executable.empty() && IsDirectory(fs::path(executable) / "content")) {
+        return (fs::path(executable) / "content").string();
+    }
+#ifdef TS_SOURCE_CONTENT_DIR
+    return TS_SOURCE_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+std::string FilePath(std::string_view path, std::string_view extension) {
+    return (fs::path(ContentRoot()) / (std::string(path) + std::string(extension))).string();
+}
+
+std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension) {
+    std::ifstream in(FilePath(path, extension), std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes.str();
+}
+
+std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension) {
+    std::vector<std::string> names;
+    const fs::path directory = fs::path(ContentRoot()) / std::string(folder);
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end;
+         it.increment(error)) {
+        if (!it->is_regular_file(error)) {
+            continue;
+        }
+        const std::string file = it->path().filename().string();
+        if (file.size() > extension.size() && file.ends_with(extension)) {
+            names.push_back(file.substr(0, file.size() - extension.size()));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void UnloadAll() {
+    Detail::Cache& cache = Detail::SharedCache();
+    std::lock_guard lock(cache.mutex);
+    cache.entries.clear();
+}
+
+namespace Detail {
+
+Cache& SharedCache() {
+    static Cache cache;
+    return cache;
+}
+
+void LogProblem(std::string_view path, std::string_view extension, std::string_view problem) {
+    Log::Write(Log::Severity::Error, "Resource \"" + std::string(path) + "\" (" +
+                                         FilePath(path, extension) + "): " + std::string(problem));
+}
+
+}  // namespace Detail
+}  // namespace Platform::Resources

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/Log.hpp"
+
+// Content loading by resource path ("Infos", "Bones/Default", "Daily/2026_12_23"). Paths are
+// relative to the content root and name assets without their file extension; each asset type
+// says which extension it is stored with and how its bytes become a value.
+//
+// Per-type loading is a specialisation of Loader<T>:
+//
+//   template <> struct Platform::Resources::Loader<Face> {
+//       static constexpr std::string_view Extension = ".json";
+//       static std::shared_ptr<Face> Load(std::string_view bytes, std::string& error);
+//   };
+//
+// A missing or malformed asset yields nullptr plus one log line naming the path and the problem.
+namespace Platform::Resources {
+
+template <class T>
+struct Loader;
+
+// The content root: the one set here (the --content option), else a "content" folder beside the
+// executable, else the source tree's content folder in development builds.
+void SetContentRoot(const std::string& root);
+std::string ContentRoot();
+// Tells the root discovery where the executable lives (argv[0] or /proc/self/exe).
+void SetExecutableDirectory(const std::string& directory);
+
+// Full file-system path of a resource file (path plus extension) under the content root.
+std::string FilePath(std::string_view path, std::string_view extension);
+
+// Bytes of a resource file, or none when it cannot be read (no log line: callers decide).
+std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension);
+
+// Names (without extension) of the files directly in a content folder that end with the
+// extension, sorted by name. Empty when the folder does not exist.
+std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension);
+
+// Forgets every cached asset (the next Load reads the file again).
+void UnloadAll();
+
+namespace Detail {
+// Type-erased cache keyed by (type, path). Main-thread use; guarded anyway so that a tool may
+// load from a worker.
+struct Cache {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<void>> entries;
+};
+Cache& SharedCache();
+void LogProblem(std::string_view path, std::string_view extension, std::string_view problem);
+}  // namespace Detail
+
+// Loads (once; later calls share the same object) the asset at path.
+template <class T>
+std::shared_ptr<T> Load(std::string_view path) {
+    const std::string key = std::string(typeid(T).name()) + ":" + std::string(path);
+    Detail::Cache& cache = Detail::SharedCache();
+    {
+        std::lock_guard lock(cache.mutex);
+        auto found = cache.entries.find(key);
+        if (found != cache.entries.end()) {
+            return std::static_pointer_cast<T>(found->second);
+        }
+    }
+    auto bytes = ReadBytes(path, Loader<T>::Extension);
+    if (!bytes) {
+        Detail::LogProblem(path, Loader<T>::Extension, "missing");
+        return nullptr;
+    }
+    std::string error;
+    std::shared_ptr<T> asset = Loader<T>::Load(*bytes, error);
+    if (!asset) {
+        Detail::LogProblem(path, Loader<T>::Extension, error.empty() ? "malformed" : error);
+        return nullptr;
+    }
+    std::lock_guard lock(cache.mutex);
+    cache.entries[key] = asset;
+    return asset;
+}
+
+// Loads every asset of type T stored directly in the folder, in file-name order. Malformed
+// files are logged and left out.
+template <class T>
+std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+    std::vector<std::shared_ptr<T>> result;
+    for (const std::string& name : ListFolder(folder, Loader<T>::Extension)) {
+        if (auto asset = Load<T>(std::string(folder) + "/" + name)) {
+            result.push_back(std::move(asset));
+        }
+    }
+    return result;
+}
+
+// Drops the cached asset of type T at path.
+template <class T>
+void Release(std::string_view path) {
+    const std::string key = std::string(typeid(T).name()) + ":" + std::string(path);
+    Detail::Cache& cache = Detail::SharedCache();
+    std::lock_guard lock(cache.mutex);
+    cache.entries.erase(key);
+}
+
+}  // namespace Platform::Resources
