@@ -295,6 +295,16 @@ std::vector<std::string> ValidateLevelLayout(const LevelLayout& layout, const st
                                what);
             }
         };
+        for (const Staff::CoordsInt& anchor : anchors) {
+            const bool inside = anchor.y + 1 < layer.RowsNumber() &&
+                                anchor.x + 1 < layer[anchor.y].Count() &&
+                                anchor.x + 1 < layer[anchor.y + 1].Count();
+            if (!inside) {
+                report(anchor.x, anchor.y,
+                       "set cell is not part of a whole 2 x 2 tile (it would reach outside the "
+                       "grid)");
+            }
+        }
         for (int32_t y = 0; y < layer.RowsNumber(); ++y) {
             for (int32_t x = 0; x < layer[y].Count(); ++x) {
                 auto found = covered.find({x, y});
@@ -304,14 +314,9 @@ std::vector<std::string> ValidateLevelLayout(const LevelLayout& layout, const st
                            count == 0 ? "set cell is not part of a whole 2 x 2 tile"
                                       : "set cell is covered by overlapping tiles");
                 } else if (!layer.IsSet(x, y) && count > 0) {
-                    report(x, y, "empty cell inside a tile: set cells must form whole 2 x 2 tiles");
+                    report(x, y,
+                           "empty, but the set cells beside it do not form whole 2 x 2 tiles");
                 }
-            }
-        }
-        for (const auto& [cell, count] : covered) {
-            const auto [x, y] = cell;
-            if (y >= layer.RowsNumber() || x >= layer[y].Count()) {
-                report(x, y, "tile reaches outside the grid");
             }
         }
         if (reported > 4) {
