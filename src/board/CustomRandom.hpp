@@ -25,6 +25,13 @@ public:
 
     static bool Inited() { return _inited; }
 
+    // The stream itself, to replay the same draws twice (tests comparing two bakers).
+    static const std::mt19937& Stream() { return _mersenneTwister; }
+    static void SetStream(const std::mt19937& stream) {
+        _inited = true;
+        _mersenneTwister = stream;
+    }
+
 private:
     static std::mt19937 _mersenneTwister;
     static bool _inited;
