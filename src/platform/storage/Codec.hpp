@@ -76,9 +76,9 @@ Json Encode(const T& value) {
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         return Json(std::string(std::string_view(value)));
     } else if constexpr (std::is_same_v<T, std::chrono::year_month_day>) {
-        return Json(FormatDate(value));
+        return Json(Storage::FormatDate(value));
     } else if constexpr (IsSysTime<T>::value) {
-        return Json(FormatDateTime(value));
+        return Json(Storage::FormatDateTime(value));
     } else if constexpr (IsVector<T>::value) {
         Json list = Json::array();
         for (const auto& element : value) {
@@ -146,12 +146,12 @@ std::optional<T> Decode(const Json& json) {
         if (!json.is_string()) {
             return std::nullopt;
         }
-        return ParseDate(json.get_ref<const std::string&>());
+        return Storage::ParseDate(json.get_ref<const std::string&>());
     } else if constexpr (IsSysTime<T>::value) {
         if (!json.is_string()) {
             return std::nullopt;
         }
-        return ParseDateTime<typename T::duration>(json.get_ref<const std::string&>());
+        return Storage::ParseDateTime<typename T::duration>(json.get_ref<const std::string&>());
     } else if constexpr (IsVector<T>::value) {
         if (!json.is_array()) {
             return std::nullopt;

@@ -157,7 +157,8 @@ struct ReadResult {
 ReadResult ReadDocument(const std::string& path) {
     ReadResult result;
     if (!ReadAll(path, result.text)) {
-        if (errno == ENOENT) {
+        // No file, or no directory to hold one: a new file.
+        if (errno == ENOENT || errno == ENOTDIR) {
             return result;
         }
         result.state = ReadResult::State::Bad;
@@ -177,7 +178,8 @@ ReadResult ReadDocument(const std::string& path) {
         if (const size_t end = what.find("] "); what.starts_with("[json.") && end != what.npos) {
             what.erase(0, end + 2);
         }
-        const bool truncated = what.find("end of input") != std::string::npos;
+        // An error at the very end means the text stopped early; anywhere else it is damaged.
+        const bool truncated = error.byte >= result.text.size();
         result.problem = (truncated ? "is truncated (" : "is not valid JSON (") + what + ")";
         return result;
     }
@@ -372,8 +374,9 @@ const nlohmann::json* SaveFile::Find(std::string_view key) const {
 
 void SaveFile::WarnWrongType(std::string_view key, const nlohmann::json& stored,
                              const std::string& expected) const {
-    LogWarning("Storage: " + _name + " key \"" + std::string(key) + "\" holds a " +
-               stored.type_name() + " that is not a " + expected + "; using the default");
+    LogWarning("Storage: " + _path + ": key \"" + std::string(key) + "\" holds a value of type " +
+               stored.type_name() + ", which cannot be read as " + expected +
+               "; using the default");
 }
 
 bool SaveFile::DeleteKey(std::string_view key) {
