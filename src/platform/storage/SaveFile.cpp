@@ -1,0 +1,445 @@
+#include "platform/storage/SaveFile.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/core/Log.hpp"
+#include "platform/storage/DataDirectory.hpp"
+#include "platform/storage/StorageTesting.hpp"
+
+namespace Platform::Storage {
+namespace {
+
+using Json = nlohmann::json;
+
+Testing::WriteHook g_beforeRename = nullptr;
+
+std::string ErrnoText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+void LogError(const std::string& message) {
+    Log::Write(Log::Severity::Error, message);
+}
+void LogWarning(const std::string& message) {
+    Log::Write(Log::Severity::Warning, message);
+}
+
+void CheckName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos) {
+        throw std::invalid_argument("save file name must be a plain file name: \"" + name + "\"");
+    }
+}
+
+std::string PathOf(const std::string& directory, const std::string& name) {
+    return directory + "/" + name + ".json";
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Removes a file that may be absent. Returns the error text, empty on success.
+std::string RemoveIfPresent(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        return ErrnoText(errno);
+    }
+    return {};
+}
+
+// The whole content of a file. Returns false with errno set when it cannot be read.
+bool ReadAll(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    text.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0) {
+            break;
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        text.append(buffer, static_cast<size_t>(count));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = ::write(fd, text.data(), text.size());
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        text.remove_prefix(static_cast<size_t>(count));
+    }
+    return true;
+}
+
+// Writes text to path and flushes it to disk. Returns the error text, empty on success; on
+// failure the file is removed again.
+std::string WriteDurably(const std::string& path, std::string_view text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return "cannot create " + path + ": " + ErrnoText(errno);
+    }
+    std::string error;
+    if (!WriteAll(fd, text)) {
+        error = "cannot write " + path + ": " + ErrnoText(errno);
+    } else if (::fsync(fd) != 0) {
+        error = "cannot flush " + path + " to disk: " + ErrnoText(errno);
+    }
+    if (::close(fd) != 0 && error.empty()) {
+        error = "cannot write " + path + ": " + ErrnoText(errno);
+    }
+    if (!error.empty()) {
+        ::unlink(path.c_str());
+    }
+    return error;
+}
+
+// Makes the renames in a directory durable. File systems that cannot sync a directory say so
+// with EINVAL; there is nothing more to do on those.
+std::string SyncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return "cannot open " + directory + ": " + ErrnoText(errno);
+    }
+    std::string error;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        error = "cannot flush " + directory + " to disk: " + ErrnoText(errno);
+    }
+    ::close(fd);
+    return error;
+}
+
+std::string EnsureDirectory(const std::string& directory) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) {
+        return "cannot create the data directory " + directory + ": " + error.message();
+    }
+    return {};
+}
+
+// A parsed document, or why the file cannot be used.
+struct ReadResult {
+    enum class State { Missing, Good, Bad } state = State::Missing;
+    Json document;
+    std::string text;
+    std::string problem;
+};
+
+ReadResult ReadDocument(const std::string& path) {
+    ReadResult result;
+    if (!ReadAll(path, result.text)) {
+        // No file, or no directory to hold one: a new file.
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return result;
+        }
+        result.state = ReadResult::State::Bad;
+        result.problem = "cannot be read (" + ErrnoText(errno) + ")";
+        return result;
+    }
+    result.state = ReadResult::State::Bad;
+    if (result.text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        result.problem = "is empty";
+        return result;
+    }
+    try {
+        result.document = Json::parse(result.text);
+    } catch (const Json::parse_error& error) {
+        std::string what = error.what();
+        // Drop the library's "[json.exception.parse_error.101] " prefix.
+        if (const size_t end = what.find("] "); what.starts_with("[json.") && end != what.npos) {
+            what.erase(0, end + 2);
+        }
+        // An error at the very end means the text stopped early; anywhere else it is damaged.
+        const bool truncated = error.byte >= result.text.size();
+        result.problem = (truncated ? "is truncated (" : "is not valid JSON (") + what + ")";
+        return result;
+    }
+    if (!result.document.is_object()) {
+        result.problem =
+            std::string("holds a JSON ") + result.document.type_name() + " instead of an object";
+        result.document = Json();
+        return result;
+    }
+    result.state = ReadResult::State::Good;
+    return result;
+}
+
+// True when the file holds a usable document, so that it may become the backup.
+bool IsGoodDocument(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string::npos && text[first] == '{' && Json::accept(text);
+}
+
+// Renames a bad file out of the way as <path>.corrupt-<UTC time>. Returns the new path, or
+// empty with the error text in `error`.
+std::string SetAside(const std::string& path, std::string& error) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::string target = path + ".corrupt-" + stamp;
+    for (int n = 2; Exists(target); ++n) {
+        target = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    }
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        error = ErrnoText(errno);
+        return {};
+    }
+    return target;
+}
+
+std::string FileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// Replaces the backup with the current file, if that file is good. A failure costs only the
+// safety copy, so it is a warning and the write goes on.
+void KeepBackup(const std::string& path) {
+    std::string current;
+    if (!ReadAll(path, current) || !IsGoodDocument(current)) {
+        return;
+    }
+    const std::string backup = path + ".bak";
+    const std::string staging = backup + ".tmp";
+    ::unlink(staging.c_str());
+    // A second link to the current file costs no copy; file systems without hard links get
+    // a copy instead.
+    std::string error;
+    if (::link(path.c_str(), staging.c_str()) != 0) {
+        error = WriteDurably(staging, current);
+    }
+    if (error.empty() && ::rename(staging.c_str(), backup.c_str()) != 0) {
+        error = "cannot rename " + staging + ": " + ErrnoText(errno);
+        ::unlink(staging.c_str());
+    }
+    if (!error.empty()) {
+        LogWarning("Storage: could not keep the previous copy of " + path + " as " +
+                   FileName(backup) + ": " + error);
+    }
+}
+
+// The atomic replacement of a file: temporary file, flush, rename, flush the directory.
+std::string ReplaceAtomically(const std::string& directory, const std::string& path,
+                              std::string_view text, bool keepBackup) {
+    if (std::string error = EnsureDirectory(directory); !error.empty()) {
+        return error;
+    }
+    const std::string temporary = path + ".tmp";
+    if (std::string error = WriteDurably(temporary, text); !error.empty()) {
+        return error;
+    }
+    if (keepBackup) {
+        KeepBackup(path);
+    }
+    if (g_beforeRename != nullptr) {
+        g_beforeRename();
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string error = "cannot rename " + temporary + ": " + ErrnoText(errno);
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return SyncDirectory(directory);
+}
+
+bool RemoveFiles(const std::string& directory, const std::string& path) {
+    // The backup goes first: an interruption then leaves the file itself, never a stale
+    // backup that would bring a deleted file back.
+    bool removed = true;
+    for (const std::string& file : {path + ".bak", path + ".bak.tmp", path + ".tmp", path}) {
+        if (std::string error = RemoveIfPresent(file); !error.empty()) {
+            LogError("Storage: cannot delete " + file + ": " + error);
+            removed = false;
+        }
+    }
+    if (Exists(directory)) {
+        if (std::string error = SyncDirectory(directory); !error.empty()) {
+            LogWarning("Storage: " + error);
+        }
+    }
+    return removed;
+}
+
+}  // namespace
+
+namespace Testing {
+void SetBeforeRenameHook(WriteHook hook) {
+    g_beforeRename = hook;
+}
+}  // namespace Testing
+
+SaveFile::SaveFile(std::string name)
+    : _name(std::move(name)), _directory(DataDirectory()), _document(Json::object()) {
+    CheckName(_name);
+    _path = PathOf(_directory, _name);
+    ReadFromDisk();
+}
+
+void SaveFile::ReadFromDisk() {
+    _document = Json::object();
+    _dirty = false;
+    for (const std::string& leftover : {_path + ".tmp", _path + ".bak.tmp"}) {
+        if (Exists(leftover)) {
+            std::string error = RemoveIfPresent(leftover);
+            LogWarning("Storage: discarded " + leftover + ", left by an interrupted write" +
+                       (error.empty() ? "" : " (cannot remove it: " + error + ")"));
+        }
+    }
+
+    ReadResult main = ReadDocument(_path);
+    if (main.state == ReadResult::State::Good) {
+        _document = std::move(main.document);
+        return;
+    }
+    const std::string backupPath = _path + ".bak";
+    if (main.state == ReadResult::State::Missing && !Exists(backupPath)) {
+        return;  // a new file
+    }
+
+    // From here on, one error line tells the whole story.
+    std::string message = "Storage: " + _path + " ";
+    if (main.state == ReadResult::State::Missing) {
+        message += "is missing";
+    } else {
+        message += main.problem;
+        std::string error;
+        const std::string aside = SetAside(_path, error);
+        message += aside.empty() ? "; cannot set it aside (" + error + ")"
+                                 : "; set aside as " + FileName(aside);
+    }
+
+    ReadResult backup = ReadDocument(backupPath);
+    switch (backup.state) {
+        case ReadResult::State::Good: {
+            _document = std::move(backup.document);
+            message += "; using the last good copy " + FileName(backupPath);
+            // Put the good copy back in place, so the file is whole again on disk.
+            const std::string error = ReplaceAtomically(_directory, _path, backup.text, false);
+            if (!error.empty()) {
+                message += " (cannot restore it: " + error + ")";
+                _dirty = true;
+            }
+            break;
+        }
+        case ReadResult::State::Missing:
+            message += "; no previous copy, starting empty";
+            break;
+        case ReadResult::State::Bad: {
+            message += "; the previous copy " + FileName(backupPath) + " " + backup.problem;
+            std::string error;
+            const std::string aside = SetAside(backupPath, error);
+            message += aside.empty() ? " (cannot set it aside: " + error + ")"
+                                     : " (set aside as " + FileName(aside) + ")";
+            message += "; starting empty";
+            break;
+        }
+    }
+    LogError(message);
+}
+
+const nlohmann::json* SaveFile::Find(std::string_view key) const {
+    const auto found = _document.find(std::string(key));
+    return found == _document.end() ? nullptr : &*found;
+}
+
+void SaveFile::WarnWrongType(std::string_view key, const nlohmann::json& stored,
+                             const std::string& expected) const {
+    LogWarning("Storage: " + _path + ": key \"" + std::string(key) + "\" holds a value of type " +
+               stored.type_name() + ", which cannot be read as " + expected +
+               "; using the default");
+}
+
+bool SaveFile::DeleteKey(std::string_view key) {
+    if (_document.erase(std::string(key)) == 0) {
+        return false;
+    }
+    _dirty = true;
+    return true;
+}
+
+void SaveFile::DeleteAll() {
+    if (!_document.empty()) {
+        _document = Json::object();
+        _dirty = true;
+    }
+}
+
+std::vector<std::string> SaveFile::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_document.size());
+    for (const auto& [key, value] : _document.items()) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+bool SaveFile::Sync() {
+    if (!_dirty) {
+        return true;
+    }
+    // Text that is not valid UTF-8 is written with replacement characters rather than
+    // failing the whole write.
+    const std::string text = _document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    if (std::string error = ReplaceAtomically(_directory, _path, text, true); !error.empty()) {
+        LogError("Storage: could not save " + _path + ": " + error);
+        return false;
+    }
+    _dirty = false;
+    return true;
+}
+
+bool SaveFile::DeleteFile() {
+    _document = Json::object();
+    _dirty = false;
+    return RemoveFiles(_directory, _path);
+}
+
+bool SaveFile::DeleteFile(std::string_view name) {
+    std::string fileName(name);
+    CheckName(fileName);
+    const std::string directory = DataDirectory();
+    return RemoveFiles(directory, PathOf(directory, fileName));
+}
+
+bool SaveFile::FileExists() const {
+    return Exists(_path) || Exists(_path + ".bak");
+}
+
+bool SaveFile::FileExists(std::string_view name) {
+    std::string fileName(name);
+    CheckName(fileName);
+    const std::string path = PathOf(DataDirectory(), fileName);
+    return Exists(path) || Exists(path + ".bak");
+}
+
+}  // namespace Platform::Storage
