@@ -1,7 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <unordered_set>
+#include <span>
 #include <vector>
 
 #include "board/CoordsInt.hpp"
@@ -9,37 +10,44 @@
 namespace Data::Level {
 
 // Derives the tile anchors of one layer from its occupied cells. The grid stores only cells, so
-// anchors come from parity within runs of occupied cells: walking up and left from a set cell to
-// the start of its vertical and horizontal runs, the tile's top-left cell lies an even number of
-// cells from each start. Exact for any set of non-overlapping 2 x 2 blocks. Anchors are listed
-// once each, in the order their top-left cells are met (by row, then by column).
+// anchors come from parity within runs of occupied cells: from a set cell, the starts of its
+// vertical and horizontal runs lie an even number of cells from the tile's top-left cell. Exact
+// for any set of non-overlapping 2 x 2 blocks. Anchors are listed once each, in the order their
+// top-left cells are met (by row, then by column).
 //
-// `cell(x, y)` answers whether a cell is set and must answer false outside the grid; `columns`
-// is the number of columns scanned (the first row's length).
-template <class CellFn>
-std::vector<Staff::CoordsInt> DeriveAnchors(int32_t rows, int32_t columns, const CellFn& cell) {
+// `row(y)` gives the cells of row y (one byte per cell, non-zero where set); cells beyond a
+// row's end count as empty. `columns` is the number of columns scanned (the first row's length).
+template <class RowFn>
+std::vector<Staff::CoordsInt> DeriveAnchors(int32_t rows, int32_t columns, const RowFn& row) {
     std::vector<Staff::CoordsInt> anchors;
-    if (rows <= 0) {
+    if (rows <= 0 || columns <= 0) {
         return anchors;
     }
-    std::unordered_set<int64_t> seen;
+    // The starts of the runs are tracked as the scan goes: `top[x]` is the first row of the
+    // vertical run reaching the current row in column x, `left` the first column of the
+    // horizontal run reaching the current cell. An anchor never lies right of or below the cell
+    // it was derived from, so a flag per cell tells whether it is already listed.
+    const auto width = static_cast<size_t>(columns);
+    std::vector<int32_t> top(width, 0);
+    std::vector<uint8_t> listed(static_cast<size_t>(rows) * width, 0);
     for (int32_t y = 0; y < rows; ++y) {
-        for (int32_t x = 0; x < columns; ++x) {
-            if (!cell(x, y)) {
+        const std::span<const uint8_t> cells = row(y);
+        const size_t length = std::min(cells.size(), width);
+        int32_t left = 0;
+        for (size_t x = 0; x < width; ++x) {
+            const auto column = static_cast<int32_t>(x);
+            if (x >= length || cells[x] == 0) {
+                left = column + 1;
+                top[x] = y + 1;
                 continue;
             }
-            int32_t top = y;
-            while (top > 0 && cell(x, top - 1)) {
-                --top;
-            }
-            int32_t left = x;
-            while (left > 0 && cell(left - 1, y)) {
-                --left;
-            }
-            const Staff::CoordsInt anchor{x - ((x - left) % 2), top + ((y - top) / 2) * 2};
-            const int64_t key =
-                (static_cast<int64_t>(anchor.y) << 32) | static_cast<uint32_t>(anchor.x);
-            if (seen.insert(key).second) {
+            const int32_t runTop = top[x];
+            const Staff::CoordsInt anchor{column - ((column - left) % 2),
+                                          runTop + ((y - runTop) / 2) * 2};
+            uint8_t& seen =
+                listed[static_cast<size_t>(anchor.y) * width + static_cast<size_t>(anchor.x)];
+            if (seen == 0) {
+                seen = 1;
                 anchors.push_back(anchor);
             }
         }

@@ -81,8 +81,8 @@ void to_json(Json& json, const Layer& layer) {
     Json grid = Json::array();
     for (const Raw& row : layer._grid) {
         Json cells = Json::array();
-        for (bool cell : row._raw) {
-            cells.push_back(cell);
+        for (uint8_t cell : row._raw) {
+            cells.push_back(cell != 0);
         }
         Json raw = Json::object();
         raw["_raw"] = std::move(cells);

@@ -198,9 +198,9 @@ LayoutReadResult ReadLevelLayout(std::string_view bytes, const std::string& name
                                     reader.Problem(
                                         rowWhere + ", cell " + std::to_string(c),
                                         std::string("must be a boolean, not ") + TypeName(cell));
-                                    row._raw.push_back(false);
+                                    row._raw.push_back(0);
                                 } else {
-                                    row._raw.push_back(cell.get<bool>());
+                                    row._raw.push_back(cell.get<bool>() ? 1 : 0);
                                 }
                             }
                         }

@@ -80,8 +80,9 @@ std::vector<Staff::CoordsInt> Layer::GetGridTileCoords() const {
     if (_grid.empty()) {
         return {};
     }
-    return DeriveAnchors(RowsNumber(), _grid.front().Count(),
-                         [this](int32_t x, int32_t y) { return IsSet(x, y); });
+    return DeriveAnchors(RowsNumber(), _grid.front().Count(), [this](int32_t y) {
+        return std::span<const uint8_t>(_grid[static_cast<size_t>(y)]._raw);
+    });
 }
 
 void Layer::GetBlockingCoords(Staff::CoordsInt coords,

@@ -9,22 +9,23 @@
 
 namespace Data::Level {
 
-// One row of a layer: one flag per cell, true where a tile covers the cell.
+// One row of a layer: one flag per cell, true where a tile covers the cell (a byte per cell, so
+// the baker's scans stay cheap).
 class Raw {
 public:
-    std::vector<bool> _raw;
+    std::vector<uint8_t> _raw;
 
     void Init() { _raw.clear(); }
     void Clear() { _raw.clear(); }
     int32_t Count() const { return static_cast<int32_t>(_raw.size()); }
     // Appends empty cells at the end or removes cells from the end.
-    void SetCount(int32_t count) { _raw.resize(static_cast<size_t>(count < 0 ? 0 : count), false); }
+    void SetCount(int32_t count) { _raw.resize(static_cast<size_t>(count < 0 ? 0 : count), 0); }
     // std::out_of_range outside the row.
-    bool operator[](int32_t index) const { return _raw.at(static_cast<size_t>(index)); }
-    void Set(int32_t index, bool value) { _raw.at(static_cast<size_t>(index)) = value; }
+    bool operator[](int32_t index) const { return _raw.at(static_cast<size_t>(index)) != 0; }
+    void Set(int32_t index, bool value) { _raw.at(static_cast<size_t>(index)) = value ? 1 : 0; }
     // False outside the row.
     bool IsSet(int32_t index) const {
-        return index >= 0 && index < Count() && _raw[static_cast<size_t>(index)];
+        return index >= 0 && index < Count() && _raw[static_cast<size_t>(index)] != 0;
     }
 };
 

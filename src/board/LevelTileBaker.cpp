@@ -202,7 +202,48 @@ public:
                 }
             }
         }
+        _equivalence = true;
+        _class.assign(static_cast<size_t>(_count), -1);
+        for (int32_t a = 0; a < _count && _equivalence; ++a) {
+            if (!Accepts(a, a)) {
+                _equivalence = false;
+                break;
+            }
+            if (_class[static_cast<size_t>(a)] < 0) {
+                _class[static_cast<size_t>(a)] = _classCount++;
+            }
+            for (int32_t b = 0; b < _count; ++b) {
+                if (Accepts(a, b) != Accepts(b, a)) {
+                    _equivalence = false;
+                    break;
+                }
+                if (Accepts(a, b)) {
+                    int32_t& cls = _class[static_cast<size_t>(b)];
+                    if (cls >= 0 && cls != _class[static_cast<size_t>(a)]) {
+                        _equivalence = false;  // not transitive
+                        break;
+                    }
+                    cls = _class[static_cast<size_t>(a)];
+                }
+            }
+        }
+        // Within a class every face must accept every other one.
+        for (int32_t a = 0; a < _count && _equivalence; ++a) {
+            for (int32_t b = 0; b < _count; ++b) {
+                if ((_class[static_cast<size_t>(a)] == _class[static_cast<size_t>(b)]) !=
+                    Accepts(a, b)) {
+                    _equivalence = false;
+                    break;
+                }
+            }
+        }
     }
+
+    // When acceptance is an equivalence (every face accepts itself, acceptance is symmetric and
+    // transitive), each face belongs to one class of faces that all pair with each other.
+    bool IsEquivalence() const { return _equivalence; }
+    int32_t ClassOf(int32_t face) const { return _class[static_cast<size_t>(face)]; }
+    int32_t ClassCount() const { return _classCount; }
 
     bool Accepts(int32_t b, int32_t a) const {
         return _accepts[static_cast<size_t>(b) * static_cast<size_t>(_count) +
@@ -219,6 +260,30 @@ public:
 private:
     int32_t _count = 0;
     std::vector<uint8_t> _accepts;
+    bool _equivalence = false;
+    std::vector<int32_t> _class;
+    int32_t _classCount = 0;
+};
+
+// The acceptance table of the catalogue, built once per catalogue.
+const Acceptance& AcceptanceOfCatalogue() {
+    thread_local const std::vector<Data::Cards::CardDescription>* built = nullptr;
+    thread_local size_t builtSize = 0;
+    thread_local Acceptance acceptance;
+    const auto& cards = CardsDatabase::CardDescriptions();
+    if (built != &cards || builtSize != cards.size()) {
+        acceptance = Acceptance();
+        built = &cards;
+        builtSize = cards.size();
+    }
+    return acceptance;
+}
+
+// The working lists of one solving pass.
+struct Scratch {
+    std::vector<int32_t> position, face, current, free, pairs, classOrder;
+    std::vector<uint8_t> paired;
+    std::vector<std::vector<int32_t>> buckets;
 };
 
 // The geometry of the last solved board, reused while the positions stay the same (every
@@ -324,8 +389,10 @@ int32_t LevelTileBaker::GetAllowedCardIndex(const TileDescription& tile) {
 }
 
 void LevelTileBaker::BakeLayerRandomly(Data::Level::Layer& layer, int32_t layerIndex) {
+    const std::vector<Staff::CoordsInt> anchors = layer.GetGridTileCoords();
     std::vector<TileDescription> tiles;
-    for (const Staff::CoordsInt& anchor : layer.GetGridTileCoords()) {
+    tiles.reserve(anchors.size());
+    for (const Staff::CoordsInt& anchor : anchors) {
         tiles.push_back(TileDescription{anchor, _cardGenerator->GetNextCard().Id, layerIndex});
     }
     layer._bakedTiles = std::move(tiles);
@@ -333,8 +400,10 @@ void LevelTileBaker::BakeLayerRandomly(Data::Level::Layer& layer, int32_t layerI
 
 void LevelTileBaker::BakeLayerRandomly(Visualization::Level::VisualLayer& layer,
                                        int32_t layerIndex) {
+    const std::vector<Staff::CoordsInt> anchors = layer.GetGridTileCoords();
     std::vector<TileDescription> tiles;
-    for (const Staff::CoordsInt& anchor : layer.GetGridTileCoords()) {
+    tiles.reserve(anchors.size());
+    for (const Staff::CoordsInt& anchor : anchors) {
         tiles.push_back(TileDescription{anchor, _cardGenerator->GetNextCard().Id, layerIndex});
     }
     layer.SetBakedTiles(std::move(tiles));
@@ -399,21 +468,36 @@ bool LevelTileBaker::Solve(std::vector<TileDescription> tiles,
     }
     Geometry& geometry = t_geometry;
     geometry.Reset();
-    const Acceptance acceptance;
+    const Acceptance& acceptance = AcceptanceOfCatalogue();
 
     // Entries of the pass: each keeps its face while re-deals move positions among entries.
+    // The working lists live on between passes so that a bake allocates nothing per sweep.
+    thread_local Scratch scratch;
     const size_t n = tiles.size();
-    std::vector<int32_t> position(n), face(n), current(n);
+    auto& position = scratch.position;
+    auto& face = scratch.face;
+    auto& current = scratch.current;
+    auto& free = scratch.free;
+    auto& pairs = scratch.pairs;
+    auto& classOrder = scratch.classOrder;
+    auto& paired = scratch.paired;
+    auto& buckets = scratch.buckets;
+    position.resize(n);
+    face.resize(n);
+    current.resize(n);
     for (size_t i = 0; i < n; ++i) {
         position[i] = static_cast<int32_t>(i);
         face[i] = tiles[i].CardDescriptionId;
         acceptance.Check(face[i]);
         current[i] = static_cast<int32_t>(i);
     }
-    std::vector<int32_t> free, pairs;
-    std::vector<uint8_t> paired(n, 0);
-    free.reserve(n);
-    pairs.reserve(n);
+    free.clear();
+    pairs.clear();
+    classOrder.clear();
+    paired.assign(n, 0);
+    if (buckets.size() < static_cast<size_t>(acceptance.ClassCount())) {
+        buckets.resize(static_cast<size_t>(acceptance.ClassCount()));
+    }
 
     auto describe = [&](int32_t entry) {
         const int32_t p = position[static_cast<size_t>(entry)];
@@ -433,6 +517,29 @@ bool LevelTileBaker::Solve(std::vector<TileDescription> tiles,
             paired[static_cast<size_t>(entry)] = 0;
         }
         pairs.clear();
+        if (acceptance.IsEquivalence()) {
+            // The first free tile of a class gathers every free tile of its class; the classes
+            // follow in the order their first tiles come in the free list.
+            for (int32_t entry : free) {
+                auto& bucket = buckets[static_cast<size_t>(
+                    acceptance.ClassOf(face[static_cast<size_t>(entry)]))];
+                if (bucket.empty()) {
+                    classOrder.push_back(acceptance.ClassOf(face[static_cast<size_t>(entry)]));
+                }
+                bucket.push_back(entry);
+            }
+            for (int32_t cls : classOrder) {
+                auto& bucket = buckets[static_cast<size_t>(cls)];
+                const size_t even = bucket.size() & ~size_t{1};
+                for (size_t i = 0; i < even; ++i) {
+                    pairs.push_back(bucket[i]);
+                    paired[static_cast<size_t>(bucket[i])] = 1;
+                }
+                bucket.clear();
+            }
+            classOrder.clear();
+            return;
+        }
         for (int32_t a : free) {
             if (paired[static_cast<size_t>(a)]) {
                 continue;

@@ -33,8 +33,9 @@ std::vector<Staff::CoordsInt> VisualLayer::GetGridTileCoords() const {
     if (_grid->empty()) {
         return {};
     }
-    return Data::Level::DeriveAnchors(RowsNumber(), _grid->front().Lenght(),
-                                      [this](int32_t x, int32_t y) { return IsSet(x, y); });
+    return Data::Level::DeriveAnchors(RowsNumber(), _grid->front().Lenght(), [this](int32_t y) {
+        return std::span<const uint8_t>(*(*_grid)[static_cast<size_t>(y)]._row);
+    });
 }
 
 bool VisualLayer::CheckCoordsForEmptyPlace(Staff::CoordsInt coords) const {

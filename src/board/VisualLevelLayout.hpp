@@ -17,21 +17,22 @@ namespace Visualization::Level {
 // One row of live cells, true where a tile is still on the board.
 class VisualRow {
 public:
-    VisualRow() : _row(std::make_shared<std::vector<bool>>()) {}
+    VisualRow() : _row(std::make_shared<std::vector<uint8_t>>()) {}
     explicit VisualRow(int32_t width)
-        : _row(std::make_shared<std::vector<bool>>(static_cast<size_t>(width < 0 ? 0 : width))) {}
+        : _row(std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(width < 0 ? 0 : width))) {
+    }
     explicit VisualRow(const Data::Level::Raw& raw)
-        : _row(std::make_shared<std::vector<bool>>(raw._raw)) {}
+        : _row(std::make_shared<std::vector<uint8_t>>(raw._raw)) {}
 
     // std::out_of_range outside the row.
-    bool operator[](int32_t index) const { return _row->at(static_cast<size_t>(index)); }
-    void Set(int32_t index, bool value) { _row->at(static_cast<size_t>(index)) = value; }
+    bool operator[](int32_t index) const { return _row->at(static_cast<size_t>(index)) != 0; }
+    void Set(int32_t index, bool value) { _row->at(static_cast<size_t>(index)) = value ? 1 : 0; }
     bool IsSet(int32_t index) const {
-        return index >= 0 && index < Lenght() && (*_row)[static_cast<size_t>(index)];
+        return index >= 0 && index < Lenght() && (*_row)[static_cast<size_t>(index)] != 0;
     }
     int32_t Lenght() const { return static_cast<int32_t>(_row->size()); }
 
-    std::shared_ptr<std::vector<bool>> _row;
+    std::shared_ptr<std::vector<uint8_t>> _row;
 };
 
 // One live layer: its rows (top first) and its tiles with faces. After a removal the tile list
