@@ -134,6 +134,7 @@ public:
         _left = _initialLeft;
         _right = _initialRight;
         _cover = _initialCover;
+        _present.assign(_positions.size(), 1);
     }
 
     bool IsFree(int32_t position) const {
@@ -141,12 +142,19 @@ public:
         return _cover[p] == 0 && !(_left[p] > 0 && _right[p] > 0);
     }
 
-    void Remove(int32_t position) {
+    // Takes a position off the board; appends to `freed` every position still on the board
+    // that this makes free.
+    void Remove(int32_t position, std::vector<int32_t>& freed) {
         const auto p = static_cast<size_t>(position);
+        _present[p] = 0;
         for (int32_t i = _dependentStart[p]; i < _dependentStart[p + 1]; ++i) {
             const auto& [q, kind] = _dependents[static_cast<size_t>(i)];
+            const bool wasFree = IsFree(q);
             auto& counts = kind == Left ? _left : (kind == Right ? _right : _cover);
             --counts[static_cast<size_t>(q)];
+            if (!wasFree && _present[static_cast<size_t>(q)] && IsFree(q)) {
+                freed.push_back(q);
+            }
         }
     }
 
@@ -185,6 +193,7 @@ private:
     std::vector<std::pair<int32_t, Kind>> _dependents;
     std::vector<int16_t> _initialLeft, _initialRight, _initialCover;
     std::vector<int16_t> _left, _right, _cover;
+    std::vector<uint8_t> _present;
 };
 
 // Whether face b accepts face a, by id, for the faces of the catalogue.
@@ -279,10 +288,37 @@ const Acceptance& AcceptanceOfCatalogue() {
     return acceptance;
 }
 
+// The anchors of a level layer's grid, remembered per layer index while its cells stay the same:
+// every attempt and every new game on a level deals the same positions, and comparing the cells
+// costs far less than deriving the anchors again.
+const std::vector<Staff::CoordsInt>& AnchorsOf(const Data::Level::Layer& layer, int32_t index) {
+    struct Entry {
+        std::vector<std::vector<uint8_t>> rows;
+        std::vector<Staff::CoordsInt> anchors;
+    };
+    thread_local std::vector<Entry> cache;
+    if (cache.size() <= static_cast<size_t>(index)) {
+        cache.resize(static_cast<size_t>(index) + 1);
+    }
+    Entry& entry = cache[static_cast<size_t>(index)];
+    bool same = entry.rows.size() == layer._grid.size() && !entry.rows.empty();
+    for (size_t y = 0; same && y < layer._grid.size(); ++y) {
+        same = entry.rows[y] == layer._grid[y]._raw;
+    }
+    if (!same) {
+        entry.rows.resize(layer._grid.size());
+        for (size_t y = 0; y < layer._grid.size(); ++y) {
+            entry.rows[y] = layer._grid[y]._raw;
+        }
+        entry.anchors = layer.GetGridTileCoords();
+    }
+    return entry.anchors;
+}
+
 // The working lists of one solving pass.
 struct Scratch {
-    std::vector<int32_t> position, face, current, free, pairs, classOrder;
-    std::vector<uint8_t> paired;
+    std::vector<int32_t> position, entryAt, face, current, free, pairs, freed, merged, classOrder;
+    std::vector<uint8_t> paired, present;
     std::vector<std::vector<int32_t>> buckets;
 };
 
@@ -389,7 +425,7 @@ int32_t LevelTileBaker::GetAllowedCardIndex(const TileDescription& tile) {
 }
 
 void LevelTileBaker::BakeLayerRandomly(Data::Level::Layer& layer, int32_t layerIndex) {
-    const std::vector<Staff::CoordsInt> anchors = layer.GetGridTileCoords();
+    const std::vector<Staff::CoordsInt>& anchors = AnchorsOf(layer, layerIndex);
     std::vector<TileDescription> tiles;
     tiles.reserve(anchors.size());
     for (const Staff::CoordsInt& anchor : anchors) {
@@ -470,49 +506,56 @@ bool LevelTileBaker::Solve(std::vector<TileDescription> tiles,
     geometry.Reset();
     const Acceptance& acceptance = AcceptanceOfCatalogue();
 
-    // Entries of the pass: each keeps its face while re-deals move positions among entries.
-    // The working lists live on between passes so that a bake allocates nothing per sweep.
+    // Entries of the pass, in list order: each keeps its face while re-deals move positions among
+    // entries. Entries are never reordered, so the list order of the tiles left is ascending
+    // entry order, and the free list is kept as the sorted free entries: a sweep only adds the
+    // entries its removals set free, and a re-deal only moves which entries sit on the (same)
+    // free positions. The working lists live on between passes, so a bake allocates nothing
+    // per sweep.
     thread_local Scratch scratch;
-    const size_t n = tiles.size();
-    auto& position = scratch.position;
+    const auto n = static_cast<int32_t>(tiles.size());
+    auto& position = scratch.position;  // entry -> position
+    auto& entryAt = scratch.entryAt;    // position -> entry
     auto& face = scratch.face;
     auto& current = scratch.current;
     auto& free = scratch.free;
     auto& pairs = scratch.pairs;
+    auto& freed = scratch.freed;
+    auto& merged = scratch.merged;
     auto& classOrder = scratch.classOrder;
     auto& paired = scratch.paired;
+    auto& present = scratch.present;
     auto& buckets = scratch.buckets;
-    position.resize(n);
-    face.resize(n);
-    current.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        position[i] = static_cast<int32_t>(i);
-        face[i] = tiles[i].CardDescriptionId;
-        acceptance.Check(face[i]);
-        current[i] = static_cast<int32_t>(i);
-    }
+    position.resize(tiles.size());
+    entryAt.resize(tiles.size());
+    face.resize(tiles.size());
     free.clear();
     pairs.clear();
     classOrder.clear();
-    paired.assign(n, 0);
+    paired.assign(tiles.size(), 0);
+    present.assign(tiles.size(), 1);
+    for (int32_t i = 0; i < n; ++i) {
+        position[static_cast<size_t>(i)] = i;
+        entryAt[static_cast<size_t>(i)] = i;
+        face[static_cast<size_t>(i)] = tiles[static_cast<size_t>(i)].CardDescriptionId;
+        acceptance.Check(face[static_cast<size_t>(i)]);
+        if (geometry.IsFree(i)) {
+            free.push_back(i);
+        }
+    }
     if (buckets.size() < static_cast<size_t>(acceptance.ClassCount())) {
         buckets.resize(static_cast<size_t>(acceptance.ClassCount()));
     }
+    int32_t left = n;
 
     auto describe = [&](int32_t entry) {
         const int32_t p = position[static_cast<size_t>(entry)];
         return TileDescription{geometry.Coords(p), face[static_cast<size_t>(entry)],
                                geometry.LayerIndex(p)};
     };
-    // One sweep's free tiles, in list order, and their pairs: each free tile not yet paired
-    // gathers the free tiles (itself included) whose faces accept it, trimmed to an even count.
+    // The pairs of one sweep: each free tile not yet paired gathers the free tiles (itself
+    // included) whose faces accept it, in free-list order, trimmed to an even count.
     auto findPairs = [&] {
-        free.clear();
-        for (int32_t entry : current) {
-            if (geometry.IsFree(position[static_cast<size_t>(entry)])) {
-                free.push_back(entry);
-            }
-        }
         for (int32_t entry : pairs) {
             paired[static_cast<size_t>(entry)] = 0;
         }
@@ -521,10 +564,10 @@ bool LevelTileBaker::Solve(std::vector<TileDescription> tiles,
             // The first free tile of a class gathers every free tile of its class; the classes
             // follow in the order their first tiles come in the free list.
             for (int32_t entry : free) {
-                auto& bucket = buckets[static_cast<size_t>(
-                    acceptance.ClassOf(face[static_cast<size_t>(entry)]))];
+                const int32_t cls = acceptance.ClassOf(face[static_cast<size_t>(entry)]);
+                auto& bucket = buckets[static_cast<size_t>(cls)];
                 if (bucket.empty()) {
-                    classOrder.push_back(acceptance.ClassOf(face[static_cast<size_t>(entry)]));
+                    classOrder.push_back(cls);
                 }
                 bucket.push_back(entry);
             }
@@ -560,34 +603,74 @@ bool LevelTileBaker::Solve(std::vector<TileDescription> tiles,
             }
         }
     };
-    // A re-deal: the remaining entries swap positions, each keeping its face.
+    // A re-deal: the entries left swap positions, each keeping its face; the free positions stay
+    // the same, so the free list becomes the entries now standing on them.
     auto shuffle = [&] {
+        current.clear();
+        for (int32_t entry = 0; entry < n; ++entry) {
+            if (present[static_cast<size_t>(entry)]) {
+                current.push_back(entry);
+            }
+        }
+        for (int32_t& entry : free) {
+            entry = position[static_cast<size_t>(entry)];  // now the free positions
+        }
         for (size_t i = current.size(); i-- > 1;) {
             const auto j = static_cast<size_t>(CustomRandom::Next(0, static_cast<int32_t>(i) + 1));
-            std::swap(position[static_cast<size_t>(current[i])],
-                      position[static_cast<size_t>(current[j])]);
+            const auto a = static_cast<size_t>(current[i]);
+            const auto b = static_cast<size_t>(current[j]);
+            std::swap(position[a], position[b]);
+            entryAt[static_cast<size_t>(position[a])] = current[i];
+            entryAt[static_cast<size_t>(position[b])] = current[j];
         }
+        for (int32_t& p : free) {
+            p = entryAt[static_cast<size_t>(p)];
+        }
+        std::sort(free.begin(), free.end());
     };
 
-    while (!current.empty()) {
+    while (left > 0) {
         findPairs();
         if (pairs.empty()) {
             for (int32_t shuffles = 0; pairs.empty(); ++shuffles) {
                 shuffle();
                 findPairs();
                 if (shuffles > MaxDepth || free.size() == 1) {
-                    for (int32_t entry : current) {
-                        removed.push_back(describe(entry));
+                    for (int32_t entry = 0; entry < n; ++entry) {
+                        if (present[static_cast<size_t>(entry)]) {
+                            removed.push_back(describe(entry));
+                        }
                     }
                     return false;
                 }
             }
         }
+        freed.clear();
         for (int32_t entry : pairs) {
             removed.push_back(describe(entry));
-            geometry.Remove(position[static_cast<size_t>(entry)]);
+            present[static_cast<size_t>(entry)] = 0;
+            geometry.Remove(position[static_cast<size_t>(entry)], freed);
         }
-        std::erase_if(current, [&](int32_t entry) { return paired[static_cast<size_t>(entry)]; });
+        left -= static_cast<int32_t>(pairs.size());
+        // The next free list: this one without the removed tiles, merged with the tiles the
+        // removals set free.
+        for (int32_t& p : freed) {
+            p = entryAt[static_cast<size_t>(p)];
+        }
+        std::sort(freed.begin(), freed.end());
+        merged.clear();
+        auto next = freed.begin();
+        for (int32_t entry : free) {
+            if (paired[static_cast<size_t>(entry)]) {
+                continue;
+            }
+            while (next != freed.end() && *next < entry) {
+                merged.push_back(*next++);
+            }
+            merged.push_back(entry);
+        }
+        merged.insert(merged.end(), next, freed.end());
+        std::swap(free, merged);
     }
     return true;
 }

@@ -118,9 +118,49 @@ void WriteBack(Data::Level::LevelLayout& level, const Tiles& list) {
     }
 }
 
+// The anchors of a layer, derived cell by cell: walk up and left to the starts of the runs, take
+// the parity, and append the anchor unless the list already holds it.
+std::vector<Staff::CoordsInt> GridTileCoords(const Data::Level::Layer& layer) {
+    std::vector<Staff::CoordsInt> result;
+    if (layer._grid.empty()) {
+        return result;
+    }
+    auto set = [&](int32_t x, int32_t y) {
+        const auto& row = layer._grid[static_cast<size_t>(y)]._raw;
+        return x >= 0 && static_cast<size_t>(x) < row.size() && row[static_cast<size_t>(x)] != 0;
+    };
+    const int32_t columns = static_cast<int32_t>(layer._grid[0]._raw.size());
+    for (int32_t y = 0; y < static_cast<int32_t>(layer._grid.size()); ++y) {
+        for (int32_t x = 0; x < columns; ++x) {
+            if (!set(x, y)) {
+                continue;
+            }
+            int32_t top = y;
+            while (top > 0 && set(x, top - 1)) {
+                top = top - 1;
+            }
+            int32_t left = x;
+            while (left > 0 && set(left - 1, y)) {
+                left = left - 1;
+            }
+            const Staff::CoordsInt anchor{x - ((x - left) % 2), top + ((y - top) / 2) * 2};
+            bool listed = false;
+            for (const Staff::CoordsInt& other : result) {
+                if (other.x == anchor.x && other.y == anchor.y) {
+                    listed = true;
+                }
+            }
+            if (!listed) {
+                result.push_back(anchor);
+            }
+        }
+    }
+    return result;
+}
+
 void BakeLayerRandomly(Core::CardGenerator& generator, Data::Level::Layer& layer, int32_t index) {
     Tiles list;
-    for (const Staff::CoordsInt& anchor : layer.GetGridTileCoords()) {
+    for (const Staff::CoordsInt& anchor : GridTileCoords(layer)) {
         const auto& face = generator.GetNextCard();
         list.push_back(TileDescription{anchor, face.Id, index});
     }
