@@ -1,5 +1,6 @@
 #include "platform/core/Engine.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -87,9 +88,8 @@ void Lifecycle::Refresh(GameObject& object) {
     for (size_t i = 0; i < object._components.size(); ++i) {
         Sync(*object._components[i]);
     }
-    const std::vector<Transform*>& children = object._transform->Children();
-    for (size_t i = 0; i < children.size(); ++i) {
-        Refresh(children[i]->GetGameObject());
+    for (size_t i = 0; i < object._transform->Children().size(); ++i) {
+        Refresh(object._transform->Children()[i]->GetGameObject());
     }
 }
 

@@ -8,7 +8,8 @@
 //   -> LateTweens hook -> RenderWorld hook -> RenderUI hook -> end-of-frame routines ->
 //   deferred destruction, then a pending scene load.
 // The platform layers plug their work in as hooks; the engine itself knows no window, input,
-// renderer or thread. Main thread only.
+// renderer or thread. Exceptions from components are logged and the frame goes on; an exception
+// from a hook ends the frame there and reaches the caller of RunFrame/Step. Main thread only.
 namespace Platform {
 
 enum class FramePhase { PollEvents, MainThreadQueue, Tweens, LateTweens, RenderWorld, RenderUI };

@@ -19,6 +19,9 @@
 // (or, for WaitForEndOfFrame, after rendering). It stops, and its coroutine frame is destroyed,
 // when it returns, when StopRoutine/StopAllRoutines is called, or when its component is
 // disabled, deactivated or destroyed. Awaiting another Routine runs it to completion first.
+// An exception thrown inside a routine is logged and ends it (and the routines awaiting it).
+// A lambda written as a routine keeps its captures in the lambda object, which must outlive the
+// routine; member functions and parameters (copied into the frame) have no such trap.
 namespace Platform {
 
 class Component;

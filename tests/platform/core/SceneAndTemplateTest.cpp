@@ -164,3 +164,39 @@ TEST_F(Scenes, ATemplateInstantiatedWhileASceneIsBuiltWakesWithTheScene) {
     Frame();
     EXPECT_EQ(seen, 5);
 }
+
+namespace {
+// Removes itself when another one already exists, as a duplicate singleton does.
+class OnlyOne : public Component {
+public:
+    static inline int destroyed = 0;
+
+protected:
+    void Awake() override {
+        if (FindObjectsOfType<OnlyOne>().front() != this) {
+            Destroy(&GetGameObject());
+        }
+    }
+    void OnDestroy() override { ++destroyed; }
+};
+}  // namespace
+
+TEST_F(Scenes, ADuplicateThatDestroysItselfWhileTheSceneWakesIsGoneByTheNextFrame) {
+    OnlyOne::destroyed = 0;
+    GameObject* first = GameObject::Create("First");
+    first->AddComponent<OnlyOne>();
+    DontDestroyOnLoad(first);
+    SceneManager::Register("Game", [this] {
+        GameObject* duplicate = GameObject::Create("Duplicate");
+        duplicate->AddComponent<OnlyOne>();
+        duplicate->AddComponent<Recorder>(journal);
+    });
+    SceneManager::LoadScene("Game");
+    Frame();
+    EXPECT_EQ(OnlyOne::destroyed, 1);
+    EXPECT_EQ(FindObjectsOfType<OnlyOne>().size(), 1u);
+    EXPECT_THAT(journal, ElementsAre("Duplicate.Awake", "Duplicate.OnEnable", "Duplicate.OnDisable",
+                                     "Duplicate.OnDestroy"));
+    Frame();
+    EXPECT_EQ(journal.size(), 4u) << "it never starts";
+}

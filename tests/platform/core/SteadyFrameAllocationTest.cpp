@@ -140,4 +140,10 @@ TEST_F(SteadyFrames, AFrameOfComponentsAndRoutinesAllocatesNothing) {
     EXPECT_EQ(hookCalls, 70);
     EXPECT_GT(heard, 0.0f);
     EXPECT_GT(waiters.front()->wakes, 60);
+
+    // The counter itself works: creating an object allocates.
+    counting = true;
+    GameObject::Create("Counted");
+    counting = false;
+    EXPECT_GT(allocations, 0);
 }
