@@ -42,13 +42,14 @@ public:
         return EventToken{_entries.back()->token};
     }
 
-    template <class T>
-    void Add(T* object, void (T::*method)(Args...)) {
-        AddMember(object, method);
+    // Binds a member function; the object may be of a class derived from the method's class.
+    template <class T, class U>
+    EventToken Add(T* object, void (U::*method)(Args...)) {
+        return AddMember(static_cast<U*>(object), method);
     }
-    template <class T>
-    void Add(const T* object, void (T::*method)(Args...) const) {
-        AddMember(object, method);
+    template <class T, class U>
+    EventToken Add(const T* object, void (U::*method)(Args...) const) {
+        return AddMember(static_cast<const U*>(object), method);
     }
 
     // Removes the handler with this token; false when there is none.
@@ -63,13 +64,13 @@ public:
     }
 
     // Removes the most recently added handler for this object and member function.
-    template <class T>
-    bool Remove(T* object, void (T::*method)(Args...)) {
-        return RemoveMember(object, method);
+    template <class T, class U>
+    bool Remove(T* object, void (U::*method)(Args...)) {
+        return RemoveMember(static_cast<U*>(object), method);
     }
-    template <class T>
-    bool Remove(const T* object, void (T::*method)(Args...) const) {
-        return RemoveMember(object, method);
+    template <class T, class U>
+    bool Remove(const T* object, void (U::*method)(Args...) const) {
+        return RemoveMember(static_cast<const U*>(object), method);
     }
 
     // Removes every handler bound to this object.
@@ -81,9 +82,9 @@ public:
         }
     }
 
-    template <class T>
-    bool Contains(T* object, void (T::*method)(Args...)) const {
-        return FindMember(object, method) != nullptr;
+    template <class T, class U>
+    bool Contains(T* object, void (U::*method)(Args...)) const {
+        return FindMember(static_cast<U*>(object), method) != nullptr;
     }
 
     EventToken operator+=(Handler handler) { return Add(std::move(handler)); }
@@ -142,9 +143,9 @@ private:
     }
 
     template <class T, class M>
-    void AddMember(T* object, M method) {
+    EventToken AddMember(T* object, M method) {
         if (object == nullptr || method == nullptr) {
-            return;
+            return {};
         }
         auto entry = std::make_unique<Entry>();
         entry->token = NextToken();
@@ -154,6 +155,7 @@ private:
             (object->*method)(args...);
         };
         _entries.push_back(std::move(entry));
+        return EventToken{_entries.back()->token};
     }
 
     template <class T, class M>

@@ -108,6 +108,10 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = true);
 template <class T>
 T* FindObjectOfType(bool includeInactive = true);
+// Calls visit(T&) for each such component without building a list (for per-frame passes).
+// Components added during the pass are not visited.
+template <class T, class Visit>
+void ForEachObjectOfType(Visit&& visit, bool includeInactive = true);
 
 // ---- templates ----
 
@@ -231,6 +235,25 @@ T* FindObjectOfType(bool includeInactive) {
         }
     }
     return nullptr;
+}
+
+template <class T, class Visit>
+void ForEachObjectOfType(Visit&& visit, bool includeInactive) {
+    static_assert(std::is_base_of_v<Component, T>);
+    const std::vector<Component*>& all = Detail::AllComponents();
+    const size_t count = all.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = all[i];
+        if (component == nullptr || component->IsDestroyPending()) {
+            continue;
+        }
+        if (!includeInactive && !component->GetGameObject().ActiveInHierarchy()) {
+            continue;
+        }
+        if (T* found = dynamic_cast<T*>(component)) {
+            visit(*found);
+        }
+    }
 }
 
 template <class T>

@@ -54,6 +54,27 @@ TEST(Event, HandlersRunInRegistrationOrderAndAreRemovedByIdentity) {
     EXPECT_TRUE(event.Contains(&b, &Listener::OnValue));
 }
 
+namespace {
+struct Screen : Listener {
+    void OnOwn(int value) { journal->push_back("own:" + std::to_string(value)); }
+};
+}  // namespace
+
+TEST(Event, MethodsOfABaseClassBindThroughADerivedObject) {
+    std::vector<std::string> journal;
+    Screen screen;
+    screen.journal = &journal;
+    screen.name = "screen";
+    Event<int> event;
+    event.Add(&screen, &Screen::OnValue);  // declared in the base
+    EventToken own = event.Add(&screen, &Screen::OnOwn);
+    event.Raise(4);
+    EXPECT_THAT(journal, ElementsAre("screen:4", "own:4"));
+    EXPECT_TRUE(event.Remove(&screen, &Listener::OnValue));
+    EXPECT_TRUE(event.Remove(own)) << "a bound method can be removed by its token too";
+    EXPECT_TRUE(event.Empty());
+}
+
 TEST(Event, AHandlerMayRemoveItselfAndOthersWhileRaised) {
     std::vector<std::string> journal;
     Event<int> event;

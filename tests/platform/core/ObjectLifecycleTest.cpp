@@ -273,6 +273,10 @@ TEST_F(Lifecycle, FindObjectsOfTypeSeesInactiveObjectsButNotDestroyedOnes) {
     EXPECT_EQ(FindObjectOfType<Tagged>(false)->id, 1);
     EXPECT_EQ(FindObjectsOfType<Component>().size(), 3u);
     EXPECT_EQ(FindObjectOfType<Counter>(), nullptr);
+
+    std::vector<int> activeIds;
+    ForEachObjectOfType<Tagged>([&](Tagged& tagged) { activeIds.push_back(tagged.id); }, false);
+    EXPECT_THAT(activeIds, ElementsAre(1));
 }
 
 TEST_F(Lifecycle, GetComponentQueries) {
