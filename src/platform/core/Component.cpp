@@ -29,4 +29,9 @@ bool Component::IsDestroyPending() const {
            (_gameObject != nullptr && _gameObject->IsDestroyPending());
 }
 
+bool Component::CanRunRoutines() const {
+    return _enabled && _awoken && !_destroying && _gameObject != nullptr &&
+           _gameObject->ActiveInHierarchy();
+}
+
 }  // namespace Platform

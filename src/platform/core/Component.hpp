@@ -46,8 +46,9 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Runs the routine up to its first suspension and keeps it going in later frames. A
-    // component that is not active and enabled cannot start routines (logged; empty handle).
+    // Runs the routine up to its first suspension and keeps it going in later frames. Only an
+    // enabled component on an active object can start routines (from Awake on); otherwise the
+    // routine is dropped, logged, and the handle is empty.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
@@ -66,6 +67,8 @@ protected:
     virtual void OnApplicationPause(bool /*paused*/) {}
 
 private:
+    bool CanRunRoutines() const;
+
     friend class GameObject;
     friend struct Detail::Lifecycle;
     friend struct Detail::World;

@@ -69,10 +69,13 @@ void Lifecycle::Sync(Component& component) {
             TheWorld().pendingStart.push_back(&component);
         }
         Guarded("OnEnable", component, [&] { component.OnEnable(); });
-    } else if (!wanted && component._live) {
-        component._live = false;
+    } else if (!wanted) {
+        // Routines started in Awake may exist before the first OnEnable.
         StopRoutinesOf(component, 0);
-        Guarded("OnDisable", component, [&] { component.OnDisable(); });
+        if (component._live) {
+            component._live = false;
+            Guarded("OnDisable", component, [&] { component.OnDisable(); });
+        }
     }
 }
 

@@ -67,7 +67,7 @@ struct Routines {
         if (!routine) {
             return {};
         }
-        if (!owner.IsActiveAndEnabled()) {
+        if (!owner.CanRunRoutines()) {
             Log::Write(Log::Severity::Warning, "a routine of '" + owner.Name() +
                                                    "' was not started: the component is not "
                                                    "active and enabled");

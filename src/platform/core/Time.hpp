@@ -5,7 +5,8 @@
 // The engine's clocks as of the current frame. The game clock is scaled by TimeScale and its
 // step is clamped to MaximumDeltaTime on measured frames; the real clock is wall time since the
 // engine started (in fixed-step mode it advances by the step, so real-time waits are
-// deterministic). Values change only when a frame begins. Main thread only.
+// deterministic). Values change when a frame advances its clocks, right after the OS events are
+// polled. Main thread only.
 namespace Platform::Time {
 
 // Scaled duration of this frame, seconds.

@@ -249,3 +249,41 @@ TEST_F(Routines, RoutinesStartedDuringTheRoutineStepWaitForTheirOwnFrame) {
     Engine::StepFrames(4, 0.1f);
     EXPECT_THAT(frames, ElementsAre(2, 3));
 }
+
+namespace {
+// Starts a routine while waking, then (optionally) turns itself off before its first OnEnable.
+class EarlyStarter : public Component {
+public:
+    static inline bool disableInAwake = false;
+    static inline int ticks = 0;
+
+protected:
+    void Awake() override {
+        StartRoutine(Tick());
+        if (disableInAwake) {
+            SetEnabled(false);
+        }
+    }
+
+private:
+    Routine Tick() {
+        FrameProbe probe;
+        for (;;) {
+            co_await NextFrame{};
+            ++ticks;
+        }
+    }
+};
+}  // namespace
+
+TEST_F(Routines, ARoutineStartedInAwakeRunsAndStopsLikeAnyOther) {
+    EarlyStarter::ticks = 0;
+    EarlyStarter::disableInAwake = false;
+    GameObject::Create("Early")->AddComponent<EarlyStarter>();
+    Engine::StepFrames(2, 0.1f);
+    EXPECT_EQ(EarlyStarter::ticks, 2);
+
+    EarlyStarter::disableInAwake = true;
+    GameObject::Create("Off at once")->AddComponent<EarlyStarter>();
+    EXPECT_EQ(liveFrames, 1) << "disabled in Awake: its routine is gone before OnEnable";
+}
