@@ -21,7 +21,9 @@ struct World;
 //   Awake        once, when the component first exists on an object active in the hierarchy
 //                (at AddComponent, or when the object is first activated);
 //   OnEnable     each time it becomes enabled and active in the hierarchy;
-//   Start        once, in the first frame after it was first enabled, before its first Update;
+//   Start        once, before its first Update: in the Start step of the first frame that
+//                begins after it was first enabled (or of the current frame, if enabled by
+//                the work queue or another Start);
 //   Update, LateUpdate  every frame while enabled and active;
 //   OnDisable    each time it stops being enabled and active (also before destruction);
 //   OnDestroy    once, at the end of the frame in which it (or its object) was destroyed,

@@ -39,7 +39,8 @@ public:
     static bool InFrame();
 
     // Destroys every object (with OnDisable/OnDestroy), stops every routine and clears the
-    // scene and template registries, the hooks and the clocks: a fresh engine for a test.
+    // scene and template registries, the hooks and the frame clocks: a fresh engine for a test.
+    // The wall clock (Platform::Clock) is left as it is.
     static void Reset();
 };
 
