@@ -78,6 +78,26 @@ struct Target {
     bool completing = false;
 };
 
+// Runs a tween's callback. While it runs it is held outside its slot, so the callback may
+// replace itself (the old one is released once it returns) and does not run again re-entrantly
+// (a tween completed from its own OnUpdate does not call that OnUpdate a second time).
+void Invoke(Callback& slot) {
+    if (!slot) {
+        return;
+    }
+    struct Hold {
+        Callback& slot;
+        Callback running;
+        ~Hold() {
+            if (!slot) {
+                slot = std::move(running);
+            }
+        }
+    } hold{slot, std::move(slot)};
+    slot = nullptr;
+    hold.running();
+}
+
 class System {
 public:
     Ease defaultEase = Ease::OutQuad;
@@ -175,8 +195,8 @@ public:
                 Kill(At(item.node), withCallbacks);
             }
         }
-        if (withCallbacks && n.onKill) {
-            n.onKill();
+        if (withCallbacks) {
+            Invoke(n.onKill);
         }
     }
 
@@ -204,6 +224,10 @@ public:
         const float unscaled = Sanitize(unscaledDeltaTime);
         Guard guard(*this);
         _updating = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{_updating};
         const size_t count = _active.size();  // tweens created from here on wait a frame
         for (size_t i = 0; i < count; ++i) {
             Node& n = At(_active[i]);
@@ -211,7 +235,6 @@ public:
                 Advance(n, n.ignoreTimeScale ? unscaled : scaled);
             }
         }
-        _updating = false;
     }
 
     void Complete(Node& n, bool withCallbacks) {
@@ -350,8 +373,8 @@ private:
             return n.alive && n.epoch == epoch;
         };
         auto fire = [&](Callback& callback) {
-            if (callbacks && callback) {
-                callback();
+            if (callbacks) {
+                Invoke(callback);
             }
             return still();
         };
