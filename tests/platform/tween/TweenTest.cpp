@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "TweenFixture.hpp"
 #include "platform/core/Log.hpp"
@@ -269,6 +270,7 @@ TEST_F(TweenTest, LatePhaseAndRealTime) {
         EXPECT_FLOAT_EQ(p.value, c.expectedAfterNormal);
         Tweens::Update(0.0f, 0.5f, UpdateType::Late);
         EXPECT_FLOAT_EQ(p.value, c.expectedAfterLate);
+        Tweens::Reset();  // the probe goes out of scope
     }
     // SetUpdate(bool) keeps the phase.
     Probe late;
@@ -661,4 +663,31 @@ TEST_F(TweenTest, BadTimesCountAsZero) {
     Tweens::To(q.Get(), q.Set(), 10.0f, -3.0f).SetDelay(std::numeric_limits<float>::quiet_NaN());
     Frame(0.0f);
     EXPECT_EQ(q.value, 10.0f);  // no duration: done at once
+}
+
+TEST_F(TweenTest, CallbacksMayReplaceThemselvesAndAThrowingOneDoesNotWedgeTheManager) {
+    Probe p;
+    std::vector<std::string> log;
+    Tween t = Tweens::To(p.Get(), p.Set(), 10.0f, 1.0f).SetLoops(3);
+    t.OnStepComplete([&, t]() mutable {
+        log.push_back("first");
+        const std::string big(64, 'x');  // a capture too large to be stored inline
+        t.OnStepComplete([&log, big] { log.push_back("second " + std::to_string(big.size())); });
+        log.push_back("first still running");
+    });
+    Frames(3, 1.0f);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"first", "first still running", "second 64", "second 64"}));
+
+    Probe q;
+    bool thrown = false;
+    Tweens::To(q.Get(), q.Set(), 10.0f, 1.0f).SetEase(Ease::Linear).OnUpdate([&] {
+        if (!thrown) {
+            thrown = true;
+            throw std::runtime_error("callback failed");
+        }
+    });
+    EXPECT_THROW(Frame(0.25f), std::runtime_error);
+    Frame(0.25f);  // the manager goes on
+    EXPECT_FLOAT_EQ(q.value, 5.0f);
 }
