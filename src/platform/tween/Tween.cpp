@@ -637,8 +637,9 @@ private:
 };
 
 System& Sys() {
-    static System system;
-    return system;
+    // Never destroyed: objects torn down at exit may still kill their tweens.
+    static System* system = new System;
+    return *system;
 }
 
 // A sequence that may still change its layout, or null (with a warning).

@@ -298,6 +298,18 @@ public:
                     duration);
     }
 
+    // The reverse of To: the value jumps to `fromValue` at once and tweens back to the value it
+    // had when this was called; with `relative`, `fromValue` is an offset from that value.
+    template <class Get, class Set>
+    static Tween From(Get getter, Set setter, const ValueOf<Get>& fromValue, float duration,
+                      bool relative = false) {
+        using T = ValueOf<Get>;
+        auto driver = std::make_unique<Detail::FromDriver<T, Set>>(
+            static_cast<T>(std::invoke(getter)), std::move(setter), fromValue, relative);
+        driver->Prime();
+        return Make(std::move(driver), duration);
+    }
+
     // A float run from `from` to `to`, handed to `setter` on every update.
     template <class Set>
     static Tween Value(float from, float to, float duration, Set setter) {

@@ -74,6 +74,37 @@ private:
     T _change{};
 };
 
+// Tweens from a given value back to the value read when it was made.
+template <class T, class Set>
+class FromDriver final : public Driver {
+public:
+    FromDriver(T current, Set setter, const T& from, bool relative)
+        : _setter(std::move(setter)),
+          _start(relative ? current + from : from),
+          _end(std::move(current)),
+          _change(_end - _start) {}
+
+    void Prime() { std::invoke(_setter, _start); }
+
+    void Startup(bool /*relative: fixed when made*/) override { std::invoke(_setter, _start); }
+
+    void Apply(float eased, int increments) override {
+        if (increments == 0 && eased == 0.0f) {
+            std::invoke(_setter, _start);
+        } else if (increments == 0 && eased == 1.0f) {
+            std::invoke(_setter, _end);
+        } else {
+            std::invoke(_setter, _start + _change * (eased + static_cast<float>(increments)));
+        }
+    }
+
+private:
+    Set _setter;
+    T _start;
+    T _end;
+    T _change;
+};
+
 template <class T, class Get, class Set>
 class RotationDriver final : public Driver {
 public:

@@ -438,3 +438,24 @@ TEST_F(SequenceTest, ASequenceOfCallbacksOnlyRunsAtItsFirstUpdate) {
     EXPECT_EQ(p.log, (Log{"one", "two"}));
     EXPECT_FALSE(s.IsActive());
 }
+
+TEST_F(SequenceTest, ASequenceEaseReshapesItsWholeTimeLine) {
+    Probe p, q;
+    int calls = 0;
+    Sequence s = Tweens::CreateSequence()
+                     .Append(Linear(p, 1, 1))
+                     .Append(Linear(q, 1, 1))
+                     .InsertCallback(1.5f, [&] { ++calls; })
+                     .SetEase(Ease::InQuad);
+    Frame(1.0f);  // half of the line's time: a quarter of its length
+    EXPECT_FLOAT_EQ(p.value, 0.5f);
+    EXPECT_EQ(q.value, 0.0f);
+    Frame(0.5f);  // 0.75 of the time: 1.125 of the line
+    EXPECT_EQ(p.value, 1.0f);
+    EXPECT_FLOAT_EQ(q.value, 0.125f);
+    EXPECT_EQ(calls, 0);
+    Frame(0.5f);
+    EXPECT_EQ(q.value, 1.0f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(s.IsActive());
+}

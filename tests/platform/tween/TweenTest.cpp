@@ -691,3 +691,21 @@ TEST_F(TweenTest, CallbacksMayReplaceThemselvesAndAThrowingOneDoesNotWedgeTheMan
     Frame(0.25f);  // the manager goes on
     EXPECT_FLOAT_EQ(q.value, 5.0f);
 }
+
+TEST_F(TweenTest, FromJumpsToTheGivenValueAndTweensBack) {
+    Probe p;
+    p.value = 4.0f;
+    Tweens::From(p.Get(), p.Set(), 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
+    EXPECT_EQ(p.value, 10.0f);  // at once, before the delay
+    Frame(1.0f);
+    EXPECT_FLOAT_EQ(p.value, 7.0f);
+    Frame(1.0f);
+    EXPECT_EQ(p.value, 4.0f);
+
+    Vec2 at{1, 1};
+    Tweens::From([&] { return at; }, [&](Vec2 v) { at = v; }, Vec2{0, 2}, 1.0f, true)
+        .SetEase(Ease::Linear);
+    EXPECT_EQ(at, (Vec2{1, 3}));
+    Frame(0.5f);
+    EXPECT_EQ(at, (Vec2{1, 2}));
+}
