@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -17,11 +18,19 @@ namespace Platform::Tweening::Detail {
 
 // Degrees wrapped into [-180, 180): the short way round for a turn of `degrees`.
 float WrapDegrees(float degrees);
-inline Vec2 WrapDegrees(Vec2 d) {
-    return {WrapDegrees(d.x), WrapDegrees(d.y)};
+// Per axis, for any vector with float members x, y (and z): Vec2, Vec3 or an engine type.
+template <class T>
+requires requires(T v) {
+    { v.x } -> std::convertible_to<float>;
+    { v.y } -> std::convertible_to<float>;
 }
-inline Vec3 WrapDegrees(Vec3 d) {
-    return {WrapDegrees(d.x), WrapDegrees(d.y), WrapDegrees(d.z)};
+T WrapDegrees(T d) {
+    d.x = WrapDegrees(d.x);
+    d.y = WrapDegrees(d.y);
+    if constexpr (requires { d.z; }) {
+        d.z = WrapDegrees(d.z);
+    }
+    return d;
 }
 
 // Number of straight swings a punch makes over `duration` with `vibrato` (at least two: out and

@@ -709,3 +709,38 @@ TEST_F(TweenTest, FromJumpsToTheGivenValueAndTweensBack) {
     Frame(0.5f);
     EXPECT_EQ(at, (Vec2{1, 2}));
 }
+
+namespace {
+// A vector type of some other layer: only +, -, * float and x, y, z members.
+struct OtherVector {
+    float x, y, z;
+    friend OtherVector operator+(OtherVector a, OtherVector b) {
+        return {a.x + b.x, a.y + b.y, a.z + b.z};
+    }
+    friend OtherVector operator-(OtherVector a, OtherVector b) {
+        return {a.x - b.x, a.y - b.y, a.z - b.z};
+    }
+    friend OtherVector operator*(OtherVector a, float k) { return {a.x * k, a.y * k, a.z * k}; }
+};
+}  // namespace
+
+TEST_F(TweenTest, AnyVectorTypeCanBeTweenedRotatedAndPunched) {
+    OtherVector v{0, 0, 350};
+    auto get = [&] {
+        return v;
+    };
+    auto set = [&](OtherVector n) {
+        v = n;
+    };
+    Tweens::Rotate(get, set, OtherVector{0, 90, 10}, 1.0f).SetEase(Ease::Linear);
+    Frame(0.5f);
+    EXPECT_FLOAT_EQ(v.y, 45.0f);
+    EXPECT_FLOAT_EQ(v.z, 360.0f);
+    Frame(0.5f);
+    Tweens::Punch(get, set, OtherVector{1, 0, 0}, 0.5f, 4, 1.0f);
+    Tweens::To(get, set, OtherVector{5, 5, 5}, 1.0f).SetDelay(1.0f);
+    Frame(0.75f);
+    EXPECT_EQ(v.x, 0.0f);
+    Frame(1.25f);
+    EXPECT_EQ(v.x, 5.0f);
+}
