@@ -38,9 +38,10 @@ template <class Bake>
 void Run(benchmark::State& state, const Data::Level::LevelLayout& original, Bake bake) {
     uint32_t seed = 0;
     int64_t attempts = 0;
+    Data::Level::LevelLayout level;  // reset outside the timed part, freed there too
     for (auto _ : state) {
         state.PauseTiming();
-        Data::Level::LevelLayout level = original;
+        level = original;
         Core::CustomRandom::SetStream(std::mt19937(++seed));
         state.ResumeTiming();
         attempts += bake(level);

@@ -193,7 +193,7 @@ private:
     std::vector<std::pair<int32_t, Kind>> _dependents;
     std::vector<int16_t> _initialLeft, _initialRight, _initialCover;
     std::vector<int16_t> _left, _right, _cover;
-    std::vector<uint8_t> _present;
+    std::vector<int32_t> _present;
 };
 
 // Whether face b accepts face a, by id, for the faces of the catalogue.
@@ -317,9 +317,11 @@ const std::vector<Staff::CoordsInt>& AnchorsOf(const Data::Level::Layer& layer, 
 
 // The working lists of one solving pass.
 struct Scratch {
-    std::vector<int32_t> position, entryAt, face, current, free, pairs, freed, merged, classOrder;
-    std::vector<uint8_t> paired, present;
-    std::vector<std::vector<int32_t>> buckets;
+    std::vector<int32_t> position, entryAt, face, current, freePositions, free, pairs, freed,
+        single, classOrder;
+    // Flags are int32_t, not bytes: stores through a byte type may alias anything, which would
+    // make the compiler reload every vector's data pointer in the sweep loops.
+    std::vector<int32_t> classCount, classStart, paired, present;
 };
 
 // The geometry of the last solved board, reused while the positions stay the same (every
@@ -425,13 +427,14 @@ int32_t LevelTileBaker::GetAllowedCardIndex(const TileDescription& tile) {
 }
 
 void LevelTileBaker::BakeLayerRandomly(Data::Level::Layer& layer, int32_t layerIndex) {
+    // A level layer's list belongs to the layout alone, so it is refilled in place.
     const std::vector<Staff::CoordsInt>& anchors = AnchorsOf(layer, layerIndex);
-    std::vector<TileDescription> tiles;
-    tiles.reserve(anchors.size());
+    layer._bakedTiles.clear();
+    layer._bakedTiles.reserve(anchors.size());
     for (const Staff::CoordsInt& anchor : anchors) {
-        tiles.push_back(TileDescription{anchor, _cardGenerator->GetNextCard().Id, layerIndex});
+        layer._bakedTiles.push_back(
+            TileDescription{anchor, _cardGenerator->GetNextCard().Id, layerIndex});
     }
-    layer._bakedTiles = std::move(tiles);
 }
 
 void LevelTileBaker::BakeLayerRandomly(Visualization::Level::VisualLayer& layer,
@@ -446,13 +449,13 @@ void LevelTileBaker::BakeLayerRandomly(Visualization::Level::VisualLayer& layer,
 }
 
 bool LevelTileBaker::FixLevel(Data::Level::LevelLayout& level) {
-    std::vector<TileDescription> tiles;
+    thread_local std::vector<TileDescription> tiles, removed;
+    tiles.clear();
     for (int32_t layer = 0; layer < level.LayersNumber(); ++layer) {
         const auto& baked = level[layer].BakedTiles();
         tiles.insert(tiles.end(), baked.begin(), baked.end());
     }
-    std::vector<TileDescription> removed;
-    const bool ok = Solve(std::move(tiles), removed);
+    const bool ok = Solve(tiles, removed);
     SetLevelLayoutBakedTiles(level, removed);
     return ok;
 }
@@ -464,12 +467,12 @@ bool LevelTileBaker::FixLevel(Visualization::Level::VisualLevelLayout& visualLev
         tiles.insert(tiles.end(), baked.begin(), baked.end());
     }
     std::vector<TileDescription> removed;
-    const bool ok = Solve(std::move(tiles), removed);
+    const bool ok = Solve(tiles, removed);
     SetVisualLevelLayoutBakedTiles(visualLevel, removed);
     return ok;
 }
 
-bool LevelTileBaker::Solve(std::vector<TileDescription> tiles,
+bool LevelTileBaker::Solve(const std::vector<TileDescription>& tiles,
                            std::vector<TileDescription>& removed) {
     removed.clear();
     removed.reserve(tiles.size());
@@ -478,23 +481,24 @@ bool LevelTileBaker::Solve(std::vector<TileDescription> tiles,
         t_geometryValid = t_geometry.Build(tiles);
         if (!t_geometryValid) {
             // Two tiles on one position: only the plain list rule gives the right answers.
+            std::vector<TileDescription> left = tiles;
             std::vector<TileDescription> free;
-            while (!tiles.empty()) {
-                FindPairs(tiles, free);
+            while (!left.empty()) {
+                FindPairs(left, free);
                 if (_pairs.empty()) {
                     for (int32_t shuffles = 0; _pairs.empty(); ++shuffles) {
-                        ShuffleTiles(tiles);
-                        FindPairs(tiles, free);
+                        ShuffleTiles(left);
+                        FindPairs(left, free);
                         if (shuffles > MaxDepth || free.size() == 1) {
-                            removed.insert(removed.end(), tiles.begin(), tiles.end());
+                            removed.insert(removed.end(), left.begin(), left.end());
                             return false;
                         }
                     }
                 }
                 for (const TileDescription& pair : _pairs) {
-                    auto found = std::find(tiles.begin(), tiles.end(), pair);
-                    if (found != tiles.end()) {
-                        tiles.erase(found);
+                    auto found = std::find(left.begin(), left.end(), pair);
+                    if (found != left.end()) {
+                        left.erase(found);
                     }
                     removed.push_back(pair);
                 }
@@ -506,46 +510,44 @@ bool LevelTileBaker::Solve(std::vector<TileDescription> tiles,
     geometry.Reset();
     const Acceptance& acceptance = AcceptanceOfCatalogue();
 
-    // Entries of the pass, in list order: each keeps its face while re-deals move positions among
-    // entries. Entries are never reordered, so the list order of the tiles left is ascending
-    // entry order, and the free list is kept as the sorted free entries: a sweep only adds the
-    // entries its removals set free, and a re-deal only moves which entries sit on the (same)
-    // free positions. The working lists live on between passes, so a bake allocates nothing
-    // per sweep.
+    // Entries of the pass, in list order: each keeps its face while re-deals move positions
+    // among entries. Entries are never reordered, so the list order of the tiles left is
+    // ascending entry order. The working lists live on between passes, so a bake allocates
+    // nothing per sweep.
     thread_local Scratch scratch;
     const auto n = static_cast<int32_t>(tiles.size());
     auto& position = scratch.position;  // entry -> position
     auto& entryAt = scratch.entryAt;    // position -> entry
     auto& face = scratch.face;
-    auto& current = scratch.current;
+    auto& present = scratch.present;
+    auto& paired = scratch.paired;
     auto& free = scratch.free;
     auto& pairs = scratch.pairs;
     auto& freed = scratch.freed;
-    auto& merged = scratch.merged;
+    auto& current = scratch.current;
+    auto& freePositions = scratch.freePositions;
+    auto& single = scratch.single;
+    auto& classCount = scratch.classCount;
+    auto& classStart = scratch.classStart;
     auto& classOrder = scratch.classOrder;
-    auto& paired = scratch.paired;
-    auto& present = scratch.present;
-    auto& buckets = scratch.buckets;
-    position.resize(tiles.size());
-    entryAt.resize(tiles.size());
-    face.resize(tiles.size());
-    free.clear();
+    const auto size = tiles.size();
+    position.resize(size);
+    entryAt.resize(size);
+    face.resize(size);
+    present.assign(size, 1);
+    paired.assign(size, 0);
     pairs.clear();
     classOrder.clear();
-    paired.assign(tiles.size(), 0);
-    present.assign(tiles.size(), 1);
     for (int32_t i = 0; i < n; ++i) {
         position[static_cast<size_t>(i)] = i;
         entryAt[static_cast<size_t>(i)] = i;
         face[static_cast<size_t>(i)] = tiles[static_cast<size_t>(i)].CardDescriptionId;
         acceptance.Check(face[static_cast<size_t>(i)]);
-        if (geometry.IsFree(i)) {
-            free.push_back(i);
-        }
     }
-    if (buckets.size() < static_cast<size_t>(acceptance.ClassCount())) {
-        buckets.resize(static_cast<size_t>(acceptance.ClassCount()));
-    }
+    const bool byClass = acceptance.IsEquivalence();
+    const auto classes = static_cast<size_t>(acceptance.ClassCount());
+    classCount.assign(classes, 0);
+    classStart.assign(classes, 0);
     int32_t left = n;
 
     auto describe = [&](int32_t entry) {
@@ -553,42 +555,63 @@ bool LevelTileBaker::Solve(std::vector<TileDescription> tiles,
         return TileDescription{geometry.Coords(p), face[static_cast<size_t>(entry)],
                                geometry.LayerIndex(p)};
     };
-    // The pairs of one sweep: each free tile not yet paired gathers the free tiles (itself
-    // included) whose faces accept it, in free-list order, trimmed to an even count.
-    auto findPairs = [&] {
-        for (int32_t entry : pairs) {
-            paired[static_cast<size_t>(entry)] = 0;
+    auto classOf = [&](int32_t entry) {
+        return static_cast<size_t>(acceptance.ClassOf(face[static_cast<size_t>(entry)]));
+    };
+    // The free tiles, in list order.
+    auto collectFree = [&] {
+        free.clear();
+        for (int32_t entry = 0; entry < n; ++entry) {
+            if (present[static_cast<size_t>(entry)] &&
+                geometry.IsFree(position[static_cast<size_t>(entry)])) {
+                free.push_back(entry);
+            }
         }
+    };
+    // The pairs of one sweep over free tiles in list order: each free tile not yet paired
+    // gathers the free tiles (itself included) whose faces accept it, trimmed to an even count.
+    auto findPairs = [&](const std::vector<int32_t>& candidates) {
         pairs.clear();
-        if (acceptance.IsEquivalence()) {
-            // The first free tile of a class gathers every free tile of its class; the classes
-            // follow in the order their first tiles come in the free list.
-            for (int32_t entry : free) {
-                const int32_t cls = acceptance.ClassOf(face[static_cast<size_t>(entry)]);
-                auto& bucket = buckets[static_cast<size_t>(cls)];
-                if (bucket.empty()) {
-                    classOrder.push_back(cls);
+        if (byClass) {
+            // The first tile of a class gathers every tile of its class; the classes follow in
+            // the order their first tiles come. Count per class, lay the classes out in that
+            // order, then place each tile in its class's run; an odd class leaves its last tile
+            // single.
+            for (int32_t entry : candidates) {
+                if (classCount[classOf(entry)]++ == 0) {
+                    classOrder.push_back(static_cast<int32_t>(classOf(entry)));
                 }
-                bucket.push_back(entry);
+            }
+            int32_t total = 0;
+            for (int32_t cls : classOrder) {
+                const int32_t even = classCount[static_cast<size_t>(cls)] & ~int32_t{1};
+                classStart[static_cast<size_t>(cls)] = total;
+                classCount[static_cast<size_t>(cls)] = even;  // now: places left in the run
+                single[static_cast<size_t>(cls)] = -1;
+                total += even;
+            }
+            pairs.resize(static_cast<size_t>(total));
+            for (int32_t entry : candidates) {
+                const size_t cls = classOf(entry);
+                if (classCount[cls] > 0) {
+                    --classCount[cls];
+                    pairs[static_cast<size_t>(classStart[cls]++)] = entry;
+                } else {
+                    single[cls] = entry;
+                }
             }
             for (int32_t cls : classOrder) {
-                auto& bucket = buckets[static_cast<size_t>(cls)];
-                const size_t even = bucket.size() & ~size_t{1};
-                for (size_t i = 0; i < even; ++i) {
-                    pairs.push_back(bucket[i]);
-                    paired[static_cast<size_t>(bucket[i])] = 1;
-                }
-                bucket.clear();
+                classCount[static_cast<size_t>(cls)] = 0;
             }
             classOrder.clear();
             return;
         }
-        for (int32_t a : free) {
+        for (int32_t a : candidates) {
             if (paired[static_cast<size_t>(a)]) {
                 continue;
             }
             int32_t count = 0;
-            for (int32_t b : free) {
+            for (int32_t b : candidates) {
                 if (!paired[static_cast<size_t>(b)] &&
                     acceptance.Accepts(face[static_cast<size_t>(b)],
                                        face[static_cast<size_t>(a)])) {
@@ -602,19 +625,18 @@ bool LevelTileBaker::Solve(std::vector<TileDescription> tiles,
                 pairs.pop_back();
             }
         }
+        for (int32_t entry : pairs) {
+            paired[static_cast<size_t>(entry)] = 0;
+        }
     };
-    // A re-deal: the entries left swap positions, each keeping its face; the free positions stay
-    // the same, so the free list becomes the entries now standing on them.
+    // All free tiles looked at afresh: at the start and after a re-deal.
+    auto findAllPairs = [&] {
+        collectFree();
+        single.assign(classes, -1);
+        findPairs(free);
+    };
+    // A re-deal: the entries left (`current`) swap positions, each keeping its face.
     auto shuffle = [&] {
-        current.clear();
-        for (int32_t entry = 0; entry < n; ++entry) {
-            if (present[static_cast<size_t>(entry)]) {
-                current.push_back(entry);
-            }
-        }
-        for (int32_t& entry : free) {
-            entry = position[static_cast<size_t>(entry)];  // now the free positions
-        }
         for (size_t i = current.size(); i-- > 1;) {
             const auto j = static_cast<size_t>(CustomRandom::Next(0, static_cast<int32_t>(i) + 1));
             const auto a = static_cast<size_t>(current[i]);
@@ -623,23 +645,36 @@ bool LevelTileBaker::Solve(std::vector<TileDescription> tiles,
             entryAt[static_cast<size_t>(position[a])] = current[i];
             entryAt[static_cast<size_t>(position[b])] = current[j];
         }
-        for (int32_t& p : free) {
-            p = entryAt[static_cast<size_t>(p)];
-        }
-        std::sort(free.begin(), free.end());
     };
 
+    findAllPairs();
     while (left > 0) {
-        findPairs();
         if (pairs.empty()) {
+            // Stuck: re-deal until a free pair matches. A re-deal moves faces, not positions, so
+            // the free positions stay those of now for the whole streak.
+            current.clear();
+            for (int32_t entry = 0; entry < n; ++entry) {
+                if (present[static_cast<size_t>(entry)]) {
+                    current.push_back(entry);
+                }
+            }
+            collectFree();
+            freePositions.clear();
+            for (int32_t entry : free) {
+                freePositions.push_back(position[static_cast<size_t>(entry)]);
+            }
             for (int32_t shuffles = 0; pairs.empty(); ++shuffles) {
                 shuffle();
-                findPairs();
+                free.clear();
+                for (int32_t p : freePositions) {
+                    free.push_back(entryAt[static_cast<size_t>(p)]);
+                }
+                std::sort(free.begin(), free.end());
+                single.assign(classes, -1);
+                findPairs(free);
                 if (shuffles > MaxDepth || free.size() == 1) {
-                    for (int32_t entry = 0; entry < n; ++entry) {
-                        if (present[static_cast<size_t>(entry)]) {
-                            removed.push_back(describe(entry));
-                        }
+                    for (int32_t entry : current) {
+                        removed.push_back(describe(entry));
                     }
                     return false;
                 }
@@ -652,39 +687,41 @@ bool LevelTileBaker::Solve(std::vector<TileDescription> tiles,
             geometry.Remove(position[static_cast<size_t>(entry)], freed);
         }
         left -= static_cast<int32_t>(pairs.size());
-        // The next free list: this one without the removed tiles, merged with the tiles the
-        // removals set free.
+        if (!byClass) {
+            collectFree();
+            findPairs(free);
+            continue;
+        }
+        // After a sweep every class has at most one free tile left, so the next sweep's pairs
+        // come only from the classes of the tiles this sweep set free: those tiles with the
+        // single free tile of their class, in list order.
         for (int32_t& p : freed) {
             p = entryAt[static_cast<size_t>(p)];
         }
-        std::sort(freed.begin(), freed.end());
-        merged.clear();
-        auto next = freed.begin();
-        for (int32_t entry : free) {
-            if (paired[static_cast<size_t>(entry)]) {
-                continue;
+        const size_t newlyFree = freed.size();
+        for (size_t i = 0; i < newlyFree; ++i) {
+            int32_t& waiting = single[classOf(freed[i])];
+            if (waiting >= 0) {
+                freed.push_back(waiting);
+                waiting = -1;
             }
-            while (next != freed.end() && *next < entry) {
-                merged.push_back(*next++);
-            }
-            merged.push_back(entry);
         }
-        merged.insert(merged.end(), next, freed.end());
-        std::swap(free, merged);
+        std::sort(freed.begin(), freed.end());
+        findPairs(freed);
     }
     return true;
 }
 
 void LevelTileBaker::SetLevelLayoutBakedTiles(Data::Level::LevelLayout& level,
                                               const std::vector<TileDescription>& tiles) {
+    // The layout's lists are its own: refill them in place, keeping their storage.
     for (int32_t layer = 0; layer < level.LayersNumber(); ++layer) {
-        std::vector<TileDescription> list;
-        for (const TileDescription& tile : tiles) {
-            if (tile.LayerIndex == layer) {
-                list.push_back(tile);
-            }
+        level[layer]._bakedTiles.clear();
+    }
+    for (const TileDescription& tile : tiles) {
+        if (tile.LayerIndex >= 0 && tile.LayerIndex < level.LayersNumber()) {
+            level[tile.LayerIndex]._bakedTiles.push_back(tile);
         }
-        level[layer]._bakedTiles = std::move(list);
     }
 }
 

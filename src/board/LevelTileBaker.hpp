@@ -109,7 +109,7 @@ private:
 
     // The solving pass over a removal-ordered list; true when it cleared the board. `removed`
     // receives the tiles in the order to write back.
-    static bool Solve(std::vector<Data::Level::TileDescription> tiles,
+    static bool Solve(const std::vector<Data::Level::TileDescription>& tiles,
                       std::vector<Data::Level::TileDescription>& removed);
 
     static std::optional<CardGenerator> _cardGenerator;
