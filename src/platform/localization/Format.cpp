@@ -272,7 +272,7 @@ std::optional<std::string> FormatValue(const FormatArg::Value& value, const Spec
     if (const auto* d = std::get_if<double>(&value)) {
         return FormatFloating(*d, spec);
     }
-    return std::get<std::string>(value);
+    return std::string(std::get<std::string_view>(value));
 }
 
 }  // namespace
@@ -339,8 +339,8 @@ std::string FormatList(std::string_view pattern, std::span<const FormatArg> args
             continue;
         }
         const FormatArg::Value& value = args[index].Get();
-        if (std::holds_alternative<std::string>(value)) {
-            out += std::get<std::string>(value);
+        if (const auto* text = std::get_if<std::string_view>(&value)) {
+            out += *text;
             continue;
         }
         std::optional<std::string> text = spec ? FormatValue(value, *spec) : std::nullopt;

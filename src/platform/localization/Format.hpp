@@ -36,9 +36,11 @@
 namespace Platform::Localization {
 
 // One argument of Format: any integer (but not bool or a character), float, double or text.
+// Like a string view, an argument refers to its text and does not copy it: the text must stay
+// alive while the argument is used (always the case for Format's own arguments).
 class FormatArg {
 public:
-    using Value = std::variant<std::int64_t, std::uint64_t, float, double, std::string>;
+    using Value = std::variant<std::int64_t, std::uint64_t, float, double, std::string_view>;
 
     template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
@@ -52,9 +54,11 @@ public:
     }
     FormatArg(float value) : _value(value) {}
     FormatArg(double value) : _value(value) {}
-    FormatArg(const char* value) : _value(std::string(value)) {}
-    FormatArg(std::string_view value) : _value(std::string(value)) {}
-    FormatArg(std::string value) : _value(std::move(value)) {}
+    FormatArg(const char* value) : _value(std::string_view(value)) {}
+    FormatArg(std::string_view value) : _value(value) {}
+    FormatArg(const std::string& value) : _value(std::string_view(value)) {}
+    // A temporary string would be gone before the argument is used.
+    FormatArg(std::string&&) = delete;
     // A flag or a character would silently print as a number.
     FormatArg(bool) = delete;
     FormatArg(char) = delete;

@@ -15,89 +15,92 @@ using Platform::Localization::FormatArg;
 using Platform::Localization::FormatList;
 using Severity = Platform::Log::Severity;
 
-struct Case {
-    const char* pattern;
-    std::vector<FormatArg> args;
-    const char* expected;
+// Checks one pattern through the variadic form and through a list built at run time.
+struct Checker {
+    int count = 0;
+    template <class... Args>
+    void operator()(const std::string& expected, const char* pattern, const Args&... args) {
+        ++count;
+        EXPECT_EQ(Format(pattern, args...), expected) << "pattern \"" << pattern << "\"";
+        const std::vector<FormatArg> list{FormatArg(args)...};
+        EXPECT_EQ(FormatList(pattern, list), expected) << "pattern \"" << pattern << "\"";
+    }
 };
 
 TEST(FormatTest, FormsTheTextsUse) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    const std::vector<Case> cases = {
-        // Plain insertion.
-        {"", {}, ""},
-        {"no placeholders", {1}, "no placeholders"},
-        {"{0}", {42}, "42"},
-        {"{0}/{1}", {12, 30}, "12/30"},
-        {"{1} before {0}", {"a", "b"}, "b before a"},
-        {"{0}{0}", {7}, "77"},
-        {"{0}%", {100}, "100%"},
-        {"{0} {1}", {"Twinstack", std::string("Support")}, "Twinstack Support"},
-        {"{0}", {-5}, "-5"},
-        {"{0}", {std::numeric_limits<int64_t>::min()}, "-9223372036854775808"},
-        {"{0}", {std::numeric_limits<uint64_t>::max()}, "18446744073709551615"},
-        {"{0}", {static_cast<int8_t>(-3)}, "-3"},
-        // Floating values: shortest round-trip text.
-        {"{0}", {0.1}, "0.1"},
-        {"{0}", {1.5f}, "1.5"},
-        {"{0}", {0.1f}, "0.1"},
-        {"{0}", {100.0}, "100"},
-        {"{0}", {1e14}, "100000000000000"},
-        {"{0}", {1e15}, "1E+15"},
-        {"{0}", {1e20}, "1E+20"},
-        {"{0}", {0.0001}, "0.0001"},
-        {"{0}", {0.00001}, "1E-05"},
-        {"{0}", {-2.5}, "-2.5"},
-        {"{0}", {0.0}, "0"},
-        {"{0}", {nan}, "NaN"},
-        {"{0}", {-infinity}, "-Infinity"},
-        // Zero padding to the count of zeros.
-        {"CHAPTER_{0:00}", {1}, "CHAPTER_01"},
-        {"CHAPTER_{0:00}", {12}, "CHAPTER_12"},
-        {"CHAPTER_{0:00}", {123}, "CHAPTER_123"},
-        {"{0:000}", {7}, "007"},
-        {"{0:0}", {0}, "0"},
-        {"{0:00}", {-5}, "-05"},
-        {"{0:00}", {2.5}, "03"},
-        {"{0:00}", {-2.5}, "-03"},
-        {"{0:00}", {-0.4}, "00"},
-        // Integers padded to a digit count.
-        {"{0:D2}:{1:D2}", {3, 9}, "03:09"},
-        {"{0:D2}:{1:D2}:{2:D2}", {1, 0, 59}, "01:00:59"},
-        {"{0:D2}", {125}, "125"},
-        {"{0:D2}", {-7}, "-07"},
-        {"{0:d3}", {5u}, "005"},
-        {"{0:D}", {0}, "0"},
-        // Fixed decimals, rounded half away from zero on the exact value.
-        {"{0:0.0}", {2.25}, "2.3"},
-        {"{0:0.0}", {2.0}, "2.0"},
-        {"{0:0.0}", {3}, "3.0"},
-        {"{0:00.00}", {3.14159}, "03.14"},
-        {"{0:F1}", {0.25}, "0.3"},
-        {"{0:F1}", {0.15}, "0.1"},  // 0.15 is stored just below 0.15
-        {"{0:F2}", {1.005}, "1.00"},
-        {"{0:F2}", {0.125f}, "0.13"},
-        {"{0:F1}", {9.96}, "10.0"},
-        {"{0:F0}", {-0.5}, "-1"},
-        {"{0:F}", {1.0 / 3.0}, "0.33"},
-        {"{0:F1}", {-0.01}, "0.0"},
-        {"{0:F3}", {12}, "12.000"},
-        {"{0:F1}", {infinity}, "Infinity"},
-        {"{0:F2}", {1180591620717411303424.0}, "1180591620717411303424.00"},  // 2^70
-        // Literal braces.
-        {"{{0}}", {5}, "{0}"},
-        {"{{{0}}}", {5}, "{5}"},
-        {"}}", {}, "}"},
-        // A format on a string is ignored.
-        {"{0:D2}", {"ab"}, "ab"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FormatList(c.pattern, c.args), c.expected) << "pattern \"" << c.pattern << "\"";
-    }
+    Checker check;
+    // Plain insertion.
+    check("", "");
+    check("no placeholders", "no placeholders", 1);
+    check("42", "{0}", 42);
+    check("12/30", "{0}/{1}", 12, 30);
+    check("b before a", "{1} before {0}", "a", "b");
+    check("77", "{0}{0}", 7);
+    check("100%", "{0}%", 100);
+    check("Twinstack Support", "{0} {1}", "Twinstack",
+          std::string("Support"));  // a temporary lives through the call
+    check("-5", "{0}", -5);
+    check("-9223372036854775808", "{0}", std::numeric_limits<int64_t>::min());
+    check("18446744073709551615", "{0}", std::numeric_limits<uint64_t>::max());
+    check("-3", "{0}", static_cast<int8_t>(-3));
+    // Floating values: shortest round-trip text.
+    check("0.1", "{0}", 0.1);
+    check("1.5", "{0}", 1.5f);
+    check("0.1", "{0}", 0.1f);
+    check("100", "{0}", 100.0);
+    check("100000000000000", "{0}", 1e14);
+    check("1E+15", "{0}", 1e15);
+    check("1E+20", "{0}", 1e20);
+    check("0.0001", "{0}", 0.0001);
+    check("1E-05", "{0}", 0.00001);
+    check("-2.5", "{0}", -2.5);
+    check("0", "{0}", 0.0);
+    check("NaN", "{0}", nan);
+    check("-Infinity", "{0}", -infinity);
+    // Zero padding to the count of zeros.
+    check("CHAPTER_01", "CHAPTER_{0:00}", 1);
+    check("CHAPTER_12", "CHAPTER_{0:00}", 12);
+    check("CHAPTER_123", "CHAPTER_{0:00}", 123);
+    check("007", "{0:000}", 7);
+    check("0", "{0:0}", 0);
+    check("-05", "{0:00}", -5);
+    check("03", "{0:00}", 2.5);
+    check("-03", "{0:00}", -2.5);
+    check("00", "{0:00}", -0.4);
+    // Integers padded to a digit count.
+    check("03:09", "{0:D2}:{1:D2}", 3, 9);
+    check("01:00:59", "{0:D2}:{1:D2}:{2:D2}", 1, 0, 59);
+    check("125", "{0:D2}", 125);
+    check("-07", "{0:D2}", -7);
+    check("005", "{0:d3}", 5u);
+    check("0", "{0:D}", 0);
+    // Fixed decimals, rounded half away from zero on the exact value.
+    check("2.3", "{0:0.0}", 2.25);
+    check("2.0", "{0:0.0}", 2.0);
+    check("3.0", "{0:0.0}", 3);
+    check("03.14", "{0:00.00}", 3.14159);
+    check("0.3", "{0:F1}", 0.25);
+    check("0.1", "{0:F1}", 0.15);  // 0.15 is stored just below 0.15
+    check("1.00", "{0:F2}", 1.005);
+    check("0.13", "{0:F2}", 0.125f);
+    check("10.0", "{0:F1}", 9.96);
+    check("-1", "{0:F0}", -0.5);
+    check("0.33", "{0:F}", 1.0 / 3.0);
+    check("0.0", "{0:F1}", -0.01);
+    check("12.000", "{0:F3}", 12);
+    check("Infinity", "{0:F1}", infinity);
+    check("1180591620717411303424.00", "{0:F2}", 1180591620717411303424.0);  // 2^70
+    // Literal braces.
+    check("{0}", "{{0}}", 5);
+    check("{5}", "{{{0}}}", 5);
+    check("}", "}}");
+    // A format on a string is ignored.
+    check("ab", "{0:D2}", "ab");
 }
 
-TEST(FormatTest, VariadicFormMatchesTheList) {
+TEST(FormatTest, AcceptsTheUsualArgumentTypes) {
     EXPECT_EQ(Format("{0} {1} {2}", 1, 2.5, "three"), "1 2.5 three");
     EXPECT_EQ(Format("{0:D2}", static_cast<unsigned short>(4)), "04");
     const std::string text = "x";
@@ -107,39 +110,37 @@ TEST(FormatTest, VariadicFormMatchesTheList) {
 
 TEST(FormatTest, BadPlaceholdersStayAsTheyAreAndAreLoggedOnce) {
     Platform::Localization::Detail::ResetFormatWarnings();
-    const std::vector<Case> cases = {
-        {"{2}", {1, 2}, "{2}"},           // no such argument
-        {"{0}", {}, "{0}"},               // no arguments at all
-        {"{x}", {1}, "{x}"},              // not an index
-        {"{}", {1}, "{}"},                // empty
-        {"{ 0}", {1}, "{ 0}"},            // spaces are not allowed
-        {"{0,5}", {1}, "{0,5}"},          // alignment is not supported
-        {"{0:}", {1}, "{0:}"},            // empty format
-        {"{0:X2}", {255}, "{0:X2}"},      // unsupported format
-        {"{0:#.##}", {1.5}, "{0:#.##}"},  // unsupported custom format
-        {"{0:0.}", {1.5}, "{0:0.}"},      // point without decimals
-        {"{0:D2}", {2.5}, "{0:D2}"},      // D takes integers only
-        {"{0:D100}", {1}, "{0:D100}"},    // digit count too large
-        {"{0:F999999999}", {1.0}, "{0:F999999999}"},
-        {"{9999999999}", {1}, "{9999999999}"},  // index too large
-        {"Version {[VERSION]}", {}, "Version {[VERSION]}"},
-        {"open { {0}", {1}, "open { 1"},  // stray opening brace
-        {"trailing {", {}, "trailing {"},
-        {"a } b {0}", {1}, "a } b 1"},  // stray closing brace
-    };
     Platform::Log::Capture capture;
-    for (const Case& c : cases) {
-        EXPECT_EQ(FormatList(c.pattern, c.args), c.expected) << "pattern \"" << c.pattern << "\"";
-    }
-    EXPECT_EQ(capture.Count(Severity::Warning), cases.size());
+    Checker check;
+    check("{2}", "{2}", 1, 2);           // no such argument
+    check("{0}", "{0}");                 // no arguments at all
+    check("{x}", "{x}", 1);              // not an index
+    check("{}", "{}", 1);                // empty
+    check("{ 0}", "{ 0}", 1);            // spaces are not allowed
+    check("{0,5}", "{0,5}", 1);          // alignment is not supported
+    check("{0:}", "{0:}", 1);            // empty format
+    check("{0:X2}", "{0:X2}", 255);      // unsupported format
+    check("{0:#.##}", "{0:#.##}", 1.5);  // unsupported custom format
+    check("{0:0.}", "{0:0.}", 1.5);      // point without decimals
+    check("{0:D2}", "{0:D2}", 2.5);      // D takes integers only
+    check("{0:D100}", "{0:D100}", 1);    // digit count too large
+    check("{0:F999999999}", "{0:F999999999}", 1.0);
+    check("{9999999999}", "{9999999999}", 1);  // index too large
+    check("Version {[VERSION]}", "Version {[VERSION]}");
+    check("open { 1", "open { {0}", 1);  // stray opening brace
+    check("trailing {", "trailing {");
+    check("a } b 1", "a } b {0}", 1);  // stray closing brace
+    // Each problem is logged once, though each pattern was formatted twice.
+    EXPECT_EQ(capture.Count(Severity::Warning), static_cast<size_t>(check.count));
     EXPECT_TRUE(capture.Contains("{0:X2}"));
 
     // The same problems again: no new lines.
     capture.Clear();
-    for (const Case& c : cases) {
-        FormatList(c.pattern, c.args);
-    }
+    EXPECT_EQ(Format("{0:X2}", 255), "{0:X2}");
     EXPECT_EQ(capture.Count(Severity::Warning), 0u);
+    // Another pattern with the same problem is logged on its own.
+    EXPECT_EQ(Format("x{0:X2}", 255), "x{0:X2}");
+    EXPECT_EQ(capture.Count(Severity::Warning), 1u);
 }
 
 }  // namespace
