@@ -23,6 +23,9 @@ struct State {
     std::vector<Language> languages;  // in list order: English first, then by code
     std::vector<LanguageInfo> infos;
     std::string current{LocalizationManager::DefaultLanguage};
+    // Looked up once per change rather than per translation; both point into languages.
+    const Language* currentLanguage = nullptr;
+    const Language* english = nullptr;
 
     LocalizationManager::LoadLanguage load;
     LocalizationManager::SaveLanguage save;
@@ -114,6 +117,8 @@ void Remember(const std::string& code) {
 
 void LoadLanguages() {
     State& s = S();
+    s.currentLanguage = nullptr;
+    s.english = nullptr;
     s.languages.clear();
     s.infos.clear();
     const std::string folder(LocalizationManager::Folder);
@@ -224,10 +229,11 @@ const std::string* FindText(const Language* language, std::string_view term) {
 
 const std::string* Lookup(std::string_view term) {
     EnsureInitialized();
-    if (const std::string* text = FindText(FindLanguage(S().current), term)) {
+    const State& s = S();
+    if (const std::string* text = FindText(s.currentLanguage, term)) {
         return text;
     }
-    return FindText(FindLanguage(LocalizationManager::DefaultLanguage), term);
+    return FindText(s.english, term);
 }
 
 }  // namespace
@@ -246,6 +252,8 @@ void LocalizationManager::Initialize() {
     const bool wasInitialized = s.initialized;
     LoadLanguages();
     s.current = ChooseLanguage();
+    s.currentLanguage = FindLanguage(s.current);
+    s.english = FindLanguage(DefaultLanguage);
     s.initialized = true;
     if (wasInitialized) {
         RaiseLanguageChanged();
@@ -277,7 +285,7 @@ const std::string& LocalizationManager::CurrentLanguage() {
 
 std::string LocalizationManager::CurrentLanguageName() {
     EnsureInitialized();
-    const Language* language = FindLanguage(S().current);
+    const Language* language = S().currentLanguage;
     return language != nullptr ? language->Name : std::string();
 }
 
@@ -294,6 +302,7 @@ bool LocalizationManager::SetCurrentLanguage(std::string_view code) {
         return true;
     }
     s.current = language->Code;
+    s.currentLanguage = language;
     Remember(s.current);
     RaiseLanguageChanged();
     return true;

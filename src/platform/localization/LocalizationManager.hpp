@@ -48,6 +48,7 @@ public:
     static void Initialize();
     static bool IsInitialized();
 
+    // Valid until the next Initialize or Reset.
     static const std::vector<LanguageInfo>& Languages();
     // Position of the language in Languages(), or -1.
     static int IndexOfLanguage(std::string_view code);

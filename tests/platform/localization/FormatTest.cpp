@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.hpp"
@@ -140,6 +141,25 @@ TEST(FormatTest, BadPlaceholdersStayAsTheyAreAndAreLoggedOnce) {
     EXPECT_EQ(capture.Count(Severity::Warning), 0u);
     // Another pattern with the same problem is logged on its own.
     EXPECT_EQ(Format("x{0:X2}", 255), "x{0:X2}");
+    EXPECT_EQ(capture.Count(Severity::Warning), 1u);
+}
+
+// Tools format from worker threads; the once-only warnings are shared between them.
+TEST(FormatTest, FormatsFromSeveralThreads) {
+    Platform::Localization::Detail::ResetFormatWarnings();
+    Platform::Log::Capture capture;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 200; ++i) {
+                EXPECT_EQ(Format("{0:D2} {1:Q}", t, i),
+                          std::to_string(0) + std::to_string(t) + " {1:Q}");
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
     EXPECT_EQ(capture.Count(Severity::Warning), 1u);
 }
 
