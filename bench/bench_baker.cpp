@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int64_t Bakes = 300;  // the same seeds 1 .. Bakes for both bakers
+constexpr int64_t Bakes = 1000;  // the same seeds 1 .. Bakes for both bakers
 
 std::shared_ptr<Data::Level::LevelLayout> Load(const std::string& name) {
     const std::string path = std::string(TS_TEST_FIXTURES_DIR) + "/layouts/" + name + ".json";
@@ -36,16 +36,24 @@ std::shared_ptr<Data::Level::LevelLayout> Load(const std::string& name) {
 
 template <class Bake>
 void Run(benchmark::State& state, const Data::Level::LevelLayout& original, Bake bake) {
-    uint32_t seed = 0;
+    // Like the game, which deals the loaded layout anew at every start, each baker bakes one
+    // copy of the layout again and again (a bake reads only its cells and allowed faces); the
+    // seeded streams are prepared before the timed loop.
+    Data::Level::LevelLayout level = original;
+    std::vector<Core::MersenneTwister> streams;
+    for (int64_t i = 0; i < Bakes; ++i) {
+        streams.emplace_back(static_cast<uint32_t>(i + 1));
+    }
+    // One untimed bake first, so that neither baker pays for warming caches in the timing.
+    Core::CustomRandom::SetStream(Core::MersenneTwister(0));
+    bake(level);
+    size_t next = 0;
     int64_t attempts = 0;
-    Data::Level::LevelLayout level;  // reset outside the timed part, freed there too
     for (auto _ : state) {
-        state.PauseTiming();
-        level = original;
-        Core::CustomRandom::SetStream(std::mt19937(++seed));
-        state.ResumeTiming();
+        Core::CustomRandom::SetStream(streams[next]);
         attempts += bake(level);
         benchmark::DoNotOptimize(level);
+        ++next;
     }
     state.counters["attempts/bake"] =
         static_cast<double>(attempts) / static_cast<double>(state.iterations());
@@ -92,8 +100,10 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const std::string& name : layouts) {
-        const double production = reporter.times["production/" + name + "/iterations:300"];
-        const double reference = reporter.times["reference/" + name + "/iterations:300"];
+        const double production =
+            reporter.times["production/" + name + "/iterations:" + std::to_string(Bakes)];
+        const double reference =
+            reporter.times["reference/" + name + "/iterations:" + std::to_string(Bakes)];
         if (production > 0 && reference > 0) {
             std::printf("speedup %s: %.1f\n", name.c_str(), reference / production);
         }

@@ -16,20 +16,16 @@ CardGenerator::CardGenerator(const std::vector<Data::Level::AllowedCard>& allowe
     for (const Data::Level::AllowedCard& allowed : allowedCards) {
         const auto& card = CardsDatabase::GetCardDescriptionById(allowed.CardDescriptionId);
         for (int32_t i = 0; i < allowed.Count; ++i) {
-            _cards.push_back(Data::Level::AllowedCard{card.Id, 1});
+            _cards.push_back(card.Id);
         }
     }
 }
 
 const Data::Cards::CardDescription& CardGenerator::GetNextCard() {
     const int32_t index = CustomRandom::Next(0, static_cast<int32_t>(_cards.size()));
-    auto entry = _cards.begin() + index;
-    const int32_t id = entry->CardDescriptionId;
-    if (entry->Count == 1) {
-        _cards.erase(entry);
-    } else {
-        --entry->Count;
-    }
+    const auto entry = _cards.begin() + index;
+    const int32_t id = *entry;
+    _cards.erase(entry);
     return CardsDatabase::GetCardDescriptionById(id);
 }
 

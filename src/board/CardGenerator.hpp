@@ -8,7 +8,7 @@
 namespace Core {
 
 // Hands out the faces of a level in random order, without replacement: one draw-list entry per
-// tile still to be given a face.
+// tile still to be given a face; a draw picks an entry uniformly and removes it.
 class CardGenerator {
 public:
     // One entry (face, 1) per tile of each allowed face, in list order. Unknown faces are
@@ -22,7 +22,9 @@ public:
     size_t Remaining() const { return _cards.size(); }
 
 private:
-    std::vector<Data::Level::AllowedCard> _cards;
+    // The face Id of every tile still to be given a face (one entry per tile), in the order
+    // of the allowed list.
+    std::vector<int32_t> _cards;
 };
 
 }  // namespace Core

@@ -7,7 +7,7 @@
 
 namespace Core {
 
-std::mt19937 CustomRandom::_mersenneTwister;
+MersenneTwister CustomRandom::_mersenneTwister;
 bool CustomRandom::_inited = false;
 
 namespace {
@@ -40,7 +40,7 @@ void CustomRandom::Init() {
 
 void CustomRandom::InitWithSeed(uint32_t seed) {
     _inited = true;
-    _mersenneTwister.seed(seed);
+    _mersenneTwister.Seed(seed);
     BakeRandom();
 }
 
@@ -50,8 +50,8 @@ int32_t CustomRandom::Next(int32_t minValue, int32_t maxValue) {
         throw std::out_of_range("CustomRandom::Next: empty range [" + std::to_string(minValue) +
                                 ", " + std::to_string(maxValue) + ")");
     }
-    const uint32_t a = static_cast<uint32_t>(_mersenneTwister()) >> 5;
-    const uint32_t b = static_cast<uint32_t>(_mersenneTwister()) >> 6;
+    const uint32_t a = _mersenneTwister() >> 5;
+    const uint32_t b = _mersenneTwister() >> 6;
     const double u =
         (static_cast<double>(a) * 67108864.0 + static_cast<double>(b)) * (1.0 / 9007199254740992.0);
     return static_cast<int32_t>(minValue + static_cast<int64_t>(u * static_cast<double>(range)));

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
+
+#include "board/MersenneTwister.hpp"
 
 namespace Core {
 
@@ -26,14 +27,14 @@ public:
     static bool Inited() { return _inited; }
 
     // The stream itself, to replay the same draws twice (tests comparing two bakers).
-    static const std::mt19937& Stream() { return _mersenneTwister; }
-    static void SetStream(const std::mt19937& stream) {
+    static const MersenneTwister& Stream() { return _mersenneTwister; }
+    static void SetStream(const MersenneTwister& stream) {
         _inited = true;
         _mersenneTwister = stream;
     }
 
 private:
-    static std::mt19937 _mersenneTwister;
+    static MersenneTwister _mersenneTwister;
     static bool _inited;
 };
 

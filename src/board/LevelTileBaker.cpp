@@ -112,6 +112,22 @@ public:
         for (const auto& edge : edges) {
             _dependents[static_cast<size_t>(fill[static_cast<size_t>(edge.first)]++)] = edge.second;
         }
+        // Within each position's range: left, then right, then cover dependents.
+        _rightStart.assign(n, 0);
+        _coverStart.assign(n, 0);
+        for (size_t p = 0; p < n; ++p) {
+            const auto begin = _dependents.begin() + _dependentStart[p];
+            const auto end = _dependents.begin() + _dependentStart[p + 1];
+            std::stable_sort(begin, end,
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+            auto firstOf = [&](Kind kind) {
+                return static_cast<int32_t>(
+                    std::find_if(begin, end, [&](const auto& d) { return d.second >= kind; }) -
+                    _dependents.begin());
+            };
+            _rightStart[p] = firstOf(Right);
+            _coverStart[p] = firstOf(Cover);
+        }
         return true;
     }
 
@@ -143,17 +159,31 @@ public:
     }
 
     // Takes a position off the board; appends to `freed` every position still on the board
-    // that this makes free.
+    // that this makes free. A position turns free only when one of its counts drops to zero:
+    // its last cover (and it is not walled in), or its last neighbour on one side (uncovered
+    // and with a neighbour on the other side, which had walled it in).
     void Remove(int32_t position, std::vector<int32_t>& freed) {
         const auto p = static_cast<size_t>(position);
         _present[p] = 0;
-        for (int32_t i = _dependentStart[p]; i < _dependentStart[p + 1]; ++i) {
-            const auto& [q, kind] = _dependents[static_cast<size_t>(i)];
-            const bool wasFree = IsFree(q);
-            auto& counts = kind == Left ? _left : (kind == Right ? _right : _cover);
-            --counts[static_cast<size_t>(q)];
-            if (!wasFree && _present[static_cast<size_t>(q)] && IsFree(q)) {
-                freed.push_back(q);
+        const int32_t rightStart = _rightStart[p];
+        const int32_t coverStart = _coverStart[p];
+        const int32_t end = _dependentStart[p + 1];
+        for (int32_t i = _dependentStart[p]; i < rightStart; ++i) {
+            const auto q = static_cast<size_t>(_dependents[static_cast<size_t>(i)].first);
+            if (--_left[q] == 0 && _cover[q] == 0 && _right[q] > 0 && _present[q]) {
+                freed.push_back(static_cast<int32_t>(q));
+            }
+        }
+        for (int32_t i = rightStart; i < coverStart; ++i) {
+            const auto q = static_cast<size_t>(_dependents[static_cast<size_t>(i)].first);
+            if (--_right[q] == 0 && _cover[q] == 0 && _left[q] > 0 && _present[q]) {
+                freed.push_back(static_cast<int32_t>(q));
+            }
+        }
+        for (int32_t i = coverStart; i < end; ++i) {
+            const auto q = static_cast<size_t>(_dependents[static_cast<size_t>(i)].first);
+            if (--_cover[q] == 0 && !(_left[q] > 0 && _right[q] > 0) && _present[q]) {
+                freed.push_back(static_cast<int32_t>(q));
             }
         }
     }
@@ -189,7 +219,7 @@ private:
     std::vector<Position> _positions;
     int32_t _originX = 0, _originY = 0, _originLayer = 0, _sizeX = 0, _sizeY = 0, _layers = 0;
     std::vector<int32_t> _index;
-    std::vector<int32_t> _dependentStart;
+    std::vector<int32_t> _dependentStart, _rightStart, _coverStart;
     std::vector<std::pair<int32_t, Kind>> _dependents;
     std::vector<int16_t> _initialLeft, _initialRight, _initialCover;
     std::vector<int16_t> _left, _right, _cover;

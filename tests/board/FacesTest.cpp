@@ -50,6 +50,23 @@ TEST(CardsDatabase, ValidateNamesEveryBrokenRule) {
     EXPECT_EQ(problems.size(), 4u);
 }
 
+TEST(MersenneTwister, YieldsTheStandardSequence) {
+    for (const uint32_t seed : {5489u, 0u, 1u, 20261223u, 0xffffffffu}) {
+        Core::MersenneTwister ours(seed);
+        std::mt19937 standard(seed);
+        for (int i = 0; i < 200000; ++i) {  // a few hundred regenerations of the state
+            ASSERT_EQ(ours(), static_cast<uint32_t>(standard())) << "seed " << seed << ", " << i;
+        }
+    }
+    // The published check value: the 10000th output of the default-seeded generator.
+    Core::MersenneTwister reference;
+    uint32_t value = 0;
+    for (int i = 0; i < 10000; ++i) {
+        value = reference();
+    }
+    EXPECT_EQ(value, 4123659995u);
+}
+
 TEST(CustomRandom, RangedDrawsFollowTheStream) {
     // After seeding and the warm-up (each draw takes two outputs), a draw is the 53-bit double
     // of the next two outputs scaled to the range.

@@ -4,7 +4,6 @@
 #include <functional>
 #include <set>
 
-#include "board/CardGenerator.hpp"
 #include "board/CardsDatabase.hpp"
 #include "board/CustomRandom.hpp"
 #include "board/VisualLevelLayout.hpp"
@@ -158,7 +157,36 @@ std::vector<Staff::CoordsInt> GridTileCoords(const Data::Level::Layer& layer) {
     return result;
 }
 
-void BakeLayerRandomly(Core::CardGenerator& generator, Data::Level::Layer& layer, int32_t index) {
+// The draw list of one attempt: for each allowed face in order, Count entries (face, 1); a draw
+// takes a uniformly chosen entry, decreasing its count and removing it at zero.
+class Generator {
+public:
+    explicit Generator(const std::vector<Data::Level::AllowedCard>& allowed) {
+        for (const Data::Level::AllowedCard& entry : allowed) {
+            const auto& card = Core::CardsDatabase::GetCardDescriptionById(entry.CardDescriptionId);
+            for (int32_t i = 0; i < entry.Count; ++i) {
+                _cards.push_back(Data::Level::AllowedCard{card.Id, 1});
+            }
+        }
+    }
+
+    const Data::Cards::CardDescription& GetNextCard() {
+        const int32_t index = Core::CustomRandom::Next(0, static_cast<int32_t>(_cards.size()));
+        Data::Level::AllowedCard& entry = _cards[static_cast<size_t>(index)];
+        const int32_t id = entry.CardDescriptionId;
+        if (entry.Count == 1) {
+            _cards.erase(_cards.begin() + index);
+        } else {
+            entry.Count = entry.Count - 1;
+        }
+        return Core::CardsDatabase::GetCardDescriptionById(id);
+    }
+
+private:
+    std::vector<Data::Level::AllowedCard> _cards;
+};
+
+void BakeLayerRandomly(Generator& generator, Data::Level::Layer& layer, int32_t index) {
     Tiles list;
     for (const Staff::CoordsInt& anchor : GridTileCoords(layer)) {
         const auto& face = generator.GetNextCard();
@@ -217,7 +245,7 @@ ReferenceBaker::Result ReferenceBaker::Bake(Data::Level::LevelLayout& level) {
     }
     int32_t attempt = 0;
     while (true) {
-        Core::CardGenerator generator(level.AllowedCards());
+        Generator generator(level.AllowedCards());
         for (int32_t layer = 0; layer < level.LayersNumber(); ++layer) {
             BakeLayerRandomly(generator, level[layer], layer);
         }

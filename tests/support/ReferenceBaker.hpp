@@ -10,8 +10,8 @@ namespace TestSupport {
 
 // The layout bake written step by step from its description, as plainly as possible: every
 // free test scans the whole list, every membership test searches the list. It shares only the
-// face generator and the random stream with the game (it derives the anchors itself), and
-// serves as the oracle the production baker must match draw for draw.
+// random stream and the face catalogue with the game (it derives the anchors and draws the
+// faces itself), and serves as the oracle the production baker must match draw for draw.
 class ReferenceBaker {
 public:
     struct Result {

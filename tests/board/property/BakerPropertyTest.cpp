@@ -48,7 +48,7 @@ TEST_P(BakerMatchesReference, OverAThousandSeeds) {
         Data::Level::LevelLayout reference = *original;
         // Both bakers start from the same stream: the seeded generator (the warm-up is the same
         // for both and is left out to keep the thousand seeds quick).
-        const std::mt19937 stream(seed);
+        const Core::MersenneTwister stream(seed);
         Core::CustomRandom::SetStream(stream);
         const auto fast = Core::LevelTileBaker::BakeLayout(production);
         const int32_t afterFast = Core::CustomRandom::Next(0, 1 << 30);
