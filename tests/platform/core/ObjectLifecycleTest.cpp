@@ -150,7 +150,7 @@ TEST_F(Lifecycle, DestroyingDuringUpdateIsSafeAndTakesEffectAtFrameEnd) {
     std::vector<GameObject*> objects;
     std::vector<Counter*> counters;
     for (int i = 0; i < 10; ++i) {
-        objects.push_back(GameObject::Create("O" + std::to_string(i)));
+        objects.push_back(GameObject::Create(std::string("O").append(std::to_string(i))));
         counters.push_back(objects.back()->AddComponent<Counter>());
     }
     for (int i = 0; i < 10; ++i) {

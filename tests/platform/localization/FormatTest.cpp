@@ -152,8 +152,9 @@ TEST(FormatTest, FormatsFromSeveralThreads) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
             for (int i = 0; i < 200; ++i) {
-                EXPECT_EQ(Format("{0:D2} {1:Q}", t, i),
-                          std::to_string(0) + std::to_string(t) + " {1:Q}");
+                const std::string expected =
+                    std::string("0").append(std::to_string(t)).append(" {1:Q}");
+                EXPECT_EQ(Format("{0:D2} {1:Q}", t, i), expected);
             }
         });
     }
