@@ -1,0 +1,153 @@
+#include "progress/Settings.hpp"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "common/TsDebug.hpp"
+#include "platform/storage/Preferences.hpp"
+#include "progress/SettingsKeys.hpp"
+
+namespace Tessaro {
+namespace {
+
+using Platform::Storage::Preferences;
+
+template <class E>
+E LoadEnumeration(std::string_view key, E defaultValue) {
+    const E value = Preferences::Get<E>(key, defaultValue);
+    if (!IsDefined(value)) {
+        TsDebug::LogWarning("Setting " + std::string(key) + " holds " + ToString(value) +
+                            ", which names no option; using " + ToString(defaultValue));
+        return defaultValue;
+    }
+    return value;
+}
+
+template <class E>
+void RequireDefined(E value, std::string_view what) {
+    if (!IsDefined(value)) {
+        throw std::out_of_range(std::string(what) + " has no option " + ToString(value));
+    }
+}
+
+template <class E>
+void SaveEnumeration(std::string_view key, E value) {
+    RequireDefined(value, key);
+    Preferences::Set<E>(key, value);
+}
+
+}  // namespace
+
+bool Settings::IsFirstLoad() {
+    return Preferences::GetBool(SettingsKeys::FirstLoad, true);
+}
+void Settings::SetIsFirstLoad(bool value) {
+    Preferences::SetBool(SettingsKeys::FirstLoad, value);
+}
+
+bool Settings::HasPromptedForPushRegistration() {
+    return Preferences::GetBool(SettingsKeys::HasPromptedForPushRegistration, false);
+}
+void Settings::SetHasPromptedForPushRegistration(bool value) {
+    Preferences::SetBool(SettingsKeys::HasPromptedForPushRegistration, value);
+}
+
+bool Settings::HasSentTenWinsEvent() {
+    return Preferences::GetBool(SettingsKeys::HasSentTenWinsEvent, false);
+}
+void Settings::SetHasSentTenWinsEvent(bool value) {
+    Preferences::SetBool(SettingsKeys::HasSentTenWinsEvent, value);
+}
+
+bool Settings::IsMusicOn() {
+    return Preferences::GetBool(SettingsKeys::MusicOn, true);
+}
+void Settings::SetIsMusicOn(bool value) {
+    Preferences::SetBool(SettingsKeys::MusicOn, value);
+    OnMusicChanged.Raise();
+}
+
+bool Settings::IsSfxOn() {
+    return Preferences::GetBool(SettingsKeys::SfxOn, true);
+}
+void Settings::SetIsSfxOn(bool value) {
+    Preferences::SetBool(SettingsKeys::SfxOn, value);
+    OnSfxChanged.Raise();
+}
+
+RotationMode Settings::SelectedRotationMode() {
+    return LoadEnumeration(SettingsKeys::RotationMode, RotationMode::Auto);
+}
+void Settings::SetSelectedRotationMode(RotationMode value) {
+    SaveEnumeration(SettingsKeys::RotationMode, value);
+}
+
+bool Settings::IsHighlightFreeTilesOn() {
+    return Preferences::GetBool(SettingsKeys::HighlightFreeTiles, true);
+}
+void Settings::SetIsHighlightFreeTilesOn(bool value) {
+    Preferences::SetBool(SettingsKeys::HighlightFreeTiles, value);
+}
+
+bool Settings::IsAutoFitOn() {
+    return Preferences::GetBool(SettingsKeys::AutoFit, true);
+}
+void Settings::SetIsAutoFitOn(bool value) {
+    Preferences::SetBool(SettingsKeys::AutoFit, value);
+}
+
+Tessaro::Tileset Settings::Tileset() {
+    return LoadEnumeration(SettingsKeys::Tileset, Tessaro::Tileset::Default);
+}
+void Settings::SetTileset(Tessaro::Tileset value) {
+    SaveEnumeration(SettingsKeys::Tileset, value);
+}
+
+Tessaro::BackgroundStyle Settings::BackgroundStyle() {
+    return LoadEnumeration(SettingsKeys::BackgroundStyle, Tessaro::BackgroundStyle::Red);
+}
+void Settings::SetBackgroundStyle(Tessaro::BackgroundStyle value) {
+    SaveEnumeration(SettingsKeys::BackgroundStyle, value);
+    OnBackgroundStyleChanged.Raise();
+}
+
+float Settings::ChaptersPosition() {
+    constexpr float defaultValue = 1.0f;
+    const float value = Preferences::GetFloat(SettingsKeys::ChaptersPosition, defaultValue);
+    if (!std::isfinite(value)) {
+        TsDebug::LogWarning("Setting " + std::string(SettingsKeys::ChaptersPosition) +
+                            " is not a finite number; using the top of the list");
+        return defaultValue;
+    }
+    return value;
+}
+void Settings::SetChaptersPosition(float value) {
+    Preferences::SetFloat(SettingsKeys::ChaptersPosition, value);
+}
+
+std::string Settings::CurrentVersion() {
+    return Preferences::GetString(SettingsKeys::CurrentVersion, SettingsKeys::DefaultVersion);
+}
+void Settings::SetCurrentVersion(std::string_view value) {
+    Preferences::SetString(SettingsKeys::CurrentVersion, value);
+}
+
+int32_t Settings::ClassicSelectedPage() {
+    return Preferences::GetInt(SettingsKeys::ClassicSelectedPage, 0);
+}
+void Settings::SetClassicSelectedPage(int32_t value) {
+    Preferences::SetInt(SettingsKeys::ClassicSelectedPage, value);
+}
+
+void Settings::SetMenuType(Tessaro::MenuType value) {
+    RequireDefined(value, "MenuType");
+    _menuType = value;
+}
+
+void Settings::SetGameType(Tessaro::GameType value) {
+    RequireDefined(value, "GameType");
+    _gameType = value;
+}
+
+}  // namespace Tessaro
