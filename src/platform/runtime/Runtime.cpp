@@ -136,6 +136,9 @@ const RuntimeOptions& Runtime::Options() {
 
 void Runtime::StepFrame() {
     const State& state = Shared();
+    if (!state.initialized) {
+        throw std::logic_error("StepFrame needs an initialized runtime");
+    }
     if (state.options.fixedTimeStep) {
         Engine::Step(*state.options.fixedTimeStep);
     } else {

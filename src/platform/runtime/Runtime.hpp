@@ -53,7 +53,8 @@ public:
     // The options of the current run (meaningful while initialized).
     static const RuntimeOptions& Options();
 
-    // One frame: fixed-step or timed by the real clock, as initialized.
+    // One frame: fixed-step or timed by the real clock, as initialized. Not initialized:
+    // std::logic_error.
     static void StepFrame();
     // Runs frames until Engine::RequestQuit is called, each frame paced to
     // Time::TargetFrameRate() by sleeping out the rest of its period (a late frame is not made

@@ -8,7 +8,6 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/runtime/Runtime.hpp"

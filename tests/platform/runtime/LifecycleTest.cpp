@@ -83,6 +83,8 @@ TEST_F(RuntimeTest, ALogFileThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
 
 TEST_F(RuntimeTest, MisuseIsRefusedWithoutChangingTheRun) {
     EXPECT_THROW(Runtime::RunUntilQuit(), std::logic_error);
+    EXPECT_THROW(Runtime::StepFrame(), std::logic_error);
+    EXPECT_EQ(Time::FrameCount(), 0);
 
     for (float bad : {0.0f, -0.1f, std::numeric_limits<float>::infinity(),
                       std::numeric_limits<float>::quiet_NaN()}) {
