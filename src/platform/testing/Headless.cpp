@@ -92,11 +92,15 @@ bool HeadlessRunner::RunUntil(const std::function<bool()>& condition, int maxFra
         Runtime::StepFrame();
         ++ran;
     }
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on chained concatenation here.
     std::string message = "headless run: ";
-    message +=
-        description.empty() ? std::string("the condition") : "'" + std::string(description) + "'";
-    message += " did not hold within " + std::to_string(ran) + " frames (at frame " +
-               std::to_string(Frame()) + ")";
+    if (description.empty()) {
+        message += "the condition";
+    } else {
+        message.append("'").append(description).append("'");
+    }
+    message.append(" did not hold within ").append(std::to_string(ran));
+    message.append(" frames (at frame ").append(std::to_string(Frame())).append(")");
     Log::Write(Log::Severity::Warning, message);
     return false;
 }
