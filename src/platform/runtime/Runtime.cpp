@@ -1,0 +1,177 @@
+#include "platform/runtime/Runtime.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Random.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/localization/LocalizationManager.hpp"
+#include "platform/resources/Resources.hpp"
+#include "platform/storage/DataDirectory.hpp"
+#include "platform/storage/Preferences.hpp"
+#include "platform/tasks/MainThreadQueue.hpp"
+#include "platform/tasks/WorkerPool.hpp"
+#include "platform/tween/Tween.hpp"
+
+namespace Platform {
+namespace {
+
+struct State {
+    bool initialized = false;
+    RuntimeOptions options;
+};
+
+State& Shared() {
+    static State state;
+    return state;
+}
+
+void RunQueue() {
+    Tasks::MainThreadQueue::RunPending();
+}
+
+void RunTweens() {
+    Tweening::Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime(),
+                             Tweening::UpdateType::Normal);
+}
+
+void RunLateTweens() {
+    Tweening::Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime(),
+                             Tweening::UpdateType::Late);
+}
+
+// Everything a run leaves behind, in the order it can depend on: objects first (their
+// OnDisable/OnDestroy may kill tweens or post actions), then tweens, then the queue.
+void ClearPieces() {
+    Engine::Reset();
+    Tweening::Tweens::Reset();
+    Tasks::MainThreadQueue::Clear();
+    Resources::UnloadAll();
+    Localization::LocalizationManager::Reset();
+}
+
+void OpenLogFile(const std::string& directory, const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(directory, error);
+    const std::string path = (fs::path(directory) / name).string();
+    // Log::SetFile cannot say whether the file opened; try it here so a failure is reported.
+    if (error || !std::ofstream(path, std::ios::app)) {
+        Log::Write(Log::Severity::Warning,
+                   "cannot open the log file '" + path + "'; logging to the console only");
+        return;
+    }
+    Log::SetFile(path);
+}
+
+}  // namespace
+
+void Runtime::Initialize(const RuntimeOptions& options) {
+    State& state = Shared();
+    if (state.initialized) {
+        throw std::logic_error("the runtime is already initialized; call Shutdown first");
+    }
+    if (Engine::InFrame()) {
+        throw std::logic_error("the runtime cannot be initialized from inside a frame");
+    }
+    if (options.fixedTimeStep &&
+        (!std::isfinite(*options.fixedTimeStep) || *options.fixedTimeStep <= 0.0f)) {
+        throw std::invalid_argument("a fixed time step must be finite and greater than 0");
+    }
+
+    ClearPieces();
+    state.options = options;
+    state.initialized = true;
+
+    Storage::SetDataDirectory(options.dataDirectory);
+    // The store may have been opened on the previous directory, or on a directory of the same
+    // name that has since been replaced.
+    Storage::Preferences::Reset();
+    Resources::SetContentRoot(options.contentRoot);
+    if (!options.logFileName.empty()) {
+        OpenLogFile(Storage::DataDirectory(), options.logFileName);
+    }
+    if (options.randomSeed) {
+        Random::Seed(*options.randomSeed);
+    }
+    Time::SetTargetFrameRate(options.targetFrameRate);
+
+    Engine::SetHook(FramePhase::MainThreadQueue, RunQueue);
+    Engine::SetHook(FramePhase::Tweens, RunTweens);
+    Engine::SetHook(FramePhase::LateTweens, RunLateTweens);
+}
+
+void Runtime::Shutdown() {
+    State& state = Shared();
+    if (!state.initialized) {
+        return;
+    }
+    if (Engine::InFrame()) {
+        throw std::logic_error("the runtime cannot be shut down from inside a frame");
+    }
+    // Work still running on the workers would post its continuations into the next run.
+    Tasks::WorkerPool::Shared().WaitIdle();
+    ClearPieces();
+    Log::SetFile("");
+    Storage::SetDataDirectory("");
+    Resources::SetContentRoot("");
+    state.options = RuntimeOptions{};
+    state.initialized = false;
+}
+
+bool Runtime::IsInitialized() {
+    return Shared().initialized;
+}
+
+const RuntimeOptions& Runtime::Options() {
+    return Shared().options;
+}
+
+void Runtime::StepFrame() {
+    const State& state = Shared();
+    if (!state.initialized) {
+        throw std::logic_error("StepFrame needs an initialized runtime");
+    }
+    if (state.options.fixedTimeStep) {
+        Engine::Step(*state.options.fixedTimeStep);
+    } else {
+        Engine::RunFrame();
+    }
+}
+
+int64_t Runtime::RunUntilQuit() {
+    if (!Shared().initialized) {
+        throw std::logic_error("RunUntilQuit needs an initialized runtime");
+    }
+    using Clock = std::chrono::steady_clock;
+    int64_t frames = 0;
+    Clock::time_point due = Clock::now();
+    while (!Engine::QuitRequested()) {
+        StepFrame();
+        ++frames;
+        const int rate = Time::TargetFrameRate();
+        const Clock::time_point now = Clock::now();
+        if (rate <= 0) {
+            due = now;
+            continue;
+        }
+        due += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / static_cast<double>(rate)));
+        if (due <= now) {
+            // Late: start the next period now rather than rushing frames to catch up.
+            due = now;
+        } else if (!Engine::QuitRequested()) {
+            std::this_thread::sleep_until(due);
+        }
+    }
+    return frames;
+}
+
+}  // namespace Platform
