@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/Constants.hpp"
 #include "common/TsDebug.hpp"
 #include "platform/storage/Preferences.hpp"
-#include "progress/SettingsKeys.hpp"
 
 namespace Tessaro {
 namespace {
@@ -40,104 +40,105 @@ void SaveEnumeration(std::string_view key, E value) {
 }  // namespace
 
 bool Settings::IsFirstLoad() {
-    return Preferences::GetBool(SettingsKeys::FirstLoad, true);
+    return Preferences::GetBool(Constants::Settings::FirstLoad, true);
 }
 void Settings::SetIsFirstLoad(bool value) {
-    Preferences::SetBool(SettingsKeys::FirstLoad, value);
+    Preferences::SetBool(Constants::Settings::FirstLoad, value);
 }
 
 bool Settings::HasPromptedForPushRegistration() {
-    return Preferences::GetBool(SettingsKeys::HasPromptedForPushRegistration, false);
+    return Preferences::GetBool(Constants::Settings::HasPromptedForPushRegistration, false);
 }
 void Settings::SetHasPromptedForPushRegistration(bool value) {
-    Preferences::SetBool(SettingsKeys::HasPromptedForPushRegistration, value);
+    Preferences::SetBool(Constants::Settings::HasPromptedForPushRegistration, value);
 }
 
 bool Settings::HasSentTenWinsEvent() {
-    return Preferences::GetBool(SettingsKeys::HasSentTenWinsEvent, false);
+    return Preferences::GetBool(Constants::Settings::HasSentTenWinsEvent, false);
 }
 void Settings::SetHasSentTenWinsEvent(bool value) {
-    Preferences::SetBool(SettingsKeys::HasSentTenWinsEvent, value);
+    Preferences::SetBool(Constants::Settings::HasSentTenWinsEvent, value);
 }
 
 bool Settings::IsMusicOn() {
-    return Preferences::GetBool(SettingsKeys::MusicOn, true);
+    return Preferences::GetBool(Constants::Settings::MusicOn, true);
 }
 void Settings::SetIsMusicOn(bool value) {
-    Preferences::SetBool(SettingsKeys::MusicOn, value);
+    Preferences::SetBool(Constants::Settings::MusicOn, value);
     OnMusicChanged.Raise();
 }
 
 bool Settings::IsSfxOn() {
-    return Preferences::GetBool(SettingsKeys::SfxOn, true);
+    return Preferences::GetBool(Constants::Settings::SfxOn, true);
 }
 void Settings::SetIsSfxOn(bool value) {
-    Preferences::SetBool(SettingsKeys::SfxOn, value);
+    Preferences::SetBool(Constants::Settings::SfxOn, value);
     OnSfxChanged.Raise();
 }
 
 RotationMode Settings::SelectedRotationMode() {
-    return LoadEnumeration(SettingsKeys::RotationMode, RotationMode::Auto);
+    return LoadEnumeration(Constants::Settings::RotationMode, RotationMode::Auto);
 }
 void Settings::SetSelectedRotationMode(RotationMode value) {
-    SaveEnumeration(SettingsKeys::RotationMode, value);
+    SaveEnumeration(Constants::Settings::RotationMode, value);
 }
 
 bool Settings::IsHighlightFreeTilesOn() {
-    return Preferences::GetBool(SettingsKeys::HighlightFreeTiles, true);
+    return Preferences::GetBool(Constants::Settings::HighlightFreeTiles, true);
 }
 void Settings::SetIsHighlightFreeTilesOn(bool value) {
-    Preferences::SetBool(SettingsKeys::HighlightFreeTiles, value);
+    Preferences::SetBool(Constants::Settings::HighlightFreeTiles, value);
 }
 
 bool Settings::IsAutoFitOn() {
-    return Preferences::GetBool(SettingsKeys::AutoFit, true);
+    return Preferences::GetBool(Constants::Settings::AutoFit, true);
 }
 void Settings::SetIsAutoFitOn(bool value) {
-    Preferences::SetBool(SettingsKeys::AutoFit, value);
+    Preferences::SetBool(Constants::Settings::AutoFit, value);
 }
 
 Tessaro::Tileset Settings::Tileset() {
-    return LoadEnumeration(SettingsKeys::Tileset, Tessaro::Tileset::Default);
+    return LoadEnumeration(Constants::Settings::Tileset, Tessaro::Tileset::Default);
 }
 void Settings::SetTileset(Tessaro::Tileset value) {
-    SaveEnumeration(SettingsKeys::Tileset, value);
+    SaveEnumeration(Constants::Settings::Tileset, value);
 }
 
 Tessaro::BackgroundStyle Settings::BackgroundStyle() {
-    return LoadEnumeration(SettingsKeys::BackgroundStyle, Tessaro::BackgroundStyle::Red);
+    return LoadEnumeration(Constants::Settings::BackgroundStyle, Tessaro::BackgroundStyle::Red);
 }
 void Settings::SetBackgroundStyle(Tessaro::BackgroundStyle value) {
-    SaveEnumeration(SettingsKeys::BackgroundStyle, value);
+    SaveEnumeration(Constants::Settings::BackgroundStyle, value);
     OnBackgroundStyleChanged.Raise();
 }
 
 float Settings::ChaptersPosition() {
     constexpr float defaultValue = 1.0f;
-    const float value = Preferences::GetFloat(SettingsKeys::ChaptersPosition, defaultValue);
+    const float value = Preferences::GetFloat(Constants::Settings::ChaptersPosition, defaultValue);
     if (!std::isfinite(value)) {
-        TsDebug::LogWarning("Setting " + std::string(SettingsKeys::ChaptersPosition) +
+        TsDebug::LogWarning("Setting " + std::string(Constants::Settings::ChaptersPosition) +
                             " is not a finite number; using the top of the list");
         return defaultValue;
     }
     return value;
 }
 void Settings::SetChaptersPosition(float value) {
-    Preferences::SetFloat(SettingsKeys::ChaptersPosition, value);
+    Preferences::SetFloat(Constants::Settings::ChaptersPosition, value);
 }
 
 std::string Settings::CurrentVersion() {
-    return Preferences::GetString(SettingsKeys::CurrentVersion, SettingsKeys::DefaultVersion);
+    return Preferences::GetString(Constants::Settings::CurrentVersion,
+                                  Constants::Settings::DefaultVersion);
 }
 void Settings::SetCurrentVersion(std::string_view value) {
-    Preferences::SetString(SettingsKeys::CurrentVersion, value);
+    Preferences::SetString(Constants::Settings::CurrentVersion, value);
 }
 
 int32_t Settings::ClassicSelectedPage() {
-    return Preferences::GetInt(SettingsKeys::ClassicSelectedPage, 0);
+    return Preferences::GetInt(Constants::Settings::ClassicSelectedPage, 0);
 }
 void Settings::SetClassicSelectedPage(int32_t value) {
-    Preferences::SetInt(SettingsKeys::ClassicSelectedPage, value);
+    Preferences::SetInt(Constants::Settings::ClassicSelectedPage, value);
 }
 
 void Settings::SetMenuType(Tessaro::MenuType value) {
