@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Log.hpp"
+#include "platform/resources/Resources.hpp"
+
+namespace {
+
+// A tiny asset: a text file whose first line must be "note".
+struct Note {
+    std::string text;
+};
+
+}  // namespace
+
+template <>
+struct Platform::Resources::Loader<Note> {
+    static constexpr std::string_view Extension = ".txt";
+    static std::shared_ptr<Note> Load(std::string_view bytes, std::string& error) {
+        if (!bytes.starts_with("note")) {
+            error = "not a note";
+            return nullptr;
+        }
+        return std::make_shared<Note>(Note{std::string(bytes)});
+    }
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+using Platform::Resources::Load;
+using Platform::Resources::LoadAll;
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _root = fs::temp_directory_path() / ("twinstack-resources-" + std::to_string(::getpid()));
+        fs::create_directories(_root / "Notes");
+        Platform::Resources::SetContentRoot(_root.string());
+        Platform::Resources::UnloadAll();
+    }
+    void TearDown() override {
+        Platform::Resources::UnloadAll();
+        Platform::Resources::SetContentRoot("");
+        fs::remove_all(_root);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(_root / relative) << text;
+    }
+    fs::path _root;
+};
+
+TEST_F(ResourcesTest, LoadsOnceAndSharesUntilReleased) {
+    Write("Notes/a.txt", "note one");
+    auto first = Load<Note>("Notes/a");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text, "note one");
+    Write("Notes/a.txt", "note two");
+    EXPECT_EQ(Load<Note>("Notes/a"), first);  // cached: the same object
+    Platform::Resources::Release<Note>("Notes/a");
+    EXPECT_EQ(Load<Note>("Notes/a")->text, "note two");
+    EXPECT_EQ(first->text, "note one");  // holders keep what they had
+}
+
+TEST_F(ResourcesTest, LoadAllReadsAFolderInNameOrderAndSkipsBadFiles) {
+    Write("Notes/02.txt", "note b");
+    Write("Notes/01.txt", "note a");
+    Write("Notes/03.txt", "garbage");
+    Write("Notes/04.json", "note but another type");
+    Platform::Log::Capture log;
+    const auto notes = LoadAll<Note>("Notes");
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0]->text, "note a");
+    EXPECT_EQ(notes[1]->text, "note b");
+    EXPECT_EQ(log.Count(Platform::Log::Severity::Error), 1u);
+    EXPECT_TRUE(log.Contains("Resource \"Notes/03\""));
+    EXPECT_TRUE(log.Contains("not a note"));
+    EXPECT_TRUE(LoadAll<Note>("Nowhere").empty());
+}
+
+TEST_F(ResourcesTest, AMissingAssetIsNoneWithALineNamingItsPath) {
+    Platform::Log::Capture log;
+    EXPECT_EQ(Load<Note>("Notes/missing"), nullptr);
+    EXPECT_TRUE(log.Contains("Resource \"Notes/missing\""));
+    EXPECT_TRUE(log.Contains((_root / "Notes/missing.txt").string()));
+}
+
+TEST(ResourcesRoot, FallsBackToTheSourceTreeContent) {
+    Platform::Resources::SetContentRoot("");
+    EXPECT_TRUE(fs::exists(fs::path(Platform::Resources::ContentRoot()) / "Bones" / "Default"));
+    Platform::Resources::SetContentRoot("/some/where");
+    EXPECT_EQ(Platform::Resources::ContentRoot(), "/some/where");
+    Platform::Resources::SetContentRoot("");
+}
+
+}  // namespace
