@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -102,6 +103,18 @@ void Runtime::Initialize(const RuntimeOptions& options) {
         Random::Seed(*options.randomSeed);
     }
     Time::SetTargetFrameRate(options.targetFrameRate);
+    // The language chosen at the first start (from the system language) is remembered in the
+    // preference store, so later starts keep it.
+    Localization::LocalizationManager::SetLanguageStore(
+        []() -> std::optional<std::string> {
+            if (!Storage::Preferences::HasKey(Runtime::LanguageKey)) {
+                return std::nullopt;
+            }
+            return Storage::Preferences::GetString(Runtime::LanguageKey, "");
+        },
+        [](const std::string& code) {
+            Storage::Preferences::SetString(Runtime::LanguageKey, code);
+        });
 
     Engine::SetHook(FramePhase::MainThreadQueue, RunQueue);
     Engine::SetHook(FramePhase::Tweens, RunTweens);

@@ -39,6 +39,9 @@ struct RuntimeOptions {
 
 class Runtime {
 public:
+    // The preference key under which the chosen language is remembered.
+    static constexpr const char* LanguageKey = "Language";
+
     // Brings the engine to a clean state and applies the options. Initializing twice without a
     // Shutdown, or from inside a frame, is std::logic_error; a fixed step that is not finite and
     // positive is std::invalid_argument (nothing is changed then).
