@@ -4,8 +4,11 @@
 //   twinstack-tool [--content DIR] bake --layout FILE --seed N
 //   twinstack-tool random --seed N --min A --max B --count K
 //   twinstack-tool [--content DIR] validate PATH...
+//   twinstack-tool [--content DIR] daily --from YYYY-MM-DD --to YYYY-MM-DD --out DIR LAYOUTS...
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -36,7 +39,9 @@ constexpr const char* Usage =
     "  faces                                    print the face catalogue as JSON\n"
     "  bake --layout FILE --seed N              deal the layout's faces, print the result\n"
     "  random --seed N --min A --max B --count K  print K draws of the baker's random stream\n"
-    "  validate PATH...                         check layouts and face catalogues\n";
+    "  validate PATH...                         check layouts and face catalogues\n"
+    "  daily --from DATE --to DATE --out DIR LAYOUTS...\n"
+    "                                           write the daily challenges of a date range\n";
 
 struct UsageError {
     std::string message;
@@ -254,6 +259,104 @@ int Validate(const Arguments& args) {
     return problems.empty() ? 0 : 1;
 }
 
+// A date of the form YYYY-MM-DD.
+std::chrono::year_month_day ParseDate(const std::string& option, const std::string& text) {
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    char dash1 = 0;
+    char dash2 = 0;
+    std::istringstream in(text);
+    in >> year >> dash1 >> month >> dash2 >> day;
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
+                                           std::chrono::day(day)};
+    if (!in || !in.eof() || dash1 != '-' || dash2 != '-' || !date.ok()) {
+        throw UsageError{option + " needs a date YYYY-MM-DD, not \"" + text + "\""};
+    }
+    return date;
+}
+
+// The daily challenge of every date in a range: a shape from the pool chosen by the date, its
+// faces dealt under a seed made from the date (yyyymmdd), stored with its faces and the daily
+// flag as "<out>/<yyyy>_<mm>_<dd>.json". The same inputs give the same files.
+int Daily(const Arguments& args) {
+    const auto from = ParseDate("--from", args.Required("--from"));
+    const auto to = ParseDate("--to", args.Required("--to"));
+    const fs::path out = args.Required("--out");
+    if (args.positional.empty()) {
+        throw UsageError{"daily needs the layouts (files or folders) to take shapes from"};
+    }
+    std::vector<fs::path> files;
+    for (const std::string& arg : args.positional) {
+        std::error_code error;
+        if (fs::is_directory(arg, error)) {
+            for (fs::recursive_directory_iterator it(arg, error), end; !error && it != end;
+                 it.increment(error)) {
+                if (it->is_regular_file() && it->path().extension() == ".json") {
+                    files.push_back(it->path());
+                }
+            }
+        } else {
+            files.emplace_back(arg);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<Data::Level::LevelLayout> shapes;
+    for (const fs::path& file : files) {
+        const auto bytes = ReadFile(file);
+        auto read = bytes ? Data::Level::ReadLevelLayout(*bytes, file.string(),
+                                                         Core::CardsDatabase::Count())
+                          : Data::Level::LayoutReadResult{};
+        if (!read.layout) {
+            std::cerr << file.string() << ": not a usable layout\n";
+            return 1;
+        }
+        if (read.layout->TotalTiles() > 0) {
+            read.layout->SetDaily(false);
+            shapes.push_back(*read.layout);
+        }
+    }
+    if (shapes.empty()) {
+        std::cerr << "daily: no layouts with tiles to take shapes from\n";
+        return 1;
+    }
+    std::error_code error;
+    fs::create_directories(out, error);
+    Core::LevelTileBaker::Initialize();
+    int written = 0;
+    for (auto day = std::chrono::sys_days(from); day <= std::chrono::sys_days(to);
+         day += std::chrono::days(1)) {
+        const std::chrono::year_month_day date(day);
+        const auto seed = static_cast<uint32_t>(static_cast<int>(date.year()) * 10000 +
+                                                static_cast<int>(unsigned(date.month())) * 100 +
+                                                static_cast<int>(unsigned(date.day())));
+        // A mixed seed picks the shape, so that neighbouring days differ.
+        uint64_t mixed = seed + 0x9e3779b97f4a7c15ULL;
+        mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebULL;
+        mixed ^= mixed >> 31;
+        Data::Level::LevelLayout level = shapes[mixed % shapes.size()];
+        Core::CustomRandom::InitWithSeed(seed);
+        if (!Core::LevelTileBaker::BakeLayout(level).solved) {
+            std::cerr << "daily: no clearable deal for " << seed << "\n";
+            return 1;
+        }
+        level.SetDaily(true);
+        char name[32];
+        std::snprintf(name, sizeof name, "%04d_%02u_%02u.json", static_cast<int>(date.year()),
+                      unsigned(date.month()), unsigned(date.day()));
+        std::ofstream file(out / name, std::ios::binary | std::ios::trunc);
+        file << Data::Level::WriteLevelLayout(level, -1);
+        if (!file) {
+            std::cerr << (out / name).string() << ": cannot be written\n";
+            return 1;
+        }
+        ++written;
+    }
+    std::cerr << "daily: " << written << " layouts written to " << out.string() << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -281,6 +384,9 @@ int main(int argc, char** argv) {
         }
         if (command == "random") {
             return Random(Arguments::Parse(rest, {"--seed", "--min", "--max", "--count"}));
+        }
+        if (command == "daily") {
+            return Daily(Arguments::Parse(rest, {"--from", "--to", "--out"}));
         }
         if (command == "validate") {
             return Validate(Arguments::Parse(rest, {}));

@@ -15,6 +15,11 @@ struct Roots {
     std::mutex mutex;
     std::string explicitRoot;
     std::string executableDirectory;
+    std::vector<std::string> extraRoots{
+#ifdef TS_GENERATED_CONTENT_DIR
+        TS_GENERATED_CONTENT_DIR
+#endif
+    };
 };
 
 Roots& SharedRoots() {
@@ -65,8 +70,41 @@ std::string ContentRoot() {
 #endif
 }
 
+void SetExtraRoots(std::vector<std::string> roots) {
+    Roots& shared = SharedRoots();
+    std::lock_guard lock(shared.mutex);
+    shared.extraRoots = std::move(roots);
+}
+
+std::vector<std::string> ExtraRoots() {
+    Roots& shared = SharedRoots();
+    std::lock_guard lock(shared.mutex);
+    return shared.extraRoots;
+}
+
+namespace {
+
+std::vector<std::string> AllRoots() {
+    std::vector<std::string> roots{ContentRoot()};
+    for (std::string& extra : ExtraRoots()) {
+        roots.push_back(std::move(extra));
+    }
+    return roots;
+}
+
+}  // namespace
+
 std::string FilePath(std::string_view path, std::string_view extension) {
-    return (fs::path(ContentRoot()) / (std::string(path) + std::string(extension))).string();
+    const std::string relative = std::string(path) + std::string(extension);
+    const std::vector<std::string> roots = AllRoots();
+    for (const std::string& root : roots) {
+        std::error_code error;
+        const fs::path candidate = fs::path(root) / relative;
+        if (fs::is_regular_file(candidate, error)) {
+            return candidate.string();
+        }
+    }
+    return (fs::path(roots.front()) / relative).string();
 }
 
 std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension) {
@@ -84,19 +122,22 @@ std::optional<std::string> ReadBytes(std::string_view path, std::string_view ext
 
 std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension) {
     std::vector<std::string> names;
-    const fs::path directory = fs::path(ContentRoot()) / std::string(folder);
-    std::error_code error;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end;
-         it.increment(error)) {
-        if (!it->is_regular_file(error)) {
-            continue;
-        }
-        const std::string file = it->path().filename().string();
-        if (file.size() > extension.size() && file.ends_with(extension)) {
-            names.push_back(file.substr(0, file.size() - extension.size()));
+    for (const std::string& root : AllRoots()) {
+        const fs::path directory = fs::path(root) / std::string(folder);
+        std::error_code error;
+        for (fs::directory_iterator it(directory, error), end; !error && it != end;
+             it.increment(error)) {
+            if (!it->is_regular_file(error)) {
+                continue;
+            }
+            const std::string file = it->path().filename().string();
+            if (file.size() > extension.size() && file.ends_with(extension)) {
+                names.push_back(file.substr(0, file.size() - extension.size()));
+            }
         }
     }
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 

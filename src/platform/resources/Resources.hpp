@@ -35,14 +35,20 @@ std::string ContentRoot();
 // Tells the root discovery where the executable lives (argv[0] or /proc/self/exe).
 void SetExecutableDirectory(const std::string& directory);
 
-// Full file-system path of a resource file (path plus extension) under the content root.
+// Further folders searched after the content root, in order (content made at build time, such
+// as the daily challenges). Development builds search the build tree's generated content.
+void SetExtraRoots(std::vector<std::string> roots);
+std::vector<std::string> ExtraRoots();
+
+// Full file-system path of a resource file (path plus extension): under the first root that
+// has it, else under the content root.
 std::string FilePath(std::string_view path, std::string_view extension);
 
 // Bytes of a resource file, or none when it cannot be read (no log line: callers decide).
 std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension);
 
 // Names (without extension) of the files directly in a content folder that end with the
-// extension, sorted by name. Empty when the folder does not exist.
+// extension, across all roots, sorted by name and listed once. Empty when no root has it.
 std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension);
 
 // Forgets every cached asset (the next Load reads the file again).

@@ -88,6 +88,25 @@ TEST_F(ResourcesTest, AMissingAssetIsNoneWithALineNamingItsPath) {
     EXPECT_TRUE(log.Contains((_root / "Notes/missing.txt").string()));
 }
 
+TEST_F(ResourcesTest, ExtraRootsAddContentAfterTheMainRoot) {
+    const fs::path extra = _root.string() + "-generated";
+    fs::create_directories(extra / "Notes");
+    std::ofstream(extra / "Notes" / "b.txt") << "note generated";
+    std::ofstream(extra / "Notes" / "a.txt") << "note shadowed";
+    Write("Notes/a.txt", "note main");
+    const auto saved = Platform::Resources::ExtraRoots();
+    Platform::Resources::SetExtraRoots({extra.string()});
+    const auto names = Platform::Resources::ListFolder("Notes", ".txt");
+    const auto a = Load<Note>("Notes/a");
+    const auto b = Load<Note>("Notes/b");
+    Platform::Resources::SetExtraRoots(saved);
+    fs::remove_all(extra);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->text, "note main");  // the main root wins
+    EXPECT_EQ(b->text, "note generated");
+}
+
 TEST(ResourcesRoot, FallsBackToTheSourceTreeContent) {
     Platform::Resources::SetContentRoot("");
     EXPECT_TRUE(fs::exists(fs::path(Platform::Resources::ContentRoot()) / "Bones" / "Default"));
