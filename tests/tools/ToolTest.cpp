@@ -87,6 +87,11 @@ TEST(TwinstackTool, RandomPrintsTheDrawsOfTheStream) {
     EXPECT_EQ(out.text, Tool("random --seed 5 --min 10 --max 13 --count 1000").text);
 }
 
+TEST(TwinstackTool, AllShippedContentIsValid) {
+    const Output out = Tool(std::string("validate ") + TS_SOURCE_CONTENT_DIR);
+    EXPECT_EQ(out.status, 0) << out.text;
+}
+
 TEST(TwinstackTool, ValidateAndUsageExitCodes) {
     EXPECT_EQ(Tool("validate " + TestSupport::FixturePath("layouts") + " " +
                    std::string(TS_SOURCE_CONTENT_DIR) + "/Bones/Default")

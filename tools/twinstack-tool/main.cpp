@@ -27,7 +27,9 @@
 #include "board/LayoutFile.hpp"
 #include "board/LevelTileBaker.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/localization/LanguageFile.hpp"
 #include "platform/resources/Resources.hpp"
+#include "progress/ChapterInfo.hpp"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +41,8 @@ constexpr const char* Usage =
     "  faces                                    print the face catalogue as JSON\n"
     "  bake --layout FILE --seed N              deal the layout's faces, print the result\n"
     "  random --seed N --min A --max B --count K  print K draws of the baker's random stream\n"
-    "  validate PATH...                         check layouts and face catalogues\n"
+    "  validate PATH...                         check content files (layouts, faces, chapters,\n"
+    "                                           texts, consent models)\n"
     "  daily --from DATE --to DATE --out DIR LAYOUTS...\n"
     "                                           write the daily challenges of a date range\n";
 
@@ -209,8 +212,50 @@ int Validate(const Arguments& args) {
             }
             return;
         }
+        if (document.is_object() && document.contains("LevelsCount")) {
+            auto chapter = Tessaro::ReadChapterInfo(*bytes, path.string());
+            problems.insert(problems.end(), chapter.problems.begin(), chapter.problems.end());
+            if (chapter.info && path.parent_path().filename() == "Infos") {
+                // Every level the chapter promises must be there.
+                const fs::path root = path.parent_path().parent_path();
+                for (int32_t level = 0; level < chapter.info->LevelsCount; ++level) {
+                    char name[16];
+                    std::snprintf(name, sizeof name, "%02d.json", level);
+                    const fs::path file = root / chapter.info->Path / "Levels" / name;
+                    std::error_code missing;
+                    if (!fs::is_regular_file(file, missing)) {
+                        problems.push_back(path.string() + ": level " + std::to_string(level) +
+                                           " is missing (" + file.string() + ")");
+                    }
+                }
+            }
+            return;
+        }
+        if (document.is_object() && document.contains("terms")) {
+            std::string error;
+            const auto language = Platform::Localization::ParseLanguage(*bytes, error);
+            if (!language) {
+                problems.push_back(path.string() + ": " + error);
+            } else if (language->Code != path.stem().string()) {
+                problems.push_back(path.string() + ": code \"" + language->Code +
+                                   "\" differs from the file name");
+            }
+            return;
+        }
+        if (document.is_object() && document.contains("AdsDescription")) {
+            for (const char* field :
+                 {"Title", "Description", "AdsTitle", "AdsDescription", "Agree", "Details"}) {
+                const auto found = document.find(field);
+                if (found == document.end() || !found->is_string() ||
+                    found->get<std::string>().empty()) {
+                    problems.push_back(path.string() + ": field \"" + field +
+                                       "\" must be a non-empty text");
+                }
+            }
+            return;
+        }
         if (!document.is_discarded() && !(document.is_object() && document.contains("_layers"))) {
-            problems.push_back(path.string() + ": neither a layout nor a face record");
+            problems.push_back(path.string() + ": not a known kind of content file");
             return;
         }
         auto layout =
