@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -178,6 +179,24 @@ TEST_F(DeviceTest, OrientationAndSizeChangesAreAnnouncedOncePerChange) {
 
     Device::HandleWindowResized({410, 800});  // the device's pixels stay as they are
     EXPECT_EQ(sizes.size(), 2u);
+}
+
+TEST_F(DeviceTest, TheHostDisplayIsReadFromSdlWhenVideoIsUp) {
+    Select("phone");
+    Device::QueryHostDisplay();  // video is down: nothing known, no limit
+    EXPECT_EQ(Device::InitialWindowSize(), (PixelSize{1080, 2340}));
+
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    Device::QueryHostDisplay();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    const PixelSize window = Device::InitialWindowSize();
+    EXPECT_LE(window.height, usable.h * 9 / 10);
+    EXPECT_LE(window.width, usable.w * 9 / 10);
+    EXPECT_NEAR(static_cast<double>(window.width) / window.height, 1080.0 / 2340.0, 0.01);
+    EXPECT_FLOAT_EQ(Device::Dpi(), 400.0f) << "the profile's DPI wins over the host's";
 }
 
 TEST_F(DeviceTest, WindowsFitIntoTheirBoundsKeepingTheAspect) {
