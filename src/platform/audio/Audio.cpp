@@ -1,0 +1,423 @@
+#include "platform/audio/Audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/resources/Resources.hpp"
+
+namespace Platform::Audio {
+
+namespace Detail {
+
+// What the real backend decoded from a clip's bytes, made on first use and released when the
+// clip goes or the system shuts down. A failed decode is remembered so that it is logged once.
+struct Decoded {
+    explicit Decoded(Clip& owner);
+    ~Decoded();
+    void Release();
+    Mix_Chunk* Chunk();
+    Mix_Music* Music();
+
+    Clip& clip;
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;
+    bool chunkFailed = false;
+    bool musicFailed = false;
+};
+
+}  // namespace Detail
+
+namespace {
+
+constexpr int MaximumChannels = 256;
+constexpr const char* SilentVariable = "TWINSTACK_AUDIO";
+
+struct State {
+    Backend backend = Backend::None;
+    bool sdlAudioStarted = false;
+    int channels = 0;
+    float effectsVolume = 1.0f;
+    float musicVolume = 1.0f;
+    std::shared_ptr<Clip> music;
+    bool musicLoop = false;
+    bool silentMusicPlaying = false;
+    std::set<Detail::Decoded*> decoded;
+    std::vector<PlayRecord> played;
+};
+
+// Never destroyed, so that clips held in other static objects can still unregister at exit.
+State& S() {
+    static State* state = new State();
+    return *state;
+}
+
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(ClampVolume(volume) * MIX_MAX_VOLUME));
+}
+
+void Record(PlayKind kind, std::string name, float volume, float group = 1.0f, bool loop = false) {
+    PlayRecord record;
+    record.time = Time::RealtimeExact();
+    record.kind = kind;
+    record.name = std::move(name);
+    record.volume = volume;
+    record.groupVolume = group;
+    record.loop = loop;
+    S().played.push_back(std::move(record));
+}
+
+std::string CurrentMusicName() {
+    return S().music ? S().music->Name() : std::string();
+}
+
+bool SilentRequested(const Options& options) {
+    if (options.forceSilent) {
+        return true;
+    }
+    const char* value = std::getenv(SilentVariable);
+    return value != nullptr && std::string_view(value) == "silent";
+}
+
+bool HasPrefix(const std::string& bytes, size_t at, std::string_view magic) {
+    return bytes.size() >= at + magic.size() && bytes.compare(at, magic.size(), magic) == 0;
+}
+
+// A free channel, growing the channel count when every one is busy; -1 when none can be had.
+int FreeChannel() {
+    State& state = S();
+    for (;;) {
+        for (int channel = 0; channel < state.channels; ++channel) {
+            if (Mix_Playing(channel) == 0) {
+                return channel;
+            }
+        }
+        if (state.channels >= MaximumChannels) {
+            return -1;
+        }
+        state.channels = Mix_AllocateChannels(std::min(MaximumChannels, state.channels * 2));
+    }
+}
+
+}  // namespace
+
+namespace Detail {
+
+Decoded::Decoded(Clip& owner) : clip(owner) {
+    S().decoded.insert(this);
+}
+
+Decoded::~Decoded() {
+    Release();
+    S().decoded.erase(this);
+}
+
+void Decoded::Release() {
+    if (chunk != nullptr) {
+        Mix_FreeChunk(chunk);
+        chunk = nullptr;
+    }
+    if (music != nullptr) {
+        Mix_FreeMusic(music);
+        music = nullptr;
+    }
+    chunkFailed = false;
+    musicFailed = false;
+}
+
+Mix_Chunk* Decoded::Chunk() {
+    if (chunk == nullptr && !chunkFailed) {
+        const std::string& bytes = clip.Bytes();
+        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        chunk = source != nullptr ? Mix_LoadWAV_RW(source, 1) : nullptr;
+        if (chunk == nullptr) {
+            chunkFailed = true;
+            Log::Write(Log::Severity::Error,
+                       "Audio clip \"" + clip.Path() + "\": cannot decode: " + Mix_GetError());
+        }
+    }
+    return chunk;
+}
+
+Mix_Music* Decoded::Music() {
+    if (music == nullptr && !musicFailed) {
+        // The track streams from the clip's bytes, which live as long as the clip (and so
+        // longer than this decoded copy).
+        const std::string& bytes = clip.Bytes();
+        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        music = source != nullptr ? Mix_LoadMUS_RW(source, 1) : nullptr;
+        if (music == nullptr) {
+            musicFailed = true;
+            Log::Write(Log::Severity::Error, "Audio clip \"" + clip.Path() +
+                                                 "\": cannot decode as music: " + Mix_GetError());
+        }
+    }
+    return music;
+}
+
+}  // namespace Detail
+
+Clip::Clip(std::string path, Format format, std::string bytes)
+    : _path(std::move(path)), _format(format), _bytes(std::move(bytes)) {
+    const size_t slash = _path.find_last_of('/');
+    _name = slash == std::string::npos ? _path : _path.substr(slash + 1);
+    _decoded = std::make_unique<Detail::Decoded>(*this);
+}
+
+Clip::~Clip() = default;
+
+std::shared_ptr<Clip> LoadClip(std::string_view path) {
+    struct Candidate {
+        std::string_view extension;
+        Clip::Format format;
+    };
+    for (const Candidate candidate :
+         {Candidate{".ogg", Clip::Format::Ogg}, Candidate{".wav", Clip::Format::Wav}}) {
+        std::optional<std::string> bytes = Resources::ReadBytes(path, candidate.extension);
+        if (!bytes) {
+            continue;
+        }
+        const bool valid = candidate.format == Clip::Format::Ogg
+                               ? HasPrefix(*bytes, 0, "OggS")
+                               : HasPrefix(*bytes, 0, "RIFF") && HasPrefix(*bytes, 8, "WAVE");
+        if (!valid) {
+            Resources::Detail::LogProblem(path, candidate.extension,
+                                          candidate.format == Clip::Format::Ogg
+                                              ? "not an Ogg stream"
+                                              : "not a RIFF/WAVE file");
+            return nullptr;
+        }
+        return std::make_shared<Clip>(std::string(path), candidate.format, std::move(*bytes));
+    }
+    Log::Write(Log::Severity::Error, "Audio clip \"" + std::string(path) + "\" (" +
+                                         Resources::FilePath(path, ".ogg") + " or .wav): missing");
+    return nullptr;
+}
+
+const char* ToString(Backend backend) {
+    switch (backend) {
+        case Backend::None:
+            return "None";
+        case Backend::Real:
+            return "Real";
+        case Backend::Silent:
+            return "Silent";
+    }
+    return "None";
+}
+
+const char* ToString(PlayKind kind) {
+    switch (kind) {
+        case PlayKind::Effect:
+            return "Effect";
+        case PlayKind::Music:
+            return "Music";
+        case PlayKind::MusicStopped:
+            return "MusicStopped";
+        case PlayKind::MusicVolume:
+            return "MusicVolume";
+        case PlayKind::EffectsVolume:
+            return "EffectsVolume";
+    }
+    return "Effect";
+}
+
+float ClampVolume(float volume) {
+    if (std::isnan(volume)) {
+        return 0.0f;
+    }
+    return std::clamp(volume, 0.0f, 1.0f);
+}
+
+Backend Init(const Options& options) {
+    if (S().backend != Backend::None) {
+        Shutdown();
+    }
+    State& state = S();
+    if (SilentRequested(options)) {
+        state.backend = Backend::Silent;
+        Log::Write(Log::Severity::Log, "Audio: silent backend (asked for)");
+        return state.backend;
+    }
+    std::string problem;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        problem = SDL_GetError();
+    } else {
+        state.sdlAudioStarted = true;
+        Mix_Init(MIX_INIT_OGG);
+        if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            problem = Mix_GetError();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            state.sdlAudioStarted = false;
+        }
+    }
+    if (!problem.empty()) {
+        state.backend = Backend::Silent;
+        Log::Write(Log::Severity::Warning,
+                   "Audio: no audio device (" + problem + "); playing silently");
+        return state.backend;
+    }
+    state.backend = Backend::Real;
+    state.channels = Mix_AllocateChannels(std::clamp(options.channels, 1, MaximumChannels));
+    Mix_MasterVolume(MixerVolume(state.effectsVolume));
+    Mix_VolumeMusic(MixerVolume(state.musicVolume));
+    return state.backend;
+}
+
+void Shutdown() {
+    State& state = S();
+    if (state.backend == Backend::Real) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (Detail::Decoded* decoded : state.decoded) {
+            decoded->Release();
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (state.sdlAudioStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        state.sdlAudioStarted = false;
+    }
+    state.backend = Backend::None;
+    state.channels = 0;
+    state.music.reset();
+    state.musicLoop = false;
+    state.silentMusicPlaying = false;
+    state.effectsVolume = 1.0f;
+    state.musicVolume = 1.0f;
+}
+
+Backend CurrentBackend() {
+    return S().backend;
+}
+
+void PlayEffect(const std::shared_ptr<Clip>& clip, float volume) {
+    if (!clip) {
+        Log::Write(Log::Severity::Warning, "Audio: PlayEffect without a clip; nothing played");
+        return;
+    }
+    State& state = S();
+    const float clamped = ClampVolume(volume);
+    Record(PlayKind::Effect, clip->Name(), clamped, state.effectsVolume);
+    if (state.backend != Backend::Real) {
+        return;
+    }
+    Mix_Chunk* chunk = clip->DecodedData().Chunk();
+    if (chunk == nullptr) {
+        return;
+    }
+    const int channel = FreeChannel();
+    if (channel < 0) {
+        Log::Write(Log::Severity::Warning,
+                   "Audio: every channel is busy; effect \"" + clip->Path() + "\" dropped");
+        return;
+    }
+    Mix_Volume(channel, MixerVolume(clamped));
+    if (Mix_PlayChannel(channel, chunk, 0) < 0) {
+        Log::Write(Log::Severity::Warning,
+                   "Audio: cannot play \"" + clip->Path() + "\": " + Mix_GetError());
+    }
+}
+
+void SetEffectsVolume(float volume) {
+    State& state = S();
+    state.effectsVolume = ClampVolume(volume);
+    Record(PlayKind::EffectsVolume, std::string(), state.effectsVolume);
+    if (state.backend == Backend::Real) {
+        Mix_MasterVolume(MixerVolume(state.effectsVolume));
+    }
+}
+
+float EffectsVolume() {
+    return S().effectsVolume;
+}
+
+void StopEffects() {
+    if (S().backend == Backend::Real) {
+        Mix_HaltChannel(-1);
+    }
+}
+
+void PlayMusic(const std::shared_ptr<Clip>& clip, bool loop, float volume) {
+    if (!clip) {
+        Log::Write(Log::Severity::Warning, "Audio: PlayMusic without a clip; nothing played");
+        return;
+    }
+    State& state = S();
+    state.musicVolume = ClampVolume(volume);
+    state.musicLoop = loop;
+    Record(PlayKind::Music, clip->Name(), state.musicVolume, 1.0f, loop);
+    if (state.backend != Backend::Real) {
+        state.music = clip;
+        state.silentMusicPlaying = true;
+        return;
+    }
+    Mix_HaltMusic();
+    state.music = clip;
+    Mix_Music* music = clip->DecodedData().Music();
+    if (music == nullptr) {
+        return;
+    }
+    Mix_VolumeMusic(MixerVolume(state.musicVolume));
+    if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
+        Log::Write(Log::Severity::Warning,
+                   "Audio: cannot play music \"" + clip->Path() + "\": " + Mix_GetError());
+    }
+}
+
+void StopMusic() {
+    State& state = S();
+    Record(PlayKind::MusicStopped, CurrentMusicName(), state.musicVolume);
+    if (state.backend == Backend::Real) {
+        Mix_HaltMusic();
+    }
+    state.silentMusicPlaying = false;
+    state.music.reset();
+}
+
+void SetMusicVolume(float volume) {
+    State& state = S();
+    state.musicVolume = ClampVolume(volume);
+    Record(PlayKind::MusicVolume, CurrentMusicName(), state.musicVolume, 1.0f, state.musicLoop);
+    if (state.backend == Backend::Real) {
+        Mix_VolumeMusic(MixerVolume(state.musicVolume));
+    }
+}
+
+float MusicVolume() {
+    return S().musicVolume;
+}
+
+bool IsMusicPlaying() {
+    State& state = S();
+    if (!state.music) {
+        return false;
+    }
+    if (state.backend == Backend::Real) {
+        return Mix_PlayingMusic() != 0;
+    }
+    return state.silentMusicPlaying;
+}
+
+std::shared_ptr<Clip> CurrentMusic() {
+    return S().music;
+}
+
+const std::vector<PlayRecord>& Played() {
+    return S().played;
+}
+
+void ClearPlayed() {
+    S().played.clear();
+}
+
+}  // namespace Platform::Audio

@@ -1,0 +1,195 @@
+#include "platform/device/Links.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "platform/core/Log.hpp"
+#include "platform/device/detail/DeviceDetail.hpp"
+
+extern char** environ;
+
+namespace Platform::Device {
+namespace {
+
+constexpr size_t MaximumLoggedLength = 200;
+
+Launcher& CurrentLauncher() {
+    static Launcher launcher;
+    return launcher;
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsSchemeCharacter(char c, bool first) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (first) {
+        return letter;
+    }
+    return letter || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+// Characters RFC 3986 never allows in a URI, which browsers percent-encode when pasted.
+bool NeedsEncoding(unsigned char c) {
+    switch (c) {
+        case ' ':
+        case '"':
+        case '<':
+        case '>':
+        case '\\':
+        case '^':
+        case '`':
+        case '{':
+        case '|':
+        case '}':
+            return true;
+        default:
+            return c >= 0x80;
+    }
+}
+
+// The text for a log line: control characters escaped, long links shortened.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (const char c : text.substr(0, MaximumLoggedLength)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    if (text.size() > MaximumLoggedLength) {
+        out += "...";
+    }
+    return out;
+}
+
+std::optional<std::string> Refuse(std::string* reason, const char* why) {
+    if (reason != nullptr) {
+        *reason = why;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ValidateUrl(std::string_view url, std::string* reason) {
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            return Refuse(reason, "the link holds a control character");
+        }
+    }
+    const size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0) {
+        return Refuse(reason, "the link has no scheme");
+    }
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        if (!IsSchemeCharacter(url[i], i == 0)) {
+            return Refuse(reason, "the link has no valid scheme");
+        }
+        scheme += Lower(url[i]);
+    }
+    const std::string_view rest = url.substr(colon + 1);
+    if (scheme == "http" || scheme == "https") {
+        if (rest.substr(0, 2) != "//") {
+            return Refuse(reason, "a web link needs \"//\" after its scheme");
+        }
+        const std::string_view authority = rest.substr(2, rest.find_first_of("/?#", 2) - 2);
+        const size_t at = authority.rfind('@');
+        const std::string_view hostPort =
+            at == std::string_view::npos ? authority : authority.substr(at + 1);
+        if (hostPort.empty() || hostPort.front() == ':') {
+            return Refuse(reason, "a web link needs a host");
+        }
+    } else if (scheme == "mailto") {
+        if (rest.empty()) {
+            return Refuse(reason, "a mail link needs an address");
+        }
+    } else {
+        return Refuse(reason, "only http, https and mailto links are opened");
+    }
+    std::string accepted;
+    accepted.reserve(url.size());
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (NeedsEncoding(byte)) {
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            accepted += '%';
+            accepted += Hex[byte >> 4];
+            accepted += Hex[byte & 0xf];
+        } else {
+            accepted += c;
+        }
+    }
+    return accepted;
+}
+
+bool OpenUrl(std::string_view url) {
+    std::string reason;
+    const std::optional<std::string> accepted = ValidateUrl(url, &reason);
+    if (!accepted) {
+        Log::Write(Log::Severity::Warning, "OpenUrl refused \"" + Printable(url) + "\": " + reason);
+        return false;
+    }
+    const std::vector<std::string> argv{DefaultOpener, *accepted};
+    const Launcher& launcher = CurrentLauncher();
+    const bool started = launcher ? launcher(argv) : SpawnDetached(argv);
+    if (!started) {
+        Log::Write(Log::Severity::Warning, "OpenUrl could not start " + std::string(DefaultOpener) +
+                                               " for \"" + Printable(*accepted) + "\"");
+    }
+    return started;
+}
+
+void SetLauncher(Launcher launcher) {
+    CurrentLauncher() = std::move(launcher);
+}
+
+bool SpawnDetached(const std::vector<std::string>& argv) {
+    if (argv.empty() || argv.front().empty()) {
+        return false;
+    }
+    std::vector<char*> pointers;
+    pointers.reserve(argv.size() + 1);
+    for (const std::string& argument : argv) {
+        pointers.push_back(const_cast<char*>(argument.c_str()));
+    }
+    pointers.push_back(nullptr);
+    pid_t child = 0;
+    const int error =
+        posix_spawnp(&child, pointers.front(), nullptr, nullptr, pointers.data(), environ);
+    if (error != 0) {
+        Log::Write(Log::Severity::Warning,
+                   "Cannot start " + Printable(argv.front()) + ": " + std::strerror(error));
+        return false;
+    }
+    // The opener usually hands the link to a running browser and exits; reap it whenever it
+    // does so that it leaves no zombie behind.
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+namespace Detail {
+
+void ResetLinks() {
+    CurrentLauncher() = nullptr;
+}
+
+}  // namespace Detail
+}  // namespace Platform::Device

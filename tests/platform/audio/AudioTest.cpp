@@ -1,0 +1,269 @@
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/Audio.hpp"
+#include "platform/audio/AudioFixture.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+
+namespace AudioTests {
+namespace {
+
+namespace Audio = Platform::Audio;
+using Audio::Backend;
+using Audio::PlayKind;
+using Platform::Log::Capture;
+
+void SleepSeconds(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// Waits up to a few seconds for a condition that depends on the mixer's own thread.
+template <class Condition>
+bool Eventually(Condition condition) {
+    for (int i = 0; i < 300; ++i) {
+        if (condition()) {
+            return true;
+        }
+        SleepSeconds(0.01);
+    }
+    return condition();
+}
+
+TEST_F(AudioTest, SilentBackendRecordsOverlappingEffectsWithTimesAndVolumes) {
+    ASSERT_EQ(Audio::Init({.forceSilent = true}), Backend::Silent);
+    auto tile = Audio::LoadClip("Sounds/Tile");
+    auto match = Audio::LoadClip("Sounds/Match");
+    ASSERT_TRUE(tile && match);
+
+    Platform::Engine::Step(0.5f);
+    Audio::PlayEffect(tile, 1.0f);
+    Audio::PlayEffect(match, 0.5f);
+    Audio::PlayEffect(tile, 0.25f);  // the same clip again, over the first
+    Platform::Engine::Step(0.25f);
+    Audio::PlayEffect(match);
+
+    const auto& played = Audio::Played();
+    ASSERT_EQ(played.size(), 4u);
+    const struct {
+        double time;
+        const char* name;
+        float volume;
+    } expected[] = {
+        {0.5, "Tile", 1.0f}, {0.5, "Match", 0.5f}, {0.5, "Tile", 0.25f}, {0.75, "Match", 1.0f}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(played[i].kind, PlayKind::Effect);
+        EXPECT_NEAR(played[i].time, expected[i].time, 1e-6);
+        EXPECT_EQ(played[i].name, expected[i].name);
+        EXPECT_FLOAT_EQ(played[i].volume, expected[i].volume);
+        EXPECT_FLOAT_EQ(played[i].groupVolume, 1.0f);
+    }
+}
+
+TEST_F(AudioTest, EveryVolumeIsClampedToZeroToOne) {
+    ASSERT_EQ(Audio::Init({.forceSilent = true}), Backend::Silent);
+    auto tile = Audio::LoadClip("Sounds/Tile");
+    auto music = Audio::LoadClip("Sounds/Music");
+    ASSERT_TRUE(tile && music);
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float given;
+        float kept;
+    } cases[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {0.3f, 0.3f}, {1.0f, 1.0f},
+                 {1.5f, 1.0f},  {inf, 1.0f},  {-inf, 0.0f}, {std::nanf(""), 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        Audio::ClearPlayed();
+        Audio::PlayEffect(tile, c.given);
+        Audio::PlayMusic(music, true, c.given);
+        EXPECT_FLOAT_EQ(Audio::MusicVolume(), c.kept);
+        Audio::SetMusicVolume(c.given);
+        EXPECT_FLOAT_EQ(Audio::MusicVolume(), c.kept);
+        Audio::SetEffectsVolume(c.given);
+        EXPECT_FLOAT_EQ(Audio::EffectsVolume(), c.kept);
+        ASSERT_EQ(Audio::Played().size(), 4u);
+        for (const auto& record : Audio::Played()) {
+            EXPECT_FLOAT_EQ(record.volume, c.kept) << Audio::ToString(record.kind);
+        }
+    }
+}
+
+TEST_F(AudioTest, EffectsStillPlayAtZeroEffectsVolume) {
+    ASSERT_EQ(Audio::Init({.forceSilent = true}), Backend::Silent);
+    auto tile = Audio::LoadClip("Sounds/Tile");
+    Audio::SetEffectsVolume(0.0f);
+    Audio::PlayEffect(tile);
+    Audio::SetEffectsVolume(1.0f);
+    Audio::PlayEffect(tile);
+
+    const auto& played = Audio::Played();
+    ASSERT_EQ(played.size(), 4u);
+    EXPECT_EQ(played[1].kind, PlayKind::Effect);
+    EXPECT_FLOAT_EQ(played[1].groupVolume, 0.0f);
+    EXPECT_EQ(played[3].kind, PlayKind::Effect);
+    EXPECT_FLOAT_EQ(played[3].groupVolume, 1.0f);
+}
+
+TEST_F(AudioTest, MusicKeepsItsLoopFlagAndVolumeChangesDoNotRestartIt) {
+    ASSERT_EQ(Audio::Init({.forceSilent = true}), Backend::Silent);
+    auto music = Audio::LoadClip("Sounds/Music");
+    EXPECT_FALSE(Audio::IsMusicPlaying());
+
+    Audio::PlayMusic(music, true, 1.0f);
+    EXPECT_TRUE(Audio::IsMusicPlaying());
+    EXPECT_EQ(Audio::CurrentMusic(), music);
+    Audio::SetMusicVolume(0.0f);
+    EXPECT_TRUE(Audio::IsMusicPlaying()) << "silencing the track must not stop it";
+    Audio::SetMusicVolume(1.0f);
+    Audio::StopMusic();
+    EXPECT_FALSE(Audio::IsMusicPlaying());
+    EXPECT_EQ(Audio::CurrentMusic(), nullptr);
+    Audio::PlayMusic(music, false, 0.5f);
+
+    const auto& played = Audio::Played();
+    ASSERT_EQ(played.size(), 5u);
+    EXPECT_EQ(played[0].kind, PlayKind::Music);
+    EXPECT_TRUE(played[0].loop);
+    EXPECT_EQ(played[0].name, "Music");
+    EXPECT_EQ(played[1].kind, PlayKind::MusicVolume);
+    EXPECT_FLOAT_EQ(played[1].volume, 0.0f);
+    EXPECT_EQ(played[1].name, "Music");
+    EXPECT_EQ(played[2].kind, PlayKind::MusicVolume);
+    EXPECT_EQ(played[3].kind, PlayKind::MusicStopped);
+    EXPECT_EQ(played[4].kind, PlayKind::Music);
+    EXPECT_FALSE(played[4].loop);
+    EXPECT_FLOAT_EQ(played[4].volume, 0.5f);
+}
+
+TEST_F(AudioTest, MissingOrMalformedClipsYieldNoneAndNameThePath) {
+    Write("Sounds/Broken.wav", "this is not a sound");
+    Write("Sounds/Fake.ogg", "RIFF....WAVE");
+    const struct {
+        const char* path;
+        const char* problem;
+    } cases[] = {{"Sounds/Nothing", "missing"},
+                 {"Sounds/Broken", "not a RIFF/WAVE file"},
+                 {"Sounds/Fake", "not an Ogg stream"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Capture log;
+        EXPECT_EQ(Audio::LoadClip(c.path), nullptr);
+        ASSERT_EQ(log.Count(Platform::Log::Severity::Error), 1u);
+        EXPECT_TRUE(log.Contains(c.path));
+        EXPECT_TRUE(log.Contains(c.problem));
+    }
+}
+
+TEST_F(AudioTest, AnOggFileWinsOverAWavFileOfTheSameName) {
+    Write("Sounds/Both.wav", WavBytes(0.01));
+    Write("Sounds/Both.ogg", std::string("OggS") + std::string(60, '\0'));
+    auto both = Audio::LoadClip("Sounds/Both");
+    auto wav = Audio::LoadClip("Sounds/Tile");
+    ASSERT_TRUE(both && wav);
+    EXPECT_EQ(both->FileFormat(), Audio::Clip::Format::Ogg);
+    EXPECT_EQ(both->Name(), "Both");
+    EXPECT_EQ(both->Path(), "Sounds/Both");
+    EXPECT_EQ(wav->FileFormat(), Audio::Clip::Format::Wav);
+}
+
+TEST_F(AudioTest, NullClipsAreLoggedAndPlayNothing) {
+    Audio::Init({.forceSilent = true});
+    Capture log;
+    Audio::PlayEffect(nullptr);
+    Audio::PlayMusic(nullptr, true);
+    EXPECT_TRUE(Audio::Played().empty());
+    EXPECT_EQ(log.Count(Platform::Log::Severity::Warning), 2u);
+    EXPECT_FALSE(Audio::IsMusicPlaying());
+}
+
+TEST_F(AudioTest, TheEnvironmentCanAskForSilence) {
+    setenv("TWINSTACK_AUDIO", "silent", 1);
+    const Backend backend = Audio::Init();
+    unsetenv("TWINSTACK_AUDIO");
+    EXPECT_EQ(backend, Backend::Silent);
+    EXPECT_EQ(Audio::CurrentBackend(), Backend::Silent);
+}
+
+// The real backend on SDL's dummy device: the mixer runs, nothing reaches a speaker.
+TEST_F(AudioTest, RealBackendOverlapsEffectsBeyondItsFirstChannels) {
+    ASSERT_EQ(Audio::Init({.channels = 2}), Backend::Real) << "the dummy audio driver should open";
+    Write("Sounds/Long.wav", WavBytes(2.0));
+    auto longClip = Audio::LoadClip("Sounds/Long");
+    for (int i = 0; i < 5; ++i) {
+        Audio::PlayEffect(longClip, 0.2f * static_cast<float>(i));
+    }
+    EXPECT_EQ(Mix_Playing(-1), 5) << "every effect got a channel of its own";
+    EXPECT_EQ(Audio::Played().size(), 5u);
+    // The per-play volume went to the channel, the effects volume to the master.
+    EXPECT_EQ(Mix_Volume(4, -1), 102) << "0.8 of 128, rounded";
+    Audio::SetEffectsVolume(0.5f);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
+    Audio::StopEffects();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(AudioTest, RealBackendLoopsTheTrackOrLetsItEnd) {
+    ASSERT_EQ(Audio::Init(), Backend::Real);
+    auto music = Audio::LoadClip("Sounds/Music");  // 0.2 s
+
+    Audio::PlayMusic(music, false, 1.0f);
+    EXPECT_TRUE(Audio::IsMusicPlaying());
+    EXPECT_TRUE(Eventually([] { return !Audio::IsMusicPlaying(); })) << "a single play ends";
+
+    Audio::PlayMusic(music, true, 0.0f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    SleepSeconds(0.5);
+    EXPECT_TRUE(Audio::IsMusicPlaying()) << "a looping track plays on, silent or not";
+    Audio::SetMusicVolume(1.0f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    Audio::StopMusic();
+    EXPECT_FALSE(Audio::IsMusicPlaying());
+
+    ASSERT_EQ(Audio::Played().size(), 4u);
+    EXPECT_FALSE(Audio::Played()[0].loop);
+    EXPECT_TRUE(Audio::Played()[1].loop);
+}
+
+TEST_F(AudioTest, RealBackendLogsAnUndecodableClipOnce) {
+    ASSERT_EQ(Audio::Init(), Backend::Real);
+    Write("Sounds/Hollow.wav", "RIFF\x10\x01\x01\x01WAVEjunkjunkjunk");
+    auto hollow = Audio::LoadClip("Sounds/Hollow");
+    ASSERT_NE(hollow, nullptr) << "the header looks right; decoding tells";
+    Capture log;
+    Audio::PlayEffect(hollow);
+    Audio::PlayEffect(hollow);
+    EXPECT_EQ(log.Count(Platform::Log::Severity::Error), 1u);
+    EXPECT_TRUE(log.Contains("Sounds/Hollow"));
+    EXPECT_EQ(Audio::Played().size(), 2u) << "the record still shows what was asked for";
+}
+
+TEST_F(AudioTest, ClipsSurviveTheSystemClosingAndOpeningAgain) {
+    auto tile = Audio::LoadClip("Sounds/Tile");
+    auto music = Audio::LoadClip("Sounds/Music");
+    ASSERT_EQ(Audio::Init(), Backend::Real);
+    Audio::PlayEffect(tile);
+    Audio::PlayMusic(music, true);
+    Audio::Shutdown();
+    EXPECT_EQ(Audio::CurrentBackend(), Backend::None);
+    EXPECT_FALSE(Audio::IsMusicPlaying());
+
+    ASSERT_EQ(Audio::Init(), Backend::Real);
+    Audio::PlayEffect(tile);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    Audio::PlayMusic(music, true);
+    EXPECT_TRUE(Audio::IsMusicPlaying());
+    music.reset();  // the system keeps the playing track alive
+    EXPECT_TRUE(Audio::IsMusicPlaying());
+    Audio::Shutdown();
+    tile.reset();  // released after the mixer closed
+}
+
+}  // namespace
+}  // namespace AudioTests
