@@ -305,16 +305,16 @@ def hint_surface(scale):
 # ----------------------------------------------------------------------------- Default faces
 
 # Face area below the corner index.
-FX0, FX1, FY0, FY1 = 10, 86, 24, 112
+FX0, FX1, FY0, FY1 = 10, 86, 32, 112
 
 
 def corner_index(ctx, number, letter, colour):
     """Small index in the top-left corner: a number and a suit letter, or a letter alone."""
     if number:
-        draw_text(ctx, str(number), SANS, 19, 15.5, 14.5, colour)
-        draw_text(ctx, letter, SANS, 12, 27.5, 16.5, colour)
+        draw_text(ctx, str(number), SANS, 27, 17, 18, colour)
+        draw_text(ctx, letter, SANS, 17, 33, 21, colour)
     else:
-        draw_text(ctx, letter, SANS, 18, 17, 14.5, colour)
+        draw_text(ctx, letter, SANS, 26, 19, 18, colour)
 
 
 DOT_POSITIONS = {
@@ -420,15 +420,14 @@ NUMERALS = "一二三四五六七八九"
 
 def face_characters(ctx, n):
     corner_index(ctx, n, "C", INK)
-    cx = (FX0 + FX1) / 2 + 5
-    draw_text(ctx, NUMERALS[n - 1], SERIF_CJK, 44, cx, 45, INK, fit=(62, 36))
-    draw_text(ctx, "萬", SERIF_CJK, 46, cx - 5, 88, RED, fit=(60, 42))
+    draw_text(ctx, NUMERALS[n - 1], SERIF_CJK, 46, 50, 48, INK, fit=(60, 30))
+    draw_text(ctx, "萬", SERIF_CJK, 50, 48, 89, RED, fit=(60, 40))
 
 
 def face_wind(ctx, k):
     glyph, letter = "東南西北"[k], "ESWN"[k]
     corner_index(ctx, None, letter, INK)
-    draw_text(ctx, glyph, SERIF_CJK, 70, TILE_W / 2 + 3, 68, INK, fit=(70, 72))
+    draw_text(ctx, glyph, SERIF_CJK, 70, TILE_W / 2 + 2, 72, INK, fit=(68, 68))
 
 
 def face_dragon(ctx, k):
@@ -535,8 +534,8 @@ def tint(colour, k):
 # ----------------------------------------------------------------------------- Farm
 
 FARM = ["🐄", "🐖", "🐑", "🐐", "🐎", "🐓", "🐥", "🦆", "🐇", "🐕", "🐈", "🐁", "🦃", "🐝", "🐌",
-        "🐸", "🦉", "🦔", "🐞", "🚜", "🌽", "🥚", "🥛", "🧀", "🌾", "🏡", "🧺", "🍯", "🪣", "🌻",
-        "🍞", "🪵", "🍄", "🫏"]
+        "🐸", "🦉", "🦔", "🐞", "🚜", "🌽", "🥚", "🪓", "🧀", "🌾", "🏡", "🧺", "🍯", "🪣", "🌻",
+        "🍞", "🪵", "🍄", "🌳"]
 FARM_FLOWERS = ["🍎", "🍐", "🍒", "🍇"]  # fruit on a round plate
 FARM_SEASONS = ["🥕", "🍅", "🥔", "🥦"]  # vegetables in a crate
 
@@ -782,19 +781,18 @@ def suit(ctx, kind, x, y, s, colour):
 
 
 def card(ctx, rank, kind, colour):
-    draw_text(ctx, rank, SANS, 34, 26, 28, colour, fit=(34, 30))
-    suit(ctx, kind, 26, 54, 16, colour)
-    suit(ctx, kind, 60, 82, 46, colour)
+    draw_text(ctx, rank, SANS, 56, 32, 38, colour, fit=(46, 50))
+    suit(ctx, kind, 64, 86, 42, colour)
 
 
 def court(ctx, letter, kind, colour, band, crown_kind):
     rounded_rect(ctx, 10, 12, 76, 96, 8)
     ctx.set_source_rgb(*band)
     ctx.fill()
-    draw_text(ctx, letter, SANS, 34, 30, 34, INK, fit=(30, 30))
-    suit(ctx, kind, 30, 60, 18, colour)
+    draw_text(ctx, letter, SANS, 48, 32, 40, INK, fit=(40, 44))
+    suit(ctx, kind, 67, 38, 22, colour)
     # crown at the right: kings have a pointed crown, queens a round-tipped tiara
-    cx, cy = 62, 82
+    cx, cy = 48, 84
     ctx.set_source_rgb(*INK)
     if crown_kind == "king":
         polygon(ctx, [(cx - 18, cy + 10), (cx - 18, cy - 12), (cx - 9, cy - 2), (cx, cy - 16),
@@ -833,9 +831,9 @@ def letters_faces():
         col = LETTER_COLOURS[i % len(LETTER_COLOURS)]
         faces.append(lambda c, ch=ch, col=col: draw_text(c, ch, SANS, 86, 48, 60, col, fit=(70, 84)))
     for ch in "αβγδ":
-        faces.append(lambda c, ch=ch: (plate(c, tint(PINK, 0.55)), draw_text(c, ch, SANS, 52, 48, 60, INK, fit=(48, 52))))
+        faces.append(lambda c, ch=ch: (plate(c, tint(PINK, 0.55)), draw_text(c, ch, SANS, 66, 48, 60, INK, fit=(54, 58))))
     for ch in ["I", "II", "III", "IV"]:
-        faces.append(lambda c, ch=ch: (crate(c, tint(GOLD, 0.5)), draw_text(c, ch, SANS, 46, 48, 60, INK, Pango.Weight.BOLD, fit=(62, 48))))
+        faces.append(lambda c, ch=ch: (crate(c, tint(GOLD, 0.5)), draw_text(c, ch, SANS, 56, 48, 60, INK, fit=(66, 56))))
     return faces
 
 
