@@ -420,8 +420,8 @@ NUMERALS = "一二三四五六七八九"
 
 def face_characters(ctx, n):
     corner_index(ctx, n, "C", INK)
-    draw_text(ctx, NUMERALS[n - 1], SERIF_CJK, 46, 50, 48, INK, fit=(60, 30))
-    draw_text(ctx, "萬", SERIF_CJK, 50, 48, 89, RED, fit=(60, 40))
+    draw_text(ctx, NUMERALS[n - 1], SERIF_CJK, 50, 50, 51, INK, fit=(62, 34))
+    draw_text(ctx, "萬", SERIF_CJK, 50, 48, 93, RED, fit=(58, 36))
 
 
 def face_wind(ctx, k):
@@ -470,14 +470,14 @@ def face_default_flower(ctx, k):
     glyph, emoji = "梅蘭菊竹"[k], ["🌸", "🌷", "🌼", "🎋"][k]
     group_band_top(ctx, PINK)
     draw_text(ctx, glyph, SERIF_CJK, 24, 48, 22, WHITE, fit=(40, 24))
-    draw_emoji(ctx, emoji, 48, 76, 58)
+    draw_emoji(ctx, emoji, 48, 76, 64)
 
 
 def face_default_season(ctx, k):
     glyph, emoji = "春夏秋冬"[k], ["🌱", "☀️", "🍁", "❄️"][k]
     group_band_bottom(ctx, TEAL)
     draw_text(ctx, glyph, SERIF_CJK, 24, 48, 98, WHITE, fit=(40, 24))
-    draw_emoji(ctx, emoji, 48, 46, 58)
+    draw_emoji(ctx, emoji, 48, 46, 64)
 
 
 def default_faces():
