@@ -581,7 +581,7 @@ def flower_faces():
     for e in FLOWER_FLOWERS:
         faces.append(lambda c, e=e: (plate(c, tint(GOLD, 0.5)), draw_emoji(c, e, 48, 60, 54)))
     for e in FLOWER_SEASONS:
-        faces.append(lambda c, e=e: (crate(c, tint(BLUE, 0.55)), draw_emoji(c, e, 48, 60, 54)))
+        faces.append(lambda c, e=e: (crate(c, tint(INK, 0.2)), draw_emoji(c, e, 48, 60, 54)))
     return faces
 
 
@@ -618,10 +618,15 @@ def shape_path(ctx, kind, x, y, s):
         ctx.curve_to(x + r * 0.65, y - r * 1.25, x + r * 1.5, y - r * 0.05, x, y + r * 0.9)
         ctx.close_path()
     elif kind == "crescent":
-        ctx.arc(x, y, r * 0.95, 0, 2 * math.pi)
-        ctx.new_sub_path()
-        ctx.arc_negative(x + r * 0.42, y - r * 0.22, r * 0.72, 2 * math.pi, 0)
-        return cairo.FILL_RULE_EVEN_ODD
+        # the outer circle's arc outside the cut-out, then the cut-out's arc back inside it
+        cx2, cy2, r1, r2 = x + r * 0.42, y - r * 0.22, r * 0.95, r * 0.72
+        d = math.hypot(cx2 - x, cy2 - y)
+        base = math.atan2(cy2 - y, cx2 - x)
+        a1 = math.acos((d * d + r1 * r1 - r2 * r2) / (2 * d * r1))
+        a2 = math.acos((d * d + r2 * r2 - r1 * r1) / (2 * d * r2))
+        ctx.arc(x, y, r1, base + a1, base - a1 + 2 * math.pi)
+        ctx.arc_negative(cx2, cy2, r2, base + math.pi + a2, base + math.pi - a2)
+        ctx.close_path()
     elif kind == "ring":
         ctx.arc(x, y, r * 0.95, 0, 2 * math.pi)
         ctx.new_sub_path()
@@ -846,17 +851,6 @@ FACE_BUILDERS = {
     "Letters": letters_faces,
 }
 
-# What each skin's pictures show, for people (and the README).
-THEMES = {
-    "Default": "dots, bamboo, characters 1-9 with corner index; winds; dragons; flowers with a pink top band; seasons with a teal bottom band",
-    "Farm": "animals and farm things; flowers: fruit on a round plate; seasons: vegetables in a crate",
-    "Flower": "twelve flowers and plants, one to three of each; flowers: garden insects on a plate; seasons: weather in a crate",
-    "Modern": "twelve shapes, one to three of each; flowers: rosettes on a gold medallion; seasons: weather signs in a navy square",
-    "Poker": "ace to nine in a four-colour deck; flowers: the four kings; seasons: the four queens",
-    "Letters": "A-Z without I and O, digits 0-9; flowers: Greek alpha to delta on a plate; seasons: Roman I-IV in a crate",
-}
-
-
 # ----------------------------------------------------------------------------- atlas
 
 
@@ -944,7 +938,6 @@ def draw_tile_at(ctx, frames, face, x, y, k, tint_mode):
         ctx.restore()
 
     tw = frames["tile"].get_width() * k
-    th = frames["tile"].get_height() * k
     u = tw / TILE_W
     sm = (frames["shadow"].get_width() * k - tw) / 2
     put("shadow", SHADOW_OFFSET[0] * u - sm, SHADOW_OFFSET[1] * u - sm)
@@ -962,7 +955,6 @@ def draw_tile_at(ctx, frames, face, x, y, k, tint_mode):
         ctx.set_source_rgb(*colour)
         ctx.mask(group)
         ctx.restore()
-    del th
 
 
 def contact_sheet(skin, frames, tile_w, out_path, modes):
