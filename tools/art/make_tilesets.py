@@ -17,6 +17,7 @@ Output is deterministic: the same fonts and packages give the same bytes.
 """
 
 import argparse
+import io
 import json
 import math
 import os
@@ -803,12 +804,19 @@ def court(ctx, letter, kind, colour, band, crown_kind):
         polygon(ctx, [(cx - 18, cy + 10), (cx - 18, cy - 12), (cx - 9, cy - 2), (cx, cy - 16),
                       (cx + 9, cy - 2), (cx + 18, cy - 12), (cx + 18, cy + 10)], INK)
     else:
-        ctx.move_to(cx - 18, cy + 10)
-        ctx.curve_to(cx - 18, cy - 6, cx + 18, cy - 6, cx + 18, cy + 10)
+        # a tiara: a curved band with five pearls on posts rising towards the middle
+        ctx.move_to(cx - 19, cy + 10)
+        ctx.curve_to(cx - 17, cy + 1, cx + 17, cy + 1, cx + 19, cy + 10)
+        ctx.line_to(cx + 17, cy + 12)
+        ctx.curve_to(cx + 12, cy + 7, cx - 12, cy + 7, cx - 17, cy + 12)
         ctx.close_path()
         ctx.fill()
-        for dx in (-14, 0, 14):
-            circle(ctx, cx + dx, cy - 6 - (6 if dx == 0 else 0), 4.5, INK)
+        ctx.set_line_width(3.4)
+        for dx, top in ((-15, 1), (-7.5, -6), (0, -10), (7.5, -6), (15, 1)):
+            ctx.move_to(cx + dx, cy + 5)
+            ctx.line_to(cx + dx, cy + top)
+            ctx.stroke()
+            circle(ctx, cx + dx, cy + top - 2, 4.2, INK)
 
 
 def poker_faces():
@@ -911,12 +919,6 @@ def build_atlas(skin, scale):
     return atlas, meta, dict(frames)
 
 
-def write_json(path, data):
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        json.dump(data, f, indent=2, ensure_ascii=False)
-        f.write("\n")
-
-
 # ----------------------------------------------------------------------------- contact sheets
 
 SIDE_OFFSET = (-5, 6)  # where the contact sheet draws the side, in full-resolution pixels
@@ -987,7 +989,27 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--contact", metavar="DIR", help="also write contact sheets to DIR")
     ap.add_argument("--skin", action="append", help="only this skin (repeatable)")
+    ap.add_argument("--check", action="store_true", help="write nothing; fail if content/ is out of date")
     args = ap.parse_args()
+    stale = []
+
+    def emit_png(surf, path):
+        if args.check:
+            buf = io.BytesIO()
+            surf.write_to_png(buf)
+            if not os.path.exists(path) or open(path, "rb").read() != buf.getvalue():
+                stale.append(path)
+        else:
+            surf.write_to_png(path)
+
+    def emit_json(path, data):
+        text = json.dumps(data, indent=2, ensure_ascii=False) + "\n"
+        if args.check:
+            if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
+                stale.append(path)
+        else:
+            with open(path, "w", encoding="utf-8", newline="\n") as f:
+                f.write(text)
 
     atlases = os.path.join(ROOT, "content", "Atlases")
     skins_dir = os.path.join(ROOT, "content", "Skins")
@@ -999,8 +1021,8 @@ def main():
     for skin in args.skin or SKINS:
         for suffix, scale in (("", 1.0), ("_SD", 0.5)):
             atlas, meta, frames = build_atlas(skin, scale)
-            atlas.write_to_png(os.path.join(atlases, f"{skin}{suffix}.png"))
-            write_json(os.path.join(atlases, f"{skin}{suffix}.json"), meta)
+            emit_png(atlas, os.path.join(atlases, f"{skin}{suffix}.png"))
+            emit_json(os.path.join(atlases, f"{skin}{suffix}.json"), meta)
             print(f"{skin}{suffix}: {atlas.get_width()} x {atlas.get_height()}")
             if args.contact:
                 if suffix == "":
@@ -1008,7 +1030,7 @@ def main():
                 else:
                     contact_sheet(skin, frames, 36, os.path.join(args.contact, f"{skin}_36.png"),
                                   [None, "fade", "select"])
-        write_json(os.path.join(skins_dir, f"{skin}Skin.json"), {
+        emit_json(os.path.join(skins_dir, f"{skin}Skin.json"), {
             "name": skin,
             "atlas": f"Atlases/{skin}",
             "faces": [f"face_{i:02d}" for i in range(42)],
@@ -1018,6 +1040,11 @@ def main():
             "hint": "hint",
         })
     print("fonts used:", ", ".join(sorted(FONTS_SEEN)))
+    if stale:
+        for path in stale:
+            print("out of date:", os.path.relpath(path, ROOT), file=sys.stderr)
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
