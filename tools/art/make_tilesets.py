@@ -538,7 +538,7 @@ FARM = ["🐄", "🐖", "🐑", "🐐", "🐎", "🐓", "🐥", "🦆", "🐇", 
         "🐸", "🦉", "🦔", "🐞", "🚜", "🌽", "🥚", "🪓", "🧀", "🌾", "🏡", "🧺", "🍯", "🪣", "🌻",
         "🍞", "🪵", "🍄", "🌳"]
 FARM_FLOWERS = ["🍎", "🍐", "🍒", "🍇"]  # fruit on a round plate
-FARM_SEASONS = ["🥕", "🍅", "🥔", "🥦"]  # vegetables in a crate
+FARM_SEASONS = ["🥕", "🍅", "🍆", "🥦"]  # vegetables in a crate
 
 
 def farm_faces():
