@@ -186,6 +186,94 @@ int Random(const Arguments& args) {
     return 0;
 }
 
+// Width and height of a PNG file, read from its header; none when it is not a PNG.
+std::optional<std::pair<uint32_t, uint32_t>> PngSize(const fs::path& path) {
+    const auto bytes = ReadFile(path);
+    static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!bytes || bytes->size() < 24 ||
+        bytes->compare(0, 8, reinterpret_cast<const char*>(signature), 8) != 0) {
+        return std::nullopt;
+    }
+    auto word = [&](size_t at) {
+        return (uint32_t(uint8_t((*bytes)[at])) << 24) |
+               (uint32_t(uint8_t((*bytes)[at + 1])) << 16) |
+               (uint32_t(uint8_t((*bytes)[at + 2])) << 8) | uint32_t(uint8_t((*bytes)[at + 3]));
+    };
+    return std::pair{word(16), word(20)};
+}
+
+// An atlas: its frame list beside a PNG of the same name, every frame inside the picture.
+void ValidateAtlas(const fs::path& path, const nlohmann::json& atlas,
+                   std::vector<std::string>& problems) {
+    const std::string where = path.string() + ": ";
+    fs::path picture = path;
+    picture.replace_extension(".png");
+    const auto size = PngSize(picture);
+    if (!size) {
+        problems.push_back(where + "no PNG picture " + picture.string());
+    }
+    const auto ppu = atlas.find("pixelsPerUnit");
+    if (ppu == atlas.end() || !ppu->is_number() || ppu->get<double>() <= 0) {
+        problems.push_back(where + "\"pixelsPerUnit\" must be a positive number");
+    }
+    if (!atlas["frames"].is_object() || atlas["frames"].empty()) {
+        problems.push_back(where + "\"frames\" must be an object with frames");
+        return;
+    }
+    for (const auto& [name, frame] : atlas["frames"].items()) {
+        const bool numbers = frame.is_object() && frame.value("x", -1) >= 0 &&
+                             frame.value("y", -1) >= 0 && frame.value("w", 0) > 0 &&
+                             frame.value("h", 0) > 0;
+        if (!numbers) {
+            problems.push_back(where + "frame \"" + name + "\" needs x, y >= 0 and w, h > 0");
+        } else if (size && (frame["x"].get<int64_t>() + frame["w"].get<int64_t>() > size->first ||
+                            frame["y"].get<int64_t>() + frame["h"].get<int64_t>() > size->second)) {
+            problems.push_back(where + "frame \"" + name + "\" reaches outside the picture");
+        }
+    }
+}
+
+// A skin: its atlas (and the half-size "_SD" one) exist and hold a frame for every face of the
+// catalogue and for the tile, side, shadow and hint pictures.
+void ValidateSkin(const fs::path& path, const nlohmann::json& skin,
+                  std::vector<std::string>& problems) {
+    const std::string where = path.string() + ": ";
+    const fs::path root = path.parent_path().parent_path();
+    const auto atlasName = skin.value("atlas", std::string());
+    if (atlasName.empty() || atlasName.find("..") != std::string::npos) {
+        problems.push_back(where + "\"atlas\" must name an atlas inside the content");
+        return;
+    }
+    std::vector<std::string> names;
+    if (!skin["faces"].is_array() ||
+        skin["faces"].size() != static_cast<size_t>(Core::CardsDatabase::Count())) {
+        problems.push_back(where + "\"faces\" must list one frame per face of the catalogue (" +
+                           std::to_string(Core::CardsDatabase::Count()) + ")");
+    } else {
+        for (const auto& face : skin["faces"]) {
+            names.push_back(face.is_string() ? face.get<std::string>() : std::string());
+        }
+    }
+    for (const char* part : {"tile", "side", "shadow", "hint"}) {
+        names.push_back(skin.value(part, std::string()));
+    }
+    for (const std::string variant : {"", "_SD"}) {
+        const fs::path file = root / (atlasName + variant + ".json");
+        const auto bytes = ReadFile(file);
+        const auto atlas = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
+        if (!atlas.is_object() || !atlas.contains("frames") || !atlas["frames"].is_object()) {
+            problems.push_back(where + "atlas " + file.string() + " is missing or malformed");
+            continue;
+        }
+        for (const std::string& name : names) {
+            if (name.empty() || !atlas["frames"].contains(name)) {
+                problems.push_back(where + "atlas " + file.string() + " has no frame \"" + name +
+                                   "\"");
+            }
+        }
+    }
+}
+
 // Validates every file given, and every .json file under a folder given. Face records found in
 // one folder are checked together as a catalogue.
 int Validate(const Arguments& args) {
@@ -252,6 +340,14 @@ int Validate(const Arguments& args) {
                                        "\" must be a non-empty text");
                 }
             }
+            return;
+        }
+        if (document.is_object() && document.contains("frames")) {
+            ValidateAtlas(path, document, problems);
+            return;
+        }
+        if (document.is_object() && document.contains("atlas") && document.contains("faces")) {
+            ValidateSkin(path, document, problems);
             return;
         }
         if (!document.is_discarded() && !(document.is_object() && document.contains("_layers"))) {

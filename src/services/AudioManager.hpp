@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/SingletonComponent.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/core/Event.hpp"
+
+namespace Tessaro {
+
+// Plays the game's short effects by name ("Tile", "Wrong", "Match", "Undo", "Hint", "Layer",
+// "Shuffle", "Win", "Button") and keeps one looping music track audible or silent as the
+// player's settings say. Volumes are 1 (on) or 0 (off). Turning music off silences the track
+// without stopping it, so turning it on again resumes where the loop has got to.
+//
+// Created from the template "Singletons/AudioManager" (RegisterAudioManagerTemplate), which is
+// persistent: the music goes on across scene changes.
+class AudioManager : public SingletonComponent<AudioManager> {
+public:
+    static constexpr const char* TemplateName = "AudioManager";
+    static constexpr const char* TypeName = "AudioManager";
+
+    // Set by the template before the object wakes: every effect, and the music track.
+    std::vector<std::shared_ptr<Platform::Audio::Clip>> _audioClips;
+    std::shared_ptr<Platform::Audio::Clip> _musicClip;
+
+    void Touch() override {}
+    // Plays the clip registered under `name` once; effects may overlap. An unknown name is
+    // logged once and otherwise ignored.
+    void PlaySfx(std::string_view name);
+    void PlaySfx(const std::shared_ptr<Platform::Audio::Clip>& clip);
+    // Silences effects and music (while a full-screen video is shown).
+    void Mute();
+    // Back to the settings: each volume 1 when its setting is on, else 0.
+    void UnMute();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void HandleSfxChanged();
+    void HandleMusicChanged();
+
+    std::map<std::string, std::shared_ptr<Platform::Audio::Clip>, std::less<>> _audioLibrary;
+    std::vector<std::string> _reportedMissing;
+};
+
+// Registers "Singletons/AudioManager": a persistent object whose effects are the clips of the
+// content folder "Sounds" and whose music is "Music/Main", looping.
+void RegisterAudioManagerTemplate();
+
+}  // namespace Tessaro
