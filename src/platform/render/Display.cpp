@@ -445,6 +445,12 @@ bool Display::WaitForEvents(int timeoutMs) {
     if (!S().open) {
         return false;
     }
+    if (timeoutMs == 0) {
+        // SDL_WaitEventTimeout(nullptr, 0) would leave a poll sentinel in the queue that ends
+        // the next PumpEvents early; peeking leaves the queue as it is.
+        SDL_PumpEvents();
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    }
     if (timeoutMs < 0) {
         return SDL_WaitEvent(nullptr) == 1;
     }
