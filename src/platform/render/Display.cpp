@@ -57,8 +57,9 @@ void LogSdl(const std::string& what) {
 bool DisplayAvailable() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver != nullptr && *driver != '\0') {
-        const std::string name = driver;
-        return name != "dummy" && name != "offscreen";
+        // "offscreen" makes windows without a screen (useful to test the window path);
+        // "dummy" makes none.
+        return std::string(driver) != "dummy";
     }
 #if defined(__linux__)
     const char* x11 = std::getenv("DISPLAY");

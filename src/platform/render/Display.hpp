@@ -97,7 +97,8 @@ public:
     static Event<>& UiPass();
     // Installs the frame hooks: PollEvents -> PumpEvents; RenderWorld -> BeginFrame with the
     // clear colour, then every camera's view of the world (World::Render); RenderUI -> UiPass,
-    // then EndFrame. Without an open display the render hooks do nothing.
+    // then EndFrame. Without an open display the render hooks do nothing. Engine::Reset (and
+    // so Runtime::Initialize) clears hooks: install them after it.
     static void InstallFrameHooks();
     // Colour the frame hooks clear each frame with.
     static void SetClearColor(Color color);

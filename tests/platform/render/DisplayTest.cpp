@@ -138,6 +138,37 @@ TEST_F(DisplayTest, WaitForEventsReturnsAfterTheTimeoutWhenNothingHappens) {
     EXPECT_GE(SDL_GetTicks64() - start, 20u);
 }
 
+// The window path (a render-target frame copied to the window) on SDL's offscreen driver,
+// which makes windows without a screen; skipped where it cannot make one. SDL's own software
+// renderer draws the window, keeping GPU drivers (which the sanitizers cannot see into) out.
+TEST_F(DisplayTest, WindowFramesAreCapturedLikeHeadlessOnes) {
+    Display::Close();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const bool opened = Display::Open({.width = 64, .height = 48, .title = "Test"});
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    ASSERT_TRUE(opened);
+    if (Display::IsHeadless()) {
+        GTEST_SKIP() << "the offscreen driver made no window here";
+    }
+    EXPECT_NE(Display::Window(), nullptr);
+    EXPECT_EQ(Display::WindowWidth(), 64);
+    EXPECT_GE(Display::PixelWidth(), 64);
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame starts from a clean target
+        Display::BeginFrame({0, 0, 1, 1});
+        Draw::FillRect({4, 4, 8, 8}, {1, 0, 0, 1});
+        Display::EndFrame();
+    }
+    SDL_Surface* captured = Display::Capture();
+    ASSERT_NE(captured, nullptr);
+    EXPECT_TRUE(Near(PixelOf(captured, 6, 6), RedPx));
+    EXPECT_TRUE(Near(PixelOf(captured, 20, 20), BluePx));
+    SDL_FreeSurface(captured);
+}
+
 TEST_F(DisplayTest, ClosedDisplayDrawsAndCapturesNothing) {
     Display::Close();
     EXPECT_FALSE(Display::IsOpen());
