@@ -1,0 +1,497 @@
+#include "platform/render/Display.hpp"
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/render/Draw.hpp"
+#include "platform/render/Text.hpp"
+#include "platform/render/World.hpp"
+
+namespace Platform::Render {
+namespace {
+
+struct State {
+    bool open = false;
+    bool headless = false;
+    bool inFrame = false;
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frame = nullptr;    // window mode: the render target of each frame
+    SDL_Surface* surface = nullptr;  // headless: the frame itself
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    uint64_t generation = 0;
+    uint64_t lastGeneration = 0;
+    Color clearColor = Colors::Black();
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+Event<const SDL_Event&>& EventList() {
+    static Event<const SDL_Event&> events;
+    return events;
+}
+
+Event<int, int>& ResizedList() {
+    static Event<int, int> event;
+    return event;
+}
+
+Event<>& UiList() {
+    static Event<> event;
+    return event;
+}
+
+void LogSdl(const std::string& what) {
+    Log::Write(Log::Severity::Error, "Display: " + what + ": " + SDL_GetError());
+}
+
+bool DisplayAvailable() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && *driver != '\0') {
+        // "offscreen" makes windows without a screen (useful to test the window path);
+        // "dummy" makes none.
+        return std::string(driver) != "dummy";
+    }
+#if defined(__linux__)
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+#else
+    return true;
+#endif
+}
+
+bool StartVideo(bool headless) {
+    if (headless) {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if (driver == nullptr || *driver == '\0') {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        }
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return false;
+    }
+    S().videoStarted = true;
+    return true;
+}
+
+void StopVideo() {
+    State& s = S();
+    if (s.videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        s.videoStarted = false;
+    }
+}
+
+void DestroyRenderer() {
+    State& s = S();
+    if (s.frame != nullptr) {
+        SDL_DestroyTexture(s.frame);
+        s.frame = nullptr;
+    }
+    if (s.renderer != nullptr) {
+        SDL_DestroyRenderer(s.renderer);  // also destroys every texture made for it
+        s.renderer = nullptr;
+    }
+    if (s.surface != nullptr) {
+        SDL_FreeSurface(s.surface);
+        s.surface = nullptr;
+    }
+    s.generation = 0;
+}
+
+void NewGeneration() {
+    State& s = S();
+    s.generation = ++s.lastGeneration;
+}
+
+void Configure(SDL_Renderer* renderer) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool MakeHeadlessRenderer(int width, int height) {
+    State& s = S();
+    s.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s.surface == nullptr) {
+        LogSdl("cannot create the headless surface");
+        return false;
+    }
+    s.renderer = SDL_CreateSoftwareRenderer(s.surface);
+    if (s.renderer == nullptr) {
+        LogSdl("cannot create the software renderer");
+        SDL_FreeSurface(s.surface);
+        s.surface = nullptr;
+        return false;
+    }
+    Configure(s.renderer);
+    s.pixelWidth = width;
+    s.pixelHeight = height;
+    NewGeneration();
+    return true;
+}
+
+// Window mode: the frame texture follows the renderer's output size.
+bool EnsureFrameTexture() {
+    State& s = S();
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0 || width < 1 || height < 1) {
+        return s.frame != nullptr;
+    }
+    if (s.frame != nullptr && width == s.pixelWidth && height == s.pixelHeight) {
+        return true;
+    }
+    if (s.frame != nullptr) {
+        SDL_DestroyTexture(s.frame);
+    }
+    s.frame = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                width, height);
+    if (s.frame == nullptr) {
+        LogSdl("cannot create the frame texture");
+        return false;
+    }
+    const bool changed = width != s.pixelWidth || height != s.pixelHeight;
+    s.pixelWidth = width;
+    s.pixelHeight = height;
+    SDL_SetRenderTarget(s.renderer, s.frame);
+    if (changed) {
+        ResizedList().Raise(width, height);
+    }
+    return true;
+}
+
+bool OpenWindow(const DisplayOptions& options) {
+    State& s = S();
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    if (options.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (s.window == nullptr) {
+        LogSdl("cannot create the window");
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    s.renderer =
+        SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (s.renderer == nullptr) {
+        s.renderer =
+            SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (s.renderer == nullptr) {
+        LogSdl("cannot create a renderer for the window");
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+        return false;
+    }
+    Configure(s.renderer);
+    NewGeneration();
+    s.pixelWidth = 0;
+    s.pixelHeight = 0;
+    if (!EnsureFrameTexture()) {
+        DestroyRenderer();
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Display::Open(const DisplayOptions& options) {
+    if (options.width < 1 || options.height < 1) {
+        Log::Write(Log::Severity::Error, "Display: the size " + std::to_string(options.width) +
+                                             " x " + std::to_string(options.height) +
+                                             " is not positive");
+        return false;
+    }
+    Close();
+    State& s = S();
+    bool headless = options.headless || !DisplayAvailable();
+    if (!headless) {
+        if (StartVideo(false) && OpenWindow(options)) {
+            s.open = true;
+            s.headless = false;
+            return true;
+        }
+        Log::Write(Log::Severity::Warning,
+                   "Display: no window (" + std::string(SDL_GetError()) + "); drawing headless");
+        StopVideo();
+        headless = true;
+    }
+    if (!StartVideo(true)) {
+        // The software surface needs no video driver; only events are missed.
+        Log::Write(Log::Severity::Warning,
+                   "Display: SDL video did not start (" + std::string(SDL_GetError()) + ")");
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+    }
+    if (!MakeHeadlessRenderer(options.width, options.height)) {
+        StopVideo();
+        return false;
+    }
+    s.open = true;
+    s.headless = true;
+    return true;
+}
+
+void Display::Close() {
+    State& s = S();
+    if (!s.open) {
+        return;
+    }
+    Text::Reset();
+    DestroyRenderer();
+    if (s.window != nullptr) {
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+    }
+    if (s.videoStarted) {
+        StopVideo();
+    } else {
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    s.open = false;
+    s.headless = false;
+    s.inFrame = false;
+    s.pixelWidth = 0;
+    s.pixelHeight = 0;
+}
+
+bool Display::IsOpen() {
+    return S().open;
+}
+
+bool Display::IsHeadless() {
+    return S().headless;
+}
+
+int Display::PixelWidth() {
+    return S().pixelWidth;
+}
+
+int Display::PixelHeight() {
+    return S().pixelHeight;
+}
+
+int Display::WindowWidth() {
+    State& s = S();
+    if (s.window == nullptr) {
+        return s.pixelWidth;
+    }
+    int width = 0;
+    SDL_GetWindowSize(s.window, &width, nullptr);
+    return width;
+}
+
+int Display::WindowHeight() {
+    State& s = S();
+    if (s.window == nullptr) {
+        return s.pixelHeight;
+    }
+    int height = 0;
+    SDL_GetWindowSize(s.window, nullptr, &height);
+    return height;
+}
+
+float Display::PixelDensity() {
+    const int points = WindowWidth();
+    return points > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(points) : 1.0f;
+}
+
+void Display::Resize(int width, int height) {
+    State& s = S();
+    if (!s.open || width < 1 || height < 1) {
+        return;
+    }
+    if (!s.headless) {
+        SDL_SetWindowSize(s.window, width, height);
+        EnsureFrameTexture();
+        return;
+    }
+    if (width == s.pixelWidth && height == s.pixelHeight) {
+        return;
+    }
+    const bool wasInFrame = s.inFrame;
+    DestroyRenderer();
+    if (!MakeHeadlessRenderer(width, height)) {
+        Close();
+        return;
+    }
+    if (wasInFrame) {
+        SDL_SetRenderDrawColor(s.renderer, ToByte(s.clearColor.r), ToByte(s.clearColor.g),
+                               ToByte(s.clearColor.b), ToByte(s.clearColor.a));
+        SDL_RenderClear(s.renderer);
+    }
+    ResizedList().Raise(width, height);
+}
+
+void Display::BeginFrame(Color clear) {
+    State& s = S();
+    if (!s.open) {
+        return;
+    }
+    if (!s.headless) {
+        EnsureFrameTexture();
+        SDL_SetRenderTarget(s.renderer, s.frame);
+    }
+    Draw::Detail::ResetClips();
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(s.renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b),
+                           ToByte(clear.a));
+    SDL_RenderClear(s.renderer);
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    s.inFrame = true;
+}
+
+void Display::EndFrame() {
+    State& s = S();
+    if (!s.open || !s.inFrame) {
+        return;
+    }
+    s.inFrame = false;
+    Draw::Detail::ResetClips();
+    if (s.headless) {
+        SDL_RenderPresent(s.renderer);
+    } else {
+        SDL_SetRenderTarget(s.renderer, nullptr);
+        SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(s.renderer);
+        SDL_RenderCopy(s.renderer, s.frame, nullptr, nullptr);
+        SDL_RenderPresent(s.renderer);
+        SDL_SetRenderTarget(s.renderer, s.frame);
+    }
+    Text::EndFrame();
+}
+
+bool Display::InFrame() {
+    return S().inFrame;
+}
+
+SDL_Surface* Display::Capture() {
+    State& s = S();
+    if (!s.open) {
+        return nullptr;
+    }
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, s.pixelWidth, s.pixelHeight, 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+    if (copy == nullptr) {
+        LogSdl("cannot allocate the capture");
+        return nullptr;
+    }
+    if (!s.headless) {
+        SDL_SetRenderTarget(s.renderer, s.frame);
+    }
+    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels,
+                             copy->pitch) != 0) {
+        LogSdl("cannot read the frame");
+        SDL_FreeSurface(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+bool Display::Screenshot(const std::string& path) {
+    SDL_Surface* frame = Capture();
+    if (frame == nullptr) {
+        return false;
+    }
+    const bool written = IMG_SavePNG(frame, path.c_str()) == 0;
+    if (!written) {
+        LogSdl("cannot write the screenshot \"" + path + "\"");
+    }
+    SDL_FreeSurface(frame);
+    return written;
+}
+
+void Display::PumpEvents() {
+    State& s = S();
+    if (!s.open) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            Engine::RequestQuit();
+        } else if (event.type == SDL_WINDOWEVENT && !s.headless &&
+                   (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
+            EnsureFrameTexture();
+        }
+        EventList().Raise(event);
+    }
+}
+
+Event<const SDL_Event&>& Display::Events() {
+    return EventList();
+}
+
+Event<int, int>& Display::Resized() {
+    return ResizedList();
+}
+
+bool Display::WaitForEvents(int timeoutMs) {
+    if (!S().open) {
+        return false;
+    }
+    if (timeoutMs == 0) {
+        // SDL_WaitEventTimeout(nullptr, 0) would leave a poll sentinel in the queue that ends
+        // the next PumpEvents early; peeking leaves the queue as it is.
+        SDL_PumpEvents();
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    }
+    if (timeoutMs < 0) {
+        return SDL_WaitEvent(nullptr) == 1;
+    }
+    return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
+}
+
+Event<>& Display::UiPass() {
+    return UiList();
+}
+
+void Display::InstallFrameHooks() {
+    Engine::SetHook(FramePhase::PollEvents, [] { PumpEvents(); });
+    Engine::SetHook(FramePhase::RenderWorld, [] {
+        if (IsOpen()) {
+            BeginFrame(S().clearColor);
+            World::Render();
+        }
+    });
+    Engine::SetHook(FramePhase::RenderUI, [] {
+        if (IsOpen()) {
+            UiList().Raise();
+            EndFrame();
+        }
+    });
+}
+
+void Display::SetClearColor(Color color) {
+    S().clearColor = color;
+}
+
+SDL_Renderer* Display::Renderer() {
+    return S().renderer;
+}
+
+SDL_Window* Display::Window() {
+    return S().window;
+}
+
+uint64_t Display::Generation() {
+    return S().generation;
+}
+
+}  // namespace Platform::Render

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Event.hpp"
+#include "platform/render/Types.hpp"
+
+// The window and its renderer, or, headless, a software surface drawn by the same SDL_Renderer
+// calls, so every frame can be captured as PNG with or without a display.
+//
+//   Display::Open({.width = 540, .height = 960, .headless = false, .title = "Twinstack"});
+//   Display::InstallFrameHooks();  // events in PollEvents; world, UI and present in the render
+//   ...                            // phases (see below)
+//   Display::Close();
+//
+// With a window, each frame is drawn into a render-target texture of the window's pixel size
+// and copied to the window by EndFrame; headless, the frame is the surface itself. Either way
+// the last frame stays readable (Capture, Screenshot) until the next BeginFrame clears it.
+//
+// Sizes: the window is sized in window points; with high DPI a point can cover more than one
+// pixel (PixelDensity). Everything that draws works in pixels (PixelWidth x PixelHeight);
+// SDL's mouse and finger events are in window points and must be scaled by PixelDensity.
+//
+// Idle pacing: WaitForEvents blocks until an OS event arrives (or the timeout passes). The app
+// decides when nothing moves (no tween, routine, particle or input) and calls it instead of
+// running an empty frame.
+//
+// Main thread only.
+namespace Platform::Render {
+
+struct DisplayOptions {
+    // Window size in points (headless: surface size in pixels).
+    int width = 540;
+    int height = 960;
+    // Draw into a software surface without a window. Also chosen when no display is
+    // available (no DISPLAY or WAYLAND_DISPLAY, or the window cannot be created).
+    bool headless = false;
+    std::string title = "Twinstack";
+    bool resizable = true;
+};
+
+class Display {
+public:
+    // Opens the window (or the headless surface), replacing an open one. Headless, SDL's video
+    // driver is set to "dummy" unless SDL_VIDEODRIVER names one, so SDL initialises without X.
+    // Returns false (logged) when not even the headless surface can be made, or when the size
+    // is not positive.
+    static bool Open(const DisplayOptions& options);
+    // Destroys the renderer and the window, drops the text cache and fonts, and shuts down the
+    // SDL subsystems Open started. Textures survive and upload again for the next display.
+    static void Close();
+    static bool IsOpen();
+    static bool IsHeadless();
+
+    // Size of the frame in pixels.
+    static int PixelWidth();
+    static int PixelHeight();
+    // Size of the window in points (headless: the pixel size).
+    static int WindowWidth();
+    static int WindowHeight();
+    // Pixels per window point (1 without high DPI or headless).
+    static float PixelDensity();
+    // Resizes the window (points) or the headless surface (pixels); raises Resized when the
+    // pixel size changes. Sizes below 1 are ignored.
+    static void Resize(int width, int height);
+
+    // Starts a frame: makes the frame the drawing target and fills it with the colour.
+    static void BeginFrame(Color clear = Colors::Black());
+    // Ends the frame: shows it in the window (headless: finishes the drawing into the surface)
+    // and ages the text cache. Without a BeginFrame it does nothing.
+    static void EndFrame();
+    static bool InFrame();
+
+    // A copy of the frame's pixels as a new ARGB8888 surface (the caller frees it with
+    // SDL_FreeSurface), or nullptr when no display is open. Inside a frame: what is drawn so
+    // far; between frames: the last frame.
+    static SDL_Surface* Capture();
+    // Writes Capture() as PNG; false (logged) on failure.
+    static bool Screenshot(const std::string& path);
+
+    // Reads every pending OS event: raises Events for each one, requests the engine to quit on
+    // SDL_QUIT and follows window size changes (raising Resized). The PollEvents hook calls it.
+    static void PumpEvents();
+    // Listeners of OS events (input and device subscribe here), raised by PumpEvents in the
+    // order the events came.
+    static Event<const SDL_Event&>& Events();
+    // Raised with the new pixel size whenever it changes (window resize, Resize, DPI change).
+    static Event<int, int>& Resized();
+    // Blocks until an OS event is pending or timeoutMs passed (negative: no limit); the event
+    // stays queued for the next PumpEvents. True when an event is pending.
+    static bool WaitForEvents(int timeoutMs);
+
+    // Raised in the RenderUI phase between the world and the present: the UI layer draws here.
+    static Event<>& UiPass();
+    // Installs the frame hooks: PollEvents -> PumpEvents; RenderWorld -> BeginFrame with the
+    // clear colour, then every camera's view of the world (World::Render); RenderUI -> UiPass,
+    // then EndFrame. Without an open display the render hooks do nothing. Engine::Reset (and
+    // so Runtime::Initialize) clears hooks: install them after it.
+    static void InstallFrameHooks();
+    // Colour the frame hooks clear each frame with.
+    static void SetClearColor(Color color);
+
+    // The SDL objects, for drawing code (nullptr when closed; Window is nullptr headless).
+    static SDL_Renderer* Renderer();
+    static SDL_Window* Window();
+    // Identifies the current renderer; a new one is made by each Open and by headless resizes,
+    // and 0 means none. Textures compare it to know when to upload again.
+    static uint64_t Generation();
+};
+
+}  // namespace Platform::Render

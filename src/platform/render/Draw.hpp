@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/render/Sprite.hpp"
+#include "platform/render/Texture.hpp"
+#include "platform/render/Types.hpp"
+
+// Immediate drawing primitives on the open display's current frame, for the world renderer
+// and the UI layer. Coordinates are frame pixels, origin top left, y down (RectF). Every call
+// blends with straight alpha: result = source × tint × opacity + frame × (1 − alpha), where
+// the source texel is multiplied by the tint's colour and its alpha by the tint's alpha. A
+// call without an open display, or with an empty or fully transparent target, draws nothing.
+// Main thread only.
+namespace Platform::Render::Draw {
+
+// How a sprite fills its rectangle.
+enum class SpriteMode {
+    Simple,  // the whole sprite stretched over the rect
+    Sliced,  // nine-slice: corners keep their size (× borderScale), edges stretch along one
+             // axis, the centre along both; borders shrink in proportion when the rect is
+             // smaller than the two borders together
+};
+
+// Partial drawing for progress bars and radial timers.
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+// Where a fill starts. Horizontal: Left, Right. Vertical: Bottom, Top. Radial360: Bottom,
+// Right, Top, Left (the edge's midpoint the sweep starts from).
+enum class FillOrigin { Left = 0, Right = 1, Bottom = 2, Top = 3 };
+
+struct SpriteStyle {
+    Color tint = Colors::White();
+    SpriteMode mode = SpriteMode::Simple;
+    // Multiplies the nine-slice borders (pixels of the sprite) into frame pixels: the UI's
+    // canvas scale factor, for example.
+    float borderScale = 1.0f;
+    FillMethod fill = FillMethod::None;
+    FillOrigin fillOrigin = FillOrigin::Left;
+    // Part shown, clamped to [0, 1]; 0 draws nothing.
+    float fillAmount = 1.0f;
+    // Radial360 only: the sweep's direction, as seen on the screen.
+    bool fillClockwise = true;
+    bool flipX = false;
+    bool flipY = false;
+};
+
+// A rectangle of one colour.
+void FillRect(const RectF& rect, Color color);
+
+// A region of a texture stretched over dest, rotated by `degrees` clockwise (on the screen)
+// about `center` (pixels, relative to dest's top left), optionally mirrored. A null source
+// region means the whole texture.
+void TextureRegion(const Texture& texture, const RectInt* source, const RectF& dest, Color tint,
+                   float degrees = 0.0f, float centerX = 0.0f, float centerY = 0.0f,
+                   bool flipX = false, bool flipY = false);
+
+// A sprite in a rectangle: simple or nine-sliced, with tint and opacity, and optionally only
+// a filled part of it. Sliced sprites take horizontal and vertical fills (the slices are cut
+// by the fill); a radial fill draws the sprite as simple. Flips apply to simple sprites.
+void SpriteRect(const Sprite& sprite, const RectF& dest, const SpriteStyle& style = {});
+
+// A texture (a rendered text, say) at its own pixel size with its top left at (x, y).
+void TextureAt(const Texture& texture, float x, float y, Color tint = Colors::White());
+
+// Restricts drawing to a rectangle (intersected with the current one) until the matching
+// PopClip. Clips nest; BeginFrame clears them.
+void PushClip(const RectF& rect);
+void PopClip();
+
+namespace Detail {
+// Drops every clip (BeginFrame and EndFrame call it).
+void ResetClips();
+}  // namespace Detail
+
+}  // namespace Platform::Render::Draw

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.hpp"
+#include "platform/render/Texture.hpp"
+#include "platform/render/Types.hpp"
+
+// A sprite is a region of a texture with a pivot, a scale from pixels to world units and
+// optional nine-slice borders.
+namespace Platform::Render {
+
+// Nine-slice borders in texture pixels, measured inwards from each edge of the sprite's rect.
+struct SpriteBorder {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool IsZero() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+    constexpr bool operator==(const SpriteBorder&) const = default;
+};
+
+struct Sprite {
+    std::string name;
+    std::shared_ptr<Texture> texture;
+    // Region of the texture, in its pixels (origin top left).
+    RectInt rect;
+    // Normalised point of the rect that sits at the object's position: (0, 0) is the bottom
+    // left corner, (0.5, 0.5) the centre, (1, 1) the top right.
+    Vector2 pivot{0.5f, 0.5f};
+    // How many of the sprite's pixels make one world unit.
+    float pixelsPerUnit = 100.0f;
+    SpriteBorder border;
+
+    // A sprite covering the whole texture, pivot in the centre.
+    static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture,
+                                               float pixelsPerUnit = 100.0f);
+    // A sprite loaded as a whole PNG from the content root (level previews and other loose
+    // images), cached by the resource cache; nullptr (logged) when missing.
+    static std::shared_ptr<Sprite> Load(std::string_view path);
+
+    // Size of the rect in world units (rect size / pixels per unit).
+    Vector2 WorldSize() const;
+};
+
+}  // namespace Platform::Render
+
+template <>
+struct Platform::Resources::Loader<Platform::Render::Sprite> {
+    static constexpr std::string_view Extension = ".png";
+    static std::shared_ptr<Platform::Render::Sprite> Load(std::string_view bytes,
+                                                          std::string& error);
+};

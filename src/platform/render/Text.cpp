@@ -1,0 +1,267 @@
+#include "platform/render/Text.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/core/Log.hpp"
+#include "platform/render/Draw.hpp"
+#include "platform/resources/Resources.hpp"
+
+namespace Platform::Render {
+namespace {
+
+// Label keys: owned strings in the map, views for lookups, so a lookup allocates nothing.
+struct KeyView {
+    std::string_view text;
+    std::string_view font;
+    int size;
+    int wrapWidth;
+    int align;
+    int flags;
+};
+
+struct Key {
+    std::string text;
+    std::string font;
+    int size;
+    int wrapWidth;
+    int align;
+    int flags;
+
+    KeyView View() const { return {text, font, size, wrapWidth, align, flags}; }
+};
+
+size_t HashOf(const KeyView& k) {
+    size_t h = std::hash<std::string_view>{}(k.text);
+    auto mix = [&h](size_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    };
+    mix(std::hash<std::string_view>{}(k.font));
+    mix(static_cast<size_t>(k.size));
+    mix(static_cast<size_t>(k.wrapWidth));
+    mix(static_cast<size_t>(k.align * 4 + k.flags));
+    return h;
+}
+
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(const Key& k) const { return HashOf(k.View()); }
+    size_t operator()(const KeyView& k) const { return HashOf(k); }
+};
+
+bool Same(const KeyView& a, const KeyView& b) {
+    return a.text == b.text && a.font == b.font && a.size == b.size && a.wrapWidth == b.wrapWidth &&
+           a.align == b.align && a.flags == b.flags;
+}
+
+struct KeyEqual {
+    using is_transparent = void;
+    bool operator()(const Key& a, const Key& b) const { return Same(a.View(), b.View()); }
+    bool operator()(const KeyView& a, const Key& b) const { return Same(a, b.View()); }
+    bool operator()(const Key& a, const KeyView& b) const { return Same(a.View(), b); }
+};
+
+struct Label {
+    std::shared_ptr<Texture> texture;
+    int64_t lastUsed = 0;
+};
+
+struct FontFile {
+    std::shared_ptr<std::string> bytes;  // kept alive while fonts read from it
+    std::map<int, TTF_Font*> sizes;
+    bool failed = false;
+};
+
+struct Cache {
+    std::unordered_map<Key, Label, KeyHash, KeyEqual> labels;
+    std::map<std::string, FontFile, std::less<>> fonts;
+    int64_t frame = 0;
+    uint64_t renders = 0;
+    bool ttfStarted = false;
+};
+
+Cache& C() {
+    static Cache cache;
+    return cache;
+}
+
+std::optional<std::string> ReadFontFile(std::string_view path) {
+    if (path.ends_with(".ttf") || path.ends_with(".otf")) {
+        SDL_RWops* in = SDL_RWFromFile(std::string(path).c_str(), "rb");
+        if (in == nullptr) {
+            return std::nullopt;
+        }
+        const Sint64 size = SDL_RWsize(in);
+        std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+        const size_t read = bytes.empty() ? 0 : SDL_RWread(in, bytes.data(), 1, bytes.size());
+        SDL_RWclose(in);
+        if (size <= 0 || read != bytes.size()) {
+            return std::nullopt;
+        }
+        return bytes;
+    }
+    return Resources::ReadBytes(path, ".ttf");
+}
+
+TTF_Font* GetFont(std::string_view path, int size) {
+    Cache& cache = C();
+    if (size < 1) {
+        return nullptr;
+    }
+    if (!cache.ttfStarted) {
+        if (TTF_Init() != 0) {
+            Log::Write(Log::Severity::Error,
+                       std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
+            return nullptr;
+        }
+        cache.ttfStarted = true;
+    }
+    auto found = cache.fonts.find(path);
+    if (found == cache.fonts.end()) {
+        FontFile file;
+        if (auto bytes = ReadFontFile(path)) {
+            file.bytes = std::make_shared<std::string>(std::move(*bytes));
+        } else {
+            file.failed = true;
+            Log::Write(Log::Severity::Error,
+                       "Text: the font \"" + std::string(path) + "\" cannot be read");
+        }
+        found = cache.fonts.emplace(std::string(path), std::move(file)).first;
+    }
+    FontFile& file = found->second;
+    if (file.failed) {
+        return nullptr;
+    }
+    auto sized = file.sizes.find(size);
+    if (sized != file.sizes.end()) {
+        return sized->second;
+    }
+    SDL_RWops* stream =
+        SDL_RWFromConstMem(file.bytes->data(), static_cast<int>(file.bytes->size()));
+    TTF_Font* font = stream != nullptr ? TTF_OpenFontRW(stream, 1, size) : nullptr;
+    if (font == nullptr) {
+        Log::Write(Log::Severity::Error,
+                   "Text: the font \"" + std::string(path) + "\" does not open: " + TTF_GetError());
+        file.failed = true;
+        return nullptr;
+    }
+    file.sizes.emplace(size, font);
+    return font;
+}
+
+int Flags(const TextStyle& style) {
+    return (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
+}
+
+std::shared_ptr<Texture> RenderLabel(std::string_view text, const TextStyle& style) {
+    TTF_Font* font = GetFont(style.font, style.size);
+    if (font == nullptr) {
+        return nullptr;
+    }
+    TTF_SetFontStyle(font, Flags(style));
+    const std::string owned(text);  // SDL_ttf needs a terminated string
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (style.wrapWidth > 0 || text.find('\n') != std::string_view::npos) {
+        TTF_SetFontWrappedAlign(font, style.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                      : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                        : TTF_WRAPPED_ALIGN_LEFT);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, owned.c_str(), white,
+                                                 static_cast<Uint32>(std::max(0, style.wrapWidth)));
+    } else {
+        surface = TTF_RenderUTF8_Blended(font, owned.c_str(), white);
+    }
+    if (surface == nullptr) {
+        Log::Write(Log::Severity::Warning,
+                   std::string("Text: cannot render a label: ") + TTF_GetError());
+        return nullptr;
+    }
+    ++C().renders;
+    return Texture::FromSurface(surface);
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Text::Render(std::string_view text, const TextStyle& style) {
+    if (text.empty()) {
+        return nullptr;
+    }
+    Cache& cache = C();
+    const KeyView key{text,
+                      style.font,
+                      style.size,
+                      std::max(0, style.wrapWidth),
+                      static_cast<int>(style.align),
+                      Flags(style)};
+    auto found = cache.labels.find(key);
+    if (found != cache.labels.end()) {
+        found->second.lastUsed = cache.frame;
+        return found->second.texture;
+    }
+    auto texture = RenderLabel(text, style);
+    if (!texture) {
+        return nullptr;
+    }
+    cache.labels.emplace(Key{std::string(key.text), std::string(key.font), key.size, key.wrapWidth,
+                             key.align, key.flags},
+                         Label{texture, cache.frame});
+    return texture;
+}
+
+void Text::Measure(std::string_view text, const TextStyle& style, int& width, int& height) {
+    auto texture = Render(text, style);
+    width = texture ? texture->Width() : 0;
+    height = texture ? texture->Height() : 0;
+}
+
+int Text::LineHeight(std::string_view font, int size) {
+    TTF_Font* loaded = GetFont(font, size);
+    return loaded != nullptr ? TTF_FontLineSkip(loaded) : 0;
+}
+
+void Text::DrawAt(std::string_view text, const TextStyle& style, float x, float y, Color color) {
+    if (auto texture = Render(text, style)) {
+        Draw::TextureAt(*texture, x, y, color);
+    }
+}
+
+size_t Text::CachedCount() {
+    return C().labels.size();
+}
+
+uint64_t Text::RenderCount() {
+    return C().renders;
+}
+
+void Text::EndFrame() {
+    Cache& cache = C();
+    ++cache.frame;
+    if (cache.frame % 60 != 0) {
+        return;
+    }
+    std::erase_if(cache.labels, [&cache](const auto& entry) {
+        return cache.frame - entry.second.lastUsed > RetainFrames;
+    });
+}
+
+void Text::Reset() {
+    Cache& cache = C();
+    cache.labels.clear();
+    for (auto& [path, file] : cache.fonts) {
+        for (auto& [size, font] : file.sizes) {
+            TTF_CloseFont(font);
+        }
+    }
+    cache.fonts.clear();
+    if (cache.ttfStarted) {
+        TTF_Quit();
+        cache.ttfStarted = false;
+    }
+}
+
+}  // namespace Platform::Render

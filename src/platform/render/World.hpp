@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Platform::Render {
+
+class Camera;
+
+// The world pass: every enabled camera, in drawing order, draws the renderers it sees (see
+// Renderer.hpp for the order) into the current frame. The draw list is kept between frames,
+// so a steady frame allocates nothing. Main thread only.
+class World {
+public:
+    static void Render();
+    // One camera's view into the current frame (clearing first when it has a clear colour).
+    static void RenderCamera(const Camera& camera);
+};
+
+}  // namespace Platform::Render

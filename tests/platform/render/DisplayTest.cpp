@@ -1,0 +1,182 @@
+#include <SDL_image.h>
+
+#include <vector>
+
+#include "RenderFixture.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/render/Draw.hpp"
+
+namespace RenderTest {
+namespace {
+
+using DisplayTest = RenderTest;
+
+TEST_F(DisplayTest, HeadlessDisplayHasThePixelSizeAskedFor) {
+    EXPECT_TRUE(Display::IsOpen());
+    EXPECT_TRUE(Display::IsHeadless());
+    EXPECT_EQ(Display::PixelWidth(), Size);
+    EXPECT_EQ(Display::PixelHeight(), Size);
+    EXPECT_FLOAT_EQ(Display::PixelDensity(), 1.0f);
+    EXPECT_EQ(Display::Window(), nullptr);
+    EXPECT_NE(Display::Renderer(), nullptr);
+}
+
+TEST_F(DisplayTest, RefusesSizesThatAreNotPositiveAndKeepsTheOpenDisplay) {
+    Log::Capture log;
+    EXPECT_FALSE(Display::Open({.width = 0, .height = 10, .headless = true}));
+    EXPECT_FALSE(Display::Open({.width = 10, .height = -1, .headless = true}));
+    EXPECT_TRUE(log.Contains("not positive"));
+    EXPECT_TRUE(Display::IsOpen());
+    EXPECT_EQ(Display::PixelWidth(), Size);
+}
+
+TEST_F(DisplayTest, FrameIsClearedAndStaysReadableAfterItEnds) {
+    Display::SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
+    auto frame = StepAndCapture();
+    EXPECT_TRUE(Near(frame->At(0, 0), BluePx));
+    EXPECT_TRUE(Near(frame->At(Size - 1, Size - 1), BluePx));
+    EXPECT_FALSE(Display::InFrame());
+}
+
+TEST_F(DisplayTest, ScreenshotWritesAPngThatReadsBackWithTheSamePixels) {
+    Display::BeginFrame({0.2f, 0.4f, 0.6f, 1.0f});
+    Draw::FillRect({10, 20, 30, 40}, {1, 0, 0, 1});
+    Draw::FillRect({50, 50, 100, 10}, {0, 1, 0, 0.5f});
+    Display::EndFrame();
+
+    const std::string path = (_root / "shot.png").string();
+    ASSERT_TRUE(Display::Screenshot(path));
+    SDL_Surface* expected = Display::Capture();
+    SDL_Surface* read = IMG_Load(path.c_str());
+    ASSERT_NE(read, nullptr) << IMG_GetError();
+    ASSERT_EQ(read->w, Size);
+    ASSERT_EQ(read->h, Size);
+    int differing = 0;
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            const Rgba a = PixelOf(expected, x, y);
+            const Rgba b = PixelOf(read, x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(Near(PixelOf(read, 15, 25), RedPx));
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(read);
+}
+
+TEST_F(DisplayTest, ScreenshotToAnUnwritablePathFailsAndSaysSo) {
+    Log::Capture log;
+    Engine::Step(0.1f);
+    EXPECT_FALSE(Display::Screenshot((_root / "missing" / "folder" / "shot.png").string()));
+    EXPECT_TRUE(log.Contains("screenshot"));
+}
+
+TEST_F(DisplayTest, ResizeChangesThePixelSizeAndTellsListeners) {
+    std::vector<std::pair<int, int>> sizes;
+    auto token = Display::Resized().Add([&](int w, int h) { sizes.emplace_back(w, h); });
+    auto texture = Texture::FromSurface(MakeSurface(4, 4, Red));
+    const uint64_t before = Display::Generation();
+    ASSERT_NE(texture->Handle(), nullptr);
+
+    Display::Resize(120, 80);
+    EXPECT_EQ(Display::PixelWidth(), 120);
+    EXPECT_EQ(Display::PixelHeight(), 80);
+    Display::Resize(120, 80);  // unchanged: no event
+    Display::Resize(0, 80);    // ignored
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0], std::make_pair(120, 80));
+    EXPECT_NE(Display::Generation(), before);
+
+    // Textures upload again for the new renderer and still draw.
+    Display::BeginFrame(Colors::Black());
+    Draw::TextureRegion(*texture, nullptr, {0, 0, 10, 10}, Colors::White());
+    Display::EndFrame();
+    SDL_Surface* frame = Display::Capture();
+    ASSERT_EQ(frame->w, 120);
+    EXPECT_TRUE(Near(PixelOf(frame, 5, 5), RedPx));
+    SDL_FreeSurface(frame);
+    Display::Resized().Remove(token);
+}
+
+TEST_F(DisplayTest, TexturesLoadedBeforeADisplayOpensDrawAfterIt) {
+    Display::Close();
+    auto texture = Texture::FromSurface(MakeSurface(4, 4, Green));
+    EXPECT_EQ(texture->Handle(), nullptr);
+    ASSERT_TRUE(Display::Open({.width = 20, .height = 20, .headless = true}));
+    Display::BeginFrame(Colors::Black());
+    Draw::TextureRegion(*texture, nullptr, {0, 0, 20, 20}, Colors::White());
+    Display::EndFrame();
+    SDL_Surface* frame = Display::Capture();
+    EXPECT_TRUE(Near(PixelOf(frame, 10, 10), GreenPx));
+    SDL_FreeSurface(frame);
+}
+
+TEST_F(DisplayTest, PumpedEventsReachListenersAndQuitRequestsTheEngineToStop) {
+    std::vector<Uint32> seen;
+    auto token = Display::Events().Add([&](const SDL_Event& e) { seen.push_back(e.type); });
+    const Uint32 custom = SDL_RegisterEvents(1);
+    ASSERT_NE(custom, static_cast<Uint32>(-1));
+    SDL_Event event{};
+    event.type = custom;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    EXPECT_TRUE(Display::WaitForEvents(0));  // pending and left queued
+    event.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+
+    Engine::Step(0.1f);  // the PollEvents hook pumps
+    EXPECT_NE(std::find(seen.begin(), seen.end(), custom), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<Uint32>(SDL_QUIT)), seen.end());
+    EXPECT_TRUE(Engine::QuitRequested());
+    Display::Events().Remove(token);
+}
+
+TEST_F(DisplayTest, WaitForEventsReturnsAfterTheTimeoutWhenNothingHappens) {
+    Display::PumpEvents();
+    const Uint64 start = SDL_GetTicks64();
+    EXPECT_FALSE(Display::WaitForEvents(30));
+    EXPECT_GE(SDL_GetTicks64() - start, 20u);
+}
+
+// The window path (a render-target frame copied to the window) on SDL's offscreen driver,
+// which makes windows without a screen; skipped where it cannot make one. SDL's own software
+// renderer draws the window, keeping GPU drivers (which the sanitizers cannot see into) out.
+TEST_F(DisplayTest, WindowFramesAreCapturedLikeHeadlessOnes) {
+    Display::Close();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const bool opened = Display::Open({.width = 64, .height = 48, .title = "Test"});
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    ASSERT_TRUE(opened);
+    if (Display::IsHeadless()) {
+        GTEST_SKIP() << "the offscreen driver made no window here";
+    }
+    EXPECT_NE(Display::Window(), nullptr);
+    EXPECT_EQ(Display::WindowWidth(), 64);
+    EXPECT_GE(Display::PixelWidth(), 64);
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame starts from a clean target
+        Display::BeginFrame({0, 0, 1, 1});
+        Draw::FillRect({4, 4, 8, 8}, {1, 0, 0, 1});
+        Display::EndFrame();
+    }
+    SDL_Surface* captured = Display::Capture();
+    ASSERT_NE(captured, nullptr);
+    EXPECT_TRUE(Near(PixelOf(captured, 6, 6), RedPx));
+    EXPECT_TRUE(Near(PixelOf(captured, 20, 20), BluePx));
+    SDL_FreeSurface(captured);
+}
+
+TEST_F(DisplayTest, ClosedDisplayDrawsAndCapturesNothing) {
+    Display::Close();
+    EXPECT_FALSE(Display::IsOpen());
+    EXPECT_EQ(Display::Capture(), nullptr);
+    EXPECT_FALSE(Display::WaitForEvents(0));
+    Engine::Step(0.1f);  // hooks do nothing without a display
+    Draw::FillRect({0, 0, 10, 10}, Colors::White());
+}
+
+}  // namespace
+}  // namespace RenderTest

@@ -1,0 +1,100 @@
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "RenderFixture.hpp"
+#include "platform/render/Draw.hpp"
+#include "platform/render/ParticleSystem.hpp"
+
+// Counts heap allocations made on this thread while a window is open, to show that drawing a
+// steady scene (sprites, particles, nine-slices, fills and cached labels) costs nothing from
+// the heap frame after frame.
+namespace {
+
+thread_local bool counting = false;
+thread_local long allocations = 0;
+
+void* Allocate(std::size_t size) {
+    if (counting) {
+        ++allocations;
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace RenderTest {
+namespace {
+
+using SteadyFrameTest = RenderTest;
+
+TEST_F(SteadyFrameTest, DrawingASteadySceneAllocatesNothing) {
+    MakeCamera();
+    auto sprite = SolidSprite(16, 16, Red);
+    for (int i = 0; i < 60; ++i) {
+        SpriteRenderer* r =
+            MakeSprite(sprite,
+                       {static_cast<float>(i % 10) * 0.2f - 1.0f,
+                        static_cast<float>(i / 10) * 0.3f - 1.0f, -0.01f * static_cast<float>(i)},
+                       i % 3);
+        r->GetTransform().SetLocalEulerAngles({0, 0, static_cast<float>(i * 7)});
+    }
+    GameObject* effect = GameObject::Create("Effect");
+    auto* particles = effect->AddComponent<ParticleSystem>();
+    particles->Settings().looping = true;
+    particles->Settings().duration = 0.25f;
+    particles->Settings().bursts = {{0.0f, 20}};
+    particles->Settings().lifetime = {0.5f, 1.0f};
+    particles->Settings().gravity = 3.0f;
+    particles->SetRandomSeed(3);
+    particles->Play();
+
+    auto panel = SolidSprite(30, 30, Green);
+    panel->border = {10, 10, 10, 10};
+    const std::string font = FindFont();
+    auto ui = Display::UiPass().Add([&] {
+        Draw::SpriteRect(*panel, {10, 10, 100, 50}, {.mode = Draw::SpriteMode::Sliced});
+        Draw::SpriteRect(*sprite, {120, 10, 40, 40},
+                         {.fill = Draw::FillMethod::Radial360, .fillAmount = 0.6f});
+        Draw::PushClip({0, 0, 100, 100});
+        Draw::FillRect({0, 150, 200, 20}, {1, 1, 1, 0.5f});
+        Draw::PopClip();
+        if (!font.empty()) {
+            Text::DrawAt("Moves: 12", {.font = font, .size = 20}, 10, 170, Colors::White());
+        }
+    });
+
+    Engine::StepFrames(90, 1.0f / 60.0f);  // warm up: caches, capacities, a few loops
+    allocations = 0;
+    counting = true;
+    Engine::StepFrames(120, 1.0f / 60.0f);
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(particles->ParticleCount(), 0u);
+    Display::UiPass().Remove(ui);
+}
+
+}  // namespace
+}  // namespace RenderTest
