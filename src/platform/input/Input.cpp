@@ -1,0 +1,192 @@
+#include "platform/input/Input.hpp"
+
+#include <algorithm>
+
+#include "platform/core/Time.hpp"
+#include "platform/render/Display.hpp"
+
+namespace Platform::Input {
+namespace {
+
+constexpr int64_t Never = -1;
+
+struct State {
+    bool attached = false;
+    EventToken token{};
+    bool held = false;
+    Vector2 position;
+    int64_t pressedFrame = Never;
+    int64_t releasedFrame = Never;
+    int64_t backFrame = Never;
+    int64_t keysFrame = Never;
+    std::vector<SDL_Keycode> keys;
+    // The finger that acts as the pointer, or -1 while none is down.
+    SDL_FingerID finger = -1;
+    bool fingerActive = false;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+// Input read now belongs to the next frame: frames poll before they advance the frame count.
+int64_t NextFrame() {
+    return Time::FrameCount() + 1;
+}
+
+void Down(Vector2 pixels) {
+    State& s = S();
+    s.position = pixels;
+    if (!s.held) {
+        s.held = true;
+        s.pressedFrame = NextFrame();
+    }
+}
+
+void Up(Vector2 pixels) {
+    State& s = S();
+    s.position = pixels;
+    if (s.held) {
+        s.held = false;
+        s.releasedFrame = NextFrame();
+    }
+}
+
+void Key(SDL_Keycode key) {
+    State& s = S();
+    const int64_t frame = NextFrame();
+    if (s.keysFrame != frame) {
+        s.keys.clear();
+        s.keysFrame = frame;
+    }
+    s.keys.push_back(key);
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+        s.backFrame = frame;
+    }
+}
+
+}  // namespace
+
+void Attach() {
+    State& s = S();
+    if (s.attached) {
+        return;
+    }
+    s.attached = true;
+    s.token = Render::Display::Events().Add([](const SDL_Event& event) {
+        HandleEvent(event, Render::Display::PixelDensity(), Render::Display::PixelHeight());
+    });
+}
+
+void Reset() {
+    State& s = S();
+    if (s.attached) {
+        Render::Display::Events().Remove(s.token);
+    }
+    s = State{};
+    s.keys.reserve(8);
+}
+
+void HandleEvent(const SDL_Event& event, float pixelDensity, int frameHeight) {
+    State& s = S();
+    auto fromWindow = [&](int x, int y) {
+        return Vector2(static_cast<float>(x) * pixelDensity,
+                       static_cast<float>(frameHeight) - static_cast<float>(y) * pixelDensity);
+    };
+    auto fromFinger = [&](float x, float y) {
+        // Finger coordinates are normalised to the window.
+        const float height = static_cast<float>(frameHeight);
+        const float width =
+            Render::Display::IsOpen() ? static_cast<float>(Render::Display::PixelWidth()) : height;
+        return Vector2(x * width, height - y * height);
+    };
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as mouse events; the finger events handle them.
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                Down(fromWindow(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                Up(fromWindow(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                s.position = fromWindow(event.motion.x, event.motion.y);
+            }
+            break;
+        case SDL_FINGERDOWN:
+            if (!s.fingerActive) {
+                s.fingerActive = true;
+                s.finger = event.tfinger.fingerId;
+                Down(fromFinger(event.tfinger.x, event.tfinger.y));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (s.fingerActive && event.tfinger.fingerId == s.finger) {
+                s.position = fromFinger(event.tfinger.x, event.tfinger.y);
+            }
+            break;
+        case SDL_FINGERUP:
+            if (s.fingerActive && event.tfinger.fingerId == s.finger) {
+                s.fingerActive = false;
+                Up(fromFinger(event.tfinger.x, event.tfinger.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) {
+                Key(event.key.keysym.sym);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool PrimaryPressedThisFrame() {
+    return S().pressedFrame == Time::FrameCount();
+}
+bool PrimaryReleasedThisFrame() {
+    return S().releasedFrame == Time::FrameCount();
+}
+bool PrimaryHeld() {
+    return S().held;
+}
+Vector2 PrimaryPosition() {
+    return S().position;
+}
+bool BackPressedThisFrame() {
+    return S().backFrame == Time::FrameCount();
+}
+
+const std::vector<SDL_Keycode>& KeysPressedThisFrame() {
+    static const std::vector<SDL_Keycode> none;
+    const State& s = S();
+    return s.keysFrame == Time::FrameCount() ? s.keys : none;
+}
+
+bool KeyPressedThisFrame(SDL_Keycode key) {
+    const auto& keys = KeysPressedThisFrame();
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+void InjectPointerDown(Vector2 pixels) {
+    Down(pixels);
+}
+void InjectPointerMove(Vector2 pixels) {
+    S().position = pixels;
+}
+void InjectPointerUp(Vector2 pixels) {
+    Up(pixels);
+}
+void InjectBack() {
+    Key(SDLK_ESCAPE);
+}
+void InjectKey(SDL_Keycode key) {
+    Key(key);
+}
+
+}  // namespace Platform::Input

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/core/Math.hpp"
+
+// The player's input as the game reads it each frame: the primary pointer (the first mouse
+// button, or the first finger on a touch screen), the back key (Escape, or Android's back) and
+// key presses for desktop shortcuts.
+//
+// "Pressed this frame" is true in exactly one frame per press: events read while a frame polls
+// (or injected between frames) belong to the frame that follows. Positions are in frame pixels
+// with the origin at the bottom left and y up, as the camera's screen points are.
+namespace Platform::Input {
+
+// Listens to the display's events (call once the display is open; harmless to call again).
+void Attach();
+// Forgets every state and stops listening (tests, shutdown).
+void Reset();
+
+// Feeds one SDL event (what Attach's listener does); `pixelDensity` turns window points into
+// frame pixels and `frameHeight` flips y.
+void HandleEvent(const SDL_Event& event, float pixelDensity, int frameHeight);
+
+bool PrimaryPressedThisFrame();
+bool PrimaryReleasedThisFrame();
+bool PrimaryHeld();
+Vector2 PrimaryPosition();
+
+bool BackPressedThisFrame();
+// Keys that went down in this frame (no repeats), in order.
+const std::vector<SDL_Keycode>& KeysPressedThisFrame();
+bool KeyPressedThisFrame(SDL_Keycode key);
+
+// For the headless harness and tests: the same effects as the events.
+void InjectPointerDown(Vector2 pixels);
+void InjectPointerMove(Vector2 pixels);
+void InjectPointerUp(Vector2 pixels);
+void InjectBack();
+void InjectKey(SDL_Keycode key);
+
+}  // namespace Platform::Input
