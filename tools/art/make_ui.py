@@ -225,10 +225,6 @@ def f_topbar(ctx):
     ctx.close_path()
     ctx.set_source(vgrad(0, 124, mix(INK, mt.BLUE, 0.25), INK, 0.88))
     ctx.fill()
-    ctx.move_to(0, 123)
-    ctx.rectangle(28, 122.5, 72, 1.5)
-    ctx.set_source_rgba(1, 1, 1, 0.18)
-    ctx.fill()
 
 
 def f_tabbar(ctx):
@@ -239,9 +235,6 @@ def f_tabbar(ctx):
     ctx.line_to(128, 128)
     ctx.close_path()
     ctx.set_source(vgrad(0, 128, mix(INK, mt.BLUE, 0.25), INK, 0.88))
-    ctx.fill()
-    ctx.rectangle(28, 0.5, 72, 1.5)
-    ctx.set_source_rgba(1, 1, 1, 0.18)
     ctx.fill()
 
 
@@ -298,7 +291,6 @@ def f_stash(ctx):
     ctx.stroke()
     # inner shadow along the top edge
     rounded_rect(ctx, 4, 4, 120, 40, 24)
-    ctx.set_source(vgrad(4, 24, (0, 0, 0), (0, 0, 0), 0.0))
     g = cairo.LinearGradient(0, 4, 0, 22)
     g.add_color_stop_rgba(0, 0, 0, 0, 0.18)
     g.add_color_stop_rgba(1, 0, 0, 0, 0)
@@ -358,12 +350,12 @@ def f_logo(ctx):
     mini_tile(ctx, 92, 92, tw, th)
     mini_tile(ctx, 212, 62, tw, th)
     mini_tile(ctx, 152, 138, tw, th, twin_mark)
-    text_path(ctx, "Twinstack", 104, 240, 440, fit=(440, 120))
+    text_path(ctx, "Twinstack", 104, 240, 447, fit=(440, 120))
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    ctx.set_line_width(10)
     ctx.set_source_rgba(0.03, 0.06, 0.14, 0.35)
-    ctx.save()
-    ctx.translate(0, 5)
+    ctx.stroke_preserve()
     ctx.fill()
-    ctx.restore()
     text_path(ctx, "Twinstack", 104, 240, 440, fit=(440, 120))
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     ctx.set_line_width(10)
@@ -456,7 +448,7 @@ def language(code, label):
     return draw
 
 
-TILESET_FACES = {"Default": 31, "Farm": 4, "Flower": 34, "Modern": 0, "Poker": 36,
+TILESET_FACES = {"Default": 31, "Farm": 4, "Flower": 34, "Modern": 34, "Poker": 36,
                  "Letters": 0}
 
 
@@ -764,13 +756,15 @@ def draw_background(ctx, style, size):
     n = size // step
     if pattern == "waves":
         # overlapping arcs in rows (a classic wave pattern)
+        step = 120
+        n = size // step
         ctx.set_line_width(4)
         for row in range(2 * n + 2):
             y = row * step / 2
             off = (row % 2) * step / 2
             for col in range(-1, n + 2):
                 x = col * step + off
-                for r in (44, 26):
+                for r in (56, 34):
                     ctx.new_sub_path()
                     ctx.arc(x, y, r, math.pi, 2 * math.pi)
                 ctx.stroke()
@@ -1010,7 +1004,7 @@ def main():
         bgs[style] = build_background(style)
         n = emit_png(bgs[style], os.path.join(bgdir, f"{style}.png"))
         print(f"Backgrounds/{style}: {BG_SIZE} x {BG_SIZE}, {n // 1024} KiB")
-        if n > 600 * 1024:
+        if n >= 600_000:
             raise SystemExit(f"background {style} is {n} bytes, over 600 KB")
         previews[style] = preview_frame(bgs[style])
     order = [(f"background_{s}", previews[s]) for s in STYLES]
