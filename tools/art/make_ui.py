@@ -669,8 +669,8 @@ def kit_frames():
         ("topbar", 128, 128, f_topbar, [32, 8, 32, 36]),
         ("tabbar", 128, 128, f_tabbar, [32, 32, 32, 8]),
         ("tab_selected", 96, 72, f_tab_selected, [28, 28, 28, 28]),
-        ("timebar_track", 64, 28, f_timebar_track, [14, 14, 14, 14]),
-        ("timebar_fill", 64, 28, f_timebar_fill, [14, 14, 14, 14]),
+        ("timebar_track", 64, 28, f_timebar_track, [14, 12, 14, 12]),
+        ("timebar_fill", 64, 28, f_timebar_fill, [14, 12, 14, 12]),
         ("timebar_handle", 48, 48, f_timebar_handle, None),
         ("stash_panel", 128, 128, f_stash, [32, 32, 32, 32]),
         ("spinner", 128, 128, f_spinner, None),
@@ -890,7 +890,7 @@ def contact_kit(frames, borders, out_path, bg, scale):
             icon_glyph(ctx, "play_arrow", 40 * scale, x + tw / 2, y + th * 0.42, WHITE
                        if "primary" in name else INK)
         if name == "timebar_track":
-            nine_slice(ctx, frames["timebar_fill"], [int(round(14 * scale))] * 4, x, y,
+            nine_slice(ctx, frames["timebar_fill"], [int(round(v * scale)) for v in (14, 12, 14, 12)], x, y,
                        int(tw * 0.6), th)
             hs = frames["timebar_handle"]
             ctx.set_source_surface(hs, x + int(tw * 0.6) - hs.get_width() / 2,
