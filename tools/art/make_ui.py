@@ -737,7 +737,7 @@ BACKGROUNDS = {
     "Orange": ((0.76, 0.42, 0.20), (0.48, 0.21, 0.10), "dots"),
     "Gray": ((0.42, 0.45, 0.49), (0.20, 0.22, 0.26), "waves"),
     "Violet": ((0.43, 0.31, 0.60), (0.22, 0.14, 0.36), "lattice"),
-    "Yellow": ((0.78, 0.69, 0.27), (0.52, 0.44, 0.11), "dots"),
+    "Yellow": ((0.84, 0.70, 0.25), (0.60, 0.44, 0.10), "dots"),
 }
 
 
@@ -890,7 +890,8 @@ def contact_kit(frames, borders, out_path, bg, scale):
             icon_glyph(ctx, "play_arrow", 40 * scale, x + tw / 2, y + th * 0.42, WHITE
                        if "primary" in name else INK)
         if name == "timebar_track":
-            nine_slice(ctx, frames["timebar_fill"], [int(round(v * scale)) for v in (14, 12, 14, 12)], x, y,
+            fill_border = [int(round(v * scale)) for v in (14, 12, 14, 12)]
+            nine_slice(ctx, frames["timebar_fill"], fill_border, x, y,
                        int(tw * 0.6), th)
             hs = frames["timebar_handle"]
             ctx.set_source_surface(hs, x + int(tw * 0.6) - hs.get_width() / 2,
@@ -967,7 +968,8 @@ def contact_backgrounds(bgs, previews, out_path):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--contact", metavar="DIR", help="also write review sheets to DIR")
-    ap.add_argument("--check", action="store_true", help="write nothing; fail if content/ is out of date")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; fail if content/ is out of date")
     args = ap.parse_args()
     stale = []
 
@@ -1008,8 +1010,9 @@ def main():
             raise SystemExit(f"background {style} is {n} bytes, over 600 KB")
         previews[style] = preview_frame(bgs[style])
     order = [(f"background_{s}", previews[s]) for s in STYLES]
-    pos, height = mt.pack(order, 5 * (PREVIEW_W + mt.PADDING) + mt.PADDING)
-    sheet = cairo.ImageSurface(cairo.FORMAT_ARGB32, 5 * (PREVIEW_W + mt.PADDING) + mt.PADDING, height)
+    sheet_w = 5 * (PREVIEW_W + mt.PADDING) + mt.PADDING
+    pos, height = mt.pack(order, sheet_w)
+    sheet = cairo.ImageSurface(cairo.FORMAT_ARGB32, sheet_w, height)
     ctx = cairo.Context(sheet)
     for name, s in order:
         ctx.set_source_surface(s, pos[name][0], pos[name][1])
