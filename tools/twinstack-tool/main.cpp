@@ -7,6 +7,7 @@
 //   twinstack-tool [--content DIR] daily --from YYYY-MM-DD --to YYYY-MM-DD --out DIR LAYOUTS...
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -41,8 +42,9 @@ constexpr const char* Usage =
     "  faces                                    print the face catalogue as JSON\n"
     "  bake --layout FILE --seed N              deal the layout's faces, print the result\n"
     "  random --seed N --min A --max B --count K  print K draws of the baker's random stream\n"
-    "  validate PATH...                         check content files (layouts, faces, chapters,\n"
-    "                                           texts, consent models)\n"
+    "  validate [--report] PATH...              check content files (layouts, faces, chapters,\n"
+    "                                           texts, consent models, atlases, skins); with\n"
+    "                                           --report also the bake attempts of every level\n"
     "  daily --from DATE --to DATE --out DIR LAYOUTS...\n"
     "                                           write the daily challenges of a date range\n";
 
@@ -274,13 +276,59 @@ void ValidateSkin(const fs::path& path, const nlohmann::json& skin,
     }
 }
 
+// How many attempts the bake of every standard layout needs over seeds 1..20, per folder of
+// layouts (a chapter) and in all: a layout that is often stuck shows here.
+void PrintBakeReport(const std::vector<std::pair<fs::path, Data::Level::LevelLayout>>& layouts) {
+    constexpr uint32_t Seeds = 20;
+    constexpr int32_t Columns = 5;                                 // 1, 2, 3, 4, 5 or more attempts
+    std::map<std::string, std::array<int64_t, Columns + 1>> rows;  // last column: unsolved
+    std::array<int64_t, Columns + 1> total{};
+    Core::LevelTileBaker::Initialize();
+    for (const auto& [path, original] : layouts) {
+        const std::string folder = path.parent_path().string();
+        auto& row = rows[folder];
+        for (uint32_t seed = 1; seed <= Seeds; ++seed) {
+            Data::Level::LevelLayout level = original;
+            Core::CustomRandom::InitWithSeed(seed);
+            const auto result = Core::LevelTileBaker::BakeLayout(level);
+            const size_t column = !result.solved
+                                      ? Columns
+                                      : static_cast<size_t>(std::min(result.attempts, Columns) - 1);
+            ++row[column];
+            ++total[column];
+        }
+    }
+    auto print = [](const std::string& name, const std::array<int64_t, Columns + 1>& counts) {
+        int64_t bakes = 0;
+        for (int64_t count : counts) {
+            bakes += count;
+        }
+        const int64_t withinThree = counts[0] + counts[1] + counts[2];
+        std::printf(
+            "%-48s %6lld bakes  1:%6lld  2:%5lld  3:%5lld  4:%4lld  5+:%4lld  unsolved:%4lld  "
+            "<=3: %.2f%%\n",
+            name.c_str(), static_cast<long long>(bakes), static_cast<long long>(counts[0]),
+            static_cast<long long>(counts[1]), static_cast<long long>(counts[2]),
+            static_cast<long long>(counts[3]), static_cast<long long>(counts[4]),
+            static_cast<long long>(counts[5]),
+            bakes ? 100.0 * static_cast<double>(withinThree) / static_cast<double>(bakes) : 100.0);
+    };
+    std::printf("bake attempts over seeds 1-%u, per folder:\n", Seeds);
+    for (const auto& [folder, counts] : rows) {
+        print(folder, counts);
+    }
+    print("all", total);
+}
+
 // Validates every file given, and every .json file under a folder given. Face records found in
 // one folder are checked together as a catalogue.
-int Validate(const Arguments& args) {
+int Validate(const Arguments& args, bool report) {
     if (args.positional.empty()) {
         throw UsageError{"validate needs at least one path"};
     }
     std::vector<std::string> problems;
+    // Standard layouts (faces dealt at every start), for the bake report.
+    std::vector<std::pair<fs::path, Data::Level::LevelLayout>> dealt;
     size_t files = 0;
     std::map<fs::path, std::vector<std::pair<fs::path, Data::Cards::CardDescription>>> catalogues;
 
@@ -357,6 +405,9 @@ int Validate(const Arguments& args) {
         auto layout =
             Data::Level::ReadLevelLayout(*bytes, path.string(), Core::CardsDatabase::Count());
         problems.insert(problems.end(), layout.problems.begin(), layout.problems.end());
+        if (report && layout.layout && !layout.layout->Daily() && layout.layout->TotalTiles() > 0) {
+            dealt.emplace_back(path, *layout.layout);
+        }
     };
 
     for (const std::string& arg : args.positional) {
@@ -397,6 +448,9 @@ int Validate(const Arguments& args) {
         std::cout << problem << "\n";
     }
     std::cerr << "validate: " << files << " files, " << problems.size() << " problems\n";
+    if (report) {
+        PrintBakeReport(dealt);
+    }
     return problems.empty() ? 0 : 1;
 }
 
@@ -530,7 +584,16 @@ int main(int argc, char** argv) {
             return Daily(Arguments::Parse(rest, {"--from", "--to", "--out"}));
         }
         if (command == "validate") {
-            return Validate(Arguments::Parse(rest, {}));
+            std::vector<std::string> paths;
+            bool report = false;
+            for (const std::string& arg : rest) {
+                if (arg == "--report") {
+                    report = true;
+                } else {
+                    paths.push_back(arg);
+                }
+            }
+            return Validate(Arguments::Parse(paths, {}), report);
         }
         if (command == "--help" || command == "help") {
             std::cout << Usage;
