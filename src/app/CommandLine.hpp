@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+// What the twinstack command line asks for.
+struct CommandLine {
+    bool headless = false;
+    std::string scene = "uitest";
+    std::optional<int> frames;       // run this many frames, then stop
+    std::string screenshot;          // after the frames, write the last one here
+    std::string device = "desktop";  // window size, DPI and insets of a device profile
+    std::string dataDirectory;
+    std::string contentRoot;
+    std::optional<uint32_t> seed;
+    bool help = false;
+};
+
+// Parses argv; std::invalid_argument with a message for the player when it cannot.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+const char* Usage();
+
+}  // namespace App

@@ -1,0 +1,104 @@
+// twinstack: the game. Opens the window (or a headless surface), starts the engine's services
+// and runs the chosen scene until the player quits, or for a number of frames.
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.hpp"
+#include "app/UiTestScene.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/SceneManager.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Display.hpp"
+#include "platform/resources/Resources.hpp"
+#include "platform/runtime/Runtime.hpp"
+
+namespace {
+
+int Run(const App::CommandLine& line, const std::string& executableDirectory) {
+    std::string error;
+    if (!Platform::Device::SelectProfile(line.device, error)) {
+        std::cerr << "twinstack: " << error << "\n";
+        return 2;
+    }
+    Platform::Resources::SetExecutableDirectory(executableDirectory);
+
+    Platform::RuntimeOptions options;
+    options.dataDirectory = line.dataDirectory;
+    options.contentRoot = line.contentRoot;
+    options.logFileName = "twinstack.log";
+    options.randomSeed = line.seed;
+    if (line.headless || line.frames) {
+        options.fixedTimeStep = 1.0f / 60.0f;  // a scripted run is the same every time
+    }
+    Platform::Runtime::Initialize(options);
+
+    Platform::Render::DisplayOptions display;
+    display.headless = line.headless;
+    if (line.device != "desktop") {
+        const auto size = Platform::Device::InitialWindowSize();
+        display.width = size.width;
+        display.height = size.height;
+    }
+    if (!Platform::Render::Display::Open(display)) {
+        std::cerr << "twinstack: the display could not be opened\n";
+        Platform::Runtime::Shutdown();
+        return 1;
+    }
+    Platform::Render::Display::InstallFrameHooks();
+    Platform::Input::Attach();
+    Platform::Audio::Init({.forceSilent = line.headless});
+
+    App::RegisterUiTestScene();
+    if (!Platform::SceneManager::IsRegistered(line.scene)) {
+        std::cerr << "twinstack: no scene \"" << line.scene << "\"\n";
+        Platform::Runtime::Shutdown();
+        return 2;
+    }
+    Platform::SceneManager::LoadScene(line.scene);
+
+    int status = 0;
+    if (line.frames) {
+        // The scene loads at the end of the first frame; then the asked frames run.
+        Platform::Runtime::StepFrame();
+        for (int i = 0; i < *line.frames; ++i) {
+            Platform::Runtime::StepFrame();
+        }
+        if (!line.screenshot.empty() && !Platform::Render::Display::Screenshot(line.screenshot)) {
+            status = 1;
+        }
+    } else {
+        Platform::Runtime::RunUntilQuit();
+    }
+    Platform::Audio::Shutdown();
+    Platform::Input::Reset();
+    Platform::Render::Display::Close();
+    Platform::Runtime::Shutdown();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    App::CommandLine line;
+    try {
+        line = App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "twinstack: " << error.what() << "\n" << App::Usage();
+        return 2;
+    }
+    if (line.help) {
+        std::cout << App::Usage();
+        return 0;
+    }
+    std::error_code ignored;
+    const std::string directory =
+        std::filesystem::absolute(argv[0], ignored).parent_path().string();
+    return Run(line, directory);
+}
