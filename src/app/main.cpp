@@ -1,23 +1,29 @@
 // twinstack: the game. Opens the window (or a headless surface), starts the engine's services
 // and runs the chosen scene until the player quits, or for a number of frames.
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.hpp"
 #include "app/UiTestScene.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Routine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/tween/Tween.hpp"
 
 namespace {
 
@@ -74,7 +80,30 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
             status = 1;
         }
     } else {
-        Platform::Runtime::RunUntilQuit();
+        // Nothing tweening, no routine waiting, no particle flying and no finger down: wait for
+        // the next event instead of drawing the same frame again.
+        Platform::Runtime::IdlePolicy idle;
+        idle.isIdle = [] {
+            if (Platform::Tweening::Tweens::TotalPlaying() > 0 ||
+                Platform::ActiveRoutineCount() > 0 || Platform::Input::PrimaryHeld()) {
+                return false;
+            }
+            bool particles = false;
+            Platform::ForEachObjectOfType<Platform::Render::ParticleSystem>(
+                [&](Platform::Render::ParticleSystem& system) {
+                    particles = particles || system.IsPlaying();
+                });
+            return !particles;
+        };
+        idle.waitForEvents = [](int timeoutMs) {
+            if (Platform::Render::Display::IsHeadless()) {
+                // No OS events reach a headless surface: there is nothing to wait for.
+                std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+            } else {
+                Platform::Render::Display::WaitForEvents(timeoutMs);
+            }
+        };
+        Platform::Runtime::RunUntilQuit(idle);
     }
     Platform::Audio::Shutdown();
     Platform::Input::Reset();

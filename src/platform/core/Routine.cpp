@@ -212,4 +212,13 @@ bool Component::IsRoutineRunning(RoutineHandle handle) const {
     return false;
 }
 
+size_t ActiveRoutineCount() {
+    const auto& world = Detail::TheWorld();
+    size_t count = 0;
+    for (const auto& handle : world.routines) {
+        count += handle ? 1 : 0;
+    }
+    return count;
+}
+
 }  // namespace Platform

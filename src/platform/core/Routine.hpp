@@ -181,4 +181,7 @@ std::coroutine_handle<> NestedRoutineAwaiter::await_suspend(
     return child._handle;
 }
 
+// Routines started and not yet finished or stopped (the idle test of the frame loop).
+size_t ActiveRoutineCount();
+
 }  // namespace Platform

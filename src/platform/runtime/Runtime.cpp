@@ -159,7 +159,9 @@ void Runtime::StepFrame() {
     }
 }
 
-int64_t Runtime::RunUntilQuit() {
+int64_t Runtime::RunUntilQuit() { return RunUntilQuit(IdlePolicy{}); }
+
+int64_t Runtime::RunUntilQuit(const IdlePolicy& idle) {
     if (!Shared().initialized) {
         throw std::logic_error("RunUntilQuit needs an initialized runtime");
     }
@@ -169,6 +171,11 @@ int64_t Runtime::RunUntilQuit() {
     while (!Engine::QuitRequested()) {
         StepFrame();
         ++frames;
+        if (idle.isIdle && idle.waitForEvents && !Engine::QuitRequested() && idle.isIdle()) {
+            idle.waitForEvents(idle.timeoutMs);
+            due = Clock::now();
+            continue;
+        }
         const int rate = Time::TargetFrameRate();
         const Clock::time_point now = Clock::now();
         if (rate <= 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -64,6 +65,16 @@ public:
     // up for by a burst of frames). Returns the number of frames run. Not initialized:
     // std::logic_error.
     static int64_t RunUntilQuit();
+
+    // When nothing moves, the loop need not draw the same frame again: `isIdle` says so after
+    // a frame, and `waitForEvents(ms)` then blocks until the OS has an event for the game (or
+    // the time is up) instead of sleeping out frame after frame.
+    struct IdlePolicy {
+        std::function<bool()> isIdle;
+        std::function<void(int timeoutMs)> waitForEvents;
+        int timeoutMs = 1000;
+    };
+    static int64_t RunUntilQuit(const IdlePolicy& idle);
 };
 
 }  // namespace Platform
