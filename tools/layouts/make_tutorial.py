@@ -78,7 +78,7 @@ import make_layouts as ml  # noqa: E402  (geometry, checks and JSON layout of th
 
 REPO = HERE.parents[1]
 OUT_FILE = REPO / "content" / "Tutorial" / "Tutorial.json"
-LANGUAGE_FILE = REPO / "content" / "Localization" / "en.json"
+LANGUAGE_DIR = REPO / "content" / "Localization"
 
 WIDTH, HEIGHT = 12, 6
 # Generous: the tutorial gives no stars, and the clock never ends a game.
@@ -185,15 +185,20 @@ def check_never_stuck(tiles, faces):
 
 
 def check_step_texts():
-    """The step terms this board is written for exist, and no further one does."""
-    terms = json.loads(LANGUAGE_FILE.read_text(encoding="utf-8"))["terms"]
-    for term in STEP_TERMS:
-        if not terms.get(term):
-            raise TutorialError(f"{LANGUAGE_FILE.name} has no text for {term}")
-    extra = f"TUTORIAL_STEP_{len(STEP_TERMS)}"
-    if terms.get(extra):
-        raise TutorialError(f"{LANGUAGE_FILE.name} has a text for {extra}, the board guides "
-                            f"only {len(STEP_TERMS)} steps")
+    """Every language has a text for each step this board guides, and none for a further one
+    (the step screen shows consecutive texts from step 0 and closes at the first missing one)."""
+    files = sorted(LANGUAGE_DIR.glob("*.json"))
+    if not files:
+        raise TutorialError(f"no language files in {LANGUAGE_DIR}")
+    for path in files:
+        terms = json.loads(path.read_text(encoding="utf-8"))["terms"]
+        for term in STEP_TERMS:
+            if not terms.get(term):
+                raise TutorialError(f"{path.name} has no text for {term}")
+        extra = f"TUTORIAL_STEP_{len(STEP_TERMS)}"
+        if terms.get(extra):
+            raise TutorialError(f"{path.name} has a text for {extra}, the board guides "
+                                f"only {len(STEP_TERMS)} steps")
 
 
 def build():
