@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/localization/LanguageFile.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/tween/Ease.hpp"
 #include "progress/ChapterInfo.hpp"
 
 namespace fs = std::filesystem;
@@ -186,6 +188,36 @@ int Random(const Arguments& args) {
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
+}
+
+// The tuning asset: sizes and durations are finite, non-negative numbers, colours have their
+// four channels in 0..1, and eases name an ease the tween engine knows.
+void ValidateGameSettings(const fs::path& path, const nlohmann::json& settings,
+                          std::vector<std::string>& problems) {
+    const std::string where = path.string() + ": ";
+    for (const auto& [name, value] : settings.items()) {
+        if (value.is_number()) {
+            const double number = value.get<double>();
+            if (!std::isfinite(number) || number < 0.0) {
+                problems.push_back(where + "\"" + name +
+                                   "\" must be a finite, non-negative number");
+            }
+        } else if (value.is_string() && name.ends_with("Ease")) {
+            if (!Platform::Tweening::EaseFromString(value.get<std::string>())) {
+                problems.push_back(where + "\"" + name +
+                                   "\" names no known ease: " + value.get<std::string>());
+            }
+        } else if (value.is_object() && name.ends_with("Color")) {
+            for (const char* channel : {"r", "g", "b", "a"}) {
+                const auto found = value.find(channel);
+                if (found == value.end() || !found->is_number() || found->get<double>() < 0.0 ||
+                    found->get<double>() > 1.0) {
+                    problems.push_back(where + "\"" + name + "\" needs channel " + channel +
+                                       " in 0..1");
+                }
+            }
+        }
+    }
 }
 
 // Width and height of a PNG file, read from its header; none when it is not a PNG.
@@ -387,6 +419,20 @@ int Validate(const Arguments& args, bool report) {
                     problems.push_back(path.string() + ": field \"" + field +
                                        "\" must be a non-empty text");
                 }
+            }
+            return;
+        }
+        if (document.is_object() && document.contains("TileWidthPixels")) {
+            ValidateGameSettings(path, document, problems);
+            return;
+        }
+        if (document.is_object() && document.contains("_version") && document.contains("_build")) {
+            if (!document["_version"].is_string() ||
+                document["_version"].get<std::string>().empty()) {
+                problems.push_back(path.string() + ": \"_version\" must be a non-empty text");
+            }
+            if (!document["_build"].is_number_integer() || document["_build"].get<int64_t>() < 1) {
+                problems.push_back(path.string() + ": \"_build\" must be a positive integer");
             }
             return;
         }

@@ -81,10 +81,16 @@ constexpr Rgba GreenPx{0, 255, 0, 255};
 constexpr Rgba BluePx{0, 0, 255, 255};
 constexpr Rgba BlackPx{0, 0, 0, 255};
 
-// A font for the text tests: TS_TEST_FONT, else whatever fontconfig offers for "sans".
+// A font for the text tests: TS_TEST_FONT, else the game's own UI font, else whatever
+// fontconfig offers for "sans".
 inline std::string FindFont() {
     if (const char* chosen = std::getenv("TS_TEST_FONT"); chosen != nullptr && *chosen != '\0') {
         return chosen;
+    }
+    const fs::path shipped = fs::path(TS_SOURCE_CONTENT_DIR) / "Fonts" / "NotoSans-Regular.ttf";
+    std::error_code missing;
+    if (fs::is_regular_file(shipped, missing)) {
+        return shipped.string();
     }
     std::string path;
     if (FILE* pipe = popen("fc-match -f '%{file}' sans 2>/dev/null", "r")) {
