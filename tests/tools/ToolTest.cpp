@@ -92,6 +92,18 @@ TEST(TwinstackTool, AllShippedContentIsValid) {
     EXPECT_EQ(out.status, 0) << out.text;
 }
 
+TEST(TwinstackTool, ContactSheetsAreDrawnForEveryTileset) {
+    const auto out = std::filesystem::temp_directory_path() / "twinstack-contact-test";
+    std::filesystem::remove_all(out);
+    const Output result = Tool("contact-sheet --out " + out.string());
+    EXPECT_EQ(result.status, 0);
+    for (const char* file : {"tiles_Default_36.png", "tiles_Letters_96.png", "kit.png",
+                             "backgrounds.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(out / file)) << file;
+    }
+    std::filesystem::remove_all(out);
+}
+
 TEST(TwinstackTool, ValidateAndUsageExitCodes) {
     EXPECT_EQ(Tool("validate " + TestSupport::FixturePath("layouts") + " " +
                    std::string(TS_SOURCE_CONTENT_DIR) + "/Bones/Default")

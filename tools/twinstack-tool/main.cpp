@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "ContactSheet.hpp"
 #include "board/CardsDatabase.hpp"
 #include "board/CustomRandom.hpp"
 #include "board/Json.hpp"
@@ -47,6 +48,7 @@ constexpr const char* Usage =
     "  validate [--report] PATH...              check content files (layouts, faces, chapters,\n"
     "                                           texts, consent models, atlases, skins); with\n"
     "                                           --report also the bake attempts of every level\n"
+    "  contact-sheet --out DIR                  render the tilesets, the kit and backgrounds\n"
     "  daily --from DATE --to DATE --out DIR LAYOUTS...\n"
     "                                           write the daily challenges of a date range\n";
 
@@ -625,6 +627,10 @@ int main(int argc, char** argv) {
         }
         if (command == "random") {
             return Random(Arguments::Parse(rest, {"--seed", "--min", "--max", "--count"}));
+        }
+        if (command == "contact-sheet") {
+            const Arguments parsed = Arguments::Parse(rest, {"--out"});
+            return ContactSheets(parsed.Required("--out"));
         }
         if (command == "daily") {
             return Daily(Arguments::Parse(rest, {"--from", "--to", "--out"}));
