@@ -32,6 +32,7 @@ struct State {
     bool active = false;
     bool dragging = false;
     float thresholdPoints = 10.0f;
+    float thresholdPixels = -1.0f;
 };
 
 State& S() {
@@ -163,9 +164,17 @@ void EventSystem::Process() {
 
 void EventSystem::SetDragThreshold(float points) {
     S().thresholdPoints = points;
+    S().thresholdPixels = -1.0f;
+}
+
+void EventSystem::SetDragThresholdPixels(float pixels) {
+    S().thresholdPixels = pixels;
 }
 
 float EventSystem::DragThresholdPixels() {
+    if (S().thresholdPixels >= 0.0f) {
+        return S().thresholdPixels;
+    }
     const float density = Render::Display::IsOpen() ? Render::Display::PixelDensity() : 1.0f;
     return S().thresholdPoints * density;
 }

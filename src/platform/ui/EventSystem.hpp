@@ -40,8 +40,11 @@ class EventSystem {
 public:
     // Reads this frame's pointer and delivers the events (at most once per frame).
     static void Process();
-    // Distance in window points a press must move to become a drag.
+    // Distance a press must move to become a drag: in window points (scaled by the pixel
+    // density; 10 by default), or in frame pixels (the physical threshold a widget computes
+    // from the display's dots per inch; negative: back to points).
     static void SetDragThreshold(float points);
+    static void SetDragThresholdPixels(float pixels);
     static float DragThresholdPixels();
     // The graphic the current press hit, or nullptr.
     static Graphic* PressedGraphic();
