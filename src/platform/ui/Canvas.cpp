@@ -127,10 +127,18 @@ void HitNode(const Walk& walk, Transform& transform, const Rect& parentLocal,
     }
 }
 
+// Stable insertion sort by sorting order: the list is short and nearly always sorted, and
+// unlike std::stable_sort this never allocates.
 void Sort(std::vector<Canvas*>& canvases) {
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->SortingOrder() < b->SortingOrder();
-    });
+    for (size_t i = 1; i < canvases.size(); ++i) {
+        Canvas* moving = canvases[i];
+        size_t j = i;
+        while (j > 0 && canvases[j - 1]->SortingOrder() > moving->SortingOrder()) {
+            canvases[j] = canvases[j - 1];
+            --j;
+        }
+        canvases[j] = moving;
+    }
 }
 
 }  // namespace
