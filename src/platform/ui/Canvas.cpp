@@ -191,6 +191,7 @@ const std::vector<Canvas*>& Canvas::Enabled() {
 }
 
 void Canvas::DrawAll() {
+    EventSystem::EndFrame();
     Registry& registry = R();
     Sort(registry.canvases);
     const float frameHeight = FramePixels().y;

@@ -73,7 +73,8 @@ private:
 
 // Opacity and input rules for a subtree. Nested groups multiply their alpha; a subtree is
 // interactable only if every group above says so, and takes part in hit tests only if every
-// group above blocks raycasts. A group at alpha 0 still draws nothing under it.
+// group above blocks raycasts. A group at alpha 0 draws nothing under it but is still hit
+// unless it stops blocking raycasts.
 class CanvasGroup : public Component {
 public:
     float Alpha() const { return _alpha; }

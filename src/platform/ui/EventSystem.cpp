@@ -108,6 +108,31 @@ void Move(Vector2 point) {
     state.lastPosition = point;
 }
 
+void Clear() {
+    State& state = S();
+    state.active = false;
+    state.dragging = false;
+    state.pressed = {};
+    state.drag = {};
+    state.pressedGraphic = nullptr;
+}
+
+// Ends a gesture whose release was never seen (a new press came first): up and end-drag, but
+// no click, since nobody released on anything.
+void Cancel() {
+    State& state = S();
+    const PointerEvent event{state.lastPosition, state.pressPosition, {}};
+    if (PointerHandler* handler = state.pressed.Get()) {
+        handler->OnPointerUp(event);
+    }
+    if (state.dragging) {
+        if (PointerHandler* handler = state.drag.Get()) {
+            handler->OnEndDrag(event);
+        }
+    }
+    Clear();
+}
+
 void Release(Vector2 point) {
     State& state = S();
     const PointerEvent event{point, state.pressPosition, point - state.lastPosition};
@@ -131,11 +156,7 @@ void Release(Vector2 point) {
             }
         }
     }
-    state.active = false;
-    state.dragging = false;
-    state.pressed = {};
-    state.drag = {};
-    state.pressedGraphic = nullptr;
+    Clear();
 }
 
 }  // namespace
@@ -150,7 +171,7 @@ void EventSystem::Process() {
     const Vector2 point = Input::PrimaryPosition();
     if (Input::PrimaryPressedThisFrame()) {
         if (state.active) {
-            Release(state.lastPosition);
+            Cancel();
         }
         Press(point);
     }
@@ -188,13 +209,12 @@ bool EventSystem::Dragging() {
 }
 
 void EventSystem::Reset() {
-    State& state = S();
-    state.active = false;
-    state.dragging = false;
-    state.pressed = {};
-    state.drag = {};
-    state.pressedGraphic = nullptr;
-    state.lastFrame = -1;
+    Clear();
+    S().lastFrame = -1;
+}
+
+void EventSystem::EndFrame() {
+    S().lastFrame = -1;
 }
 
 }  // namespace Platform::UI

@@ -52,6 +52,9 @@ public:
     static bool Dragging();
     // Forgets the current gesture (tests, scene changes).
     static void Reset();
+    // Called after the UI is drawn: the next Process belongs to a new frame (even when the
+    // engine's frame count started again).
+    static void EndFrame();
 };
 
 }  // namespace Platform::UI

@@ -192,6 +192,12 @@ void ListView::LateUpdate() {
             _velocity = 0.0f;
         }
     }
+    const float viewport = ViewportHeight();
+    if (viewport != _lastViewport) {
+        _lastViewport = viewport;
+        _position = std::clamp(_position, 0.0f, ScrollableSize());
+        _dirty = true;
+    }
     Layout();
 }
 

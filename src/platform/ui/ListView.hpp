@@ -10,7 +10,8 @@
 // A vertical list that keeps only the visible cells. The list's object is the viewport (it
 // clips its content); a "Content" child, as tall as every cell together, moves as the list
 // scrolls, and holds the cells. A cell that scrolls out of view is deactivated and kept for
-// reuse: the data source asks for one with DequeueRecycledCell before making a new one.
+// reuse: the data source asks for one with DequeueRecycledCell before making a new one. The
+// list owns the cells it was handed (they live under its content); destroy the list, not them.
 namespace Platform::UI {
 
 class ListView;
@@ -99,6 +100,7 @@ private:
     float _padBottom = 0.0f;
     float _position = 0.0f;
     float _velocity = 0.0f;
+    float _lastViewport = -1.0f;
     int _handedOut = 0;
     bool _dragging = false;
     bool _dirty = true;

@@ -180,5 +180,31 @@ TEST_F(UiTest, TogglesFlipOnClickAndAGroupKeepsOneOn) {
     EXPECT_EQ(group->ActiveToggle(), nullptr);
 }
 
+TEST_F(UiTest, AHigherSortingOrderDrawsOverAndTakesTheTapFirst) {
+    int lowClicks = 0;
+    int highClicks = 0;
+    GameObject* overlayRoot = GameObject::Create("Overlay");
+    overlayRoot->UseTransform<RectTransform>();
+    auto* overlay = overlayRoot->AddComponent<Canvas>();
+    overlay->SetConstantScaleFactor(2.0f);  // 100 x 100 units
+    overlay->SetSortingOrder(5);
+    MakeButton(overlay->GetTransform(), 20, 20, 20, 20, highClicks);  // pixels 40..80
+    MakeButton(Root(), 40, 40, 40, 40, lowClicks)->GetComponent<Image>()->SetColor({1, 0, 0, 1});
+    auto frame = StepAndCapture();
+    EXPECT_EQ(frame->At(60, 200 - 1 - 60).b, 255);
+    // Below the main canvas's order 0 it draws first, whatever the enabling order.
+    overlay->SetSortingOrder(-1);
+    frame = StepAndCapture();
+    EXPECT_EQ(frame->At(60, 200 - 1 - 60).r, 255);
+    overlay->SetSortingOrder(5);
+    Tap({60, 60});
+    EXPECT_EQ(highClicks, 1);
+    EXPECT_EQ(lowClicks, 0);
+    overlay->SetSortingOrder(-1);
+    Tap({60, 60});
+    EXPECT_EQ(lowClicks, 1);
+    EXPECT_EQ(highClicks, 1);
+}
+
 }  // namespace
 }  // namespace UiTest
