@@ -78,6 +78,26 @@ TEST_F(UiTest, SpriteImagesTintFillAndTakeTheirNativeSize) {
     EXPECT_PRED2(Close, AtCanvas(*frame, 52, 30), BlackPx);
 }
 
+TEST_F(UiTest, SlicedImagesKeepTheirBordersInCanvasUnits) {
+    // A 30 x 30 sprite: a 10-pixel red frame around a green centre.
+    SDL_Surface* surface = ::RenderTest::MakeSurface(30, 30, ::RenderTest::Red);
+    ::RenderTest::FillArea(surface, {10, 10, 10, 10}, ::RenderTest::Green);
+    auto sprite = Render::Sprite::FromTexture(Render::Texture::FromSurface(surface));
+    sprite->border = {10, 10, 10, 10};
+    _canvas->SetConstantScaleFactor(2.0f);
+    Image* image = MakeImage(Root(), 0, 0, 50, 50, Render::Colors::White());
+    image->SetSprite(sprite);
+    image->SetType(Image::Type::Sliced);
+    auto frame = StepAndCapture();
+    // Borders of 10 sprite pixels are 10 canvas units, so 20 frame pixels, at any rect size.
+    EXPECT_PRED2(Close, AtCanvas(*frame, 5, 50), RedPx);
+    EXPECT_PRED2(Close, AtCanvas(*frame, 18, 50), RedPx);
+    EXPECT_PRED2(Close, AtCanvas(*frame, 22, 50), GreenPx);
+    EXPECT_PRED2(Close, AtCanvas(*frame, 77, 50), GreenPx);
+    EXPECT_PRED2(Close, AtCanvas(*frame, 82, 50), RedPx);
+    EXPECT_PRED2(Close, AtCanvas(*frame, 50, 90), RedPx);
+}
+
 TEST_F(UiTest, AMaskClipsItsChildren) {
     RectTransform* viewport = MakeBox(Root(), 50, 50, 50, 50, "Viewport");
     viewport->GetGameObject().AddComponent<RectMask>();
