@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.hpp"
 
+#include <utility>
+
 #include "platform/core/GameObject.hpp"
 #include "platform/ui/Canvas.hpp"
 
@@ -16,6 +18,10 @@ Vector2 Mul(Vector2 a, Vector2 b) {
     return {a.x * b.x, a.y * b.y};
 }
 }  // namespace
+
+RectTransform& CreateRect(std::string name, GameObject* parent) {
+    return GameObject::Create(std::move(name), parent)->UseTransform<RectTransform>();
+}
 
 RectTransform* AsRect(Transform& transform) {
     return dynamic_cast<RectTransform*>(&transform);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Math.hpp"
 #include "platform/core/Transform.hpp"
 
@@ -111,6 +113,9 @@ private:
     Vector2 _anchoredPosition{};
     Vector2 _sizeDelta{100.0f, 100.0f};
 };
+
+// A new object with a RectTransform (as a child of parent when given).
+RectTransform& CreateRect(std::string name, GameObject* parent = nullptr);
 
 // The object's RectTransform, or nullptr when it has a plain Transform.
 RectTransform* AsRect(Transform& transform);

@@ -39,8 +39,7 @@ protected:
     static RectTransform* MakeRect(Transform& parent, Vector2 anchorMin, Vector2 anchorMax,
                                    Vector2 pivot, Vector2 position, Vector2 size,
                                    const char* name = "Rect") {
-        GameObject* object = GameObject::Create(name, &parent.GetGameObject());
-        auto& rect = object->UseTransform<RectTransform>();
+        RectTransform& rect = CreateRect(name, &parent.GetGameObject());
         rect.SetAnchors(anchorMin, anchorMax);
         rect.SetPivot(pivot);
         rect.SetAnchoredPosition(position);
