@@ -1,0 +1,135 @@
+#include "platform/ui/Graphic.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/ui/Canvas.hpp"
+
+namespace Platform::UI {
+
+namespace {
+std::string& DefaultFontPath() {
+    static std::string font = "Fonts/NotoSans-Regular";
+    return font;
+}
+}  // namespace
+
+RectTransform* Graphic::Rect() const {
+    return AsRect(GetTransform());
+}
+
+Render::Color Graphic::EffectiveColor(float alpha) const {
+    Render::Color color = Render::Multiply(_color, _stateTint);
+    color.a *= alpha;
+    return color;
+}
+
+void Image::SetFillAmount(float amount) {
+    _fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
+
+void Image::SetNativeSize() {
+    RectTransform* rect = Rect();
+    if (!_sprite || rect == nullptr || _sprite->pixelsPerUnit <= 0.0f) {
+        return;
+    }
+    const float unitsPerPixel = 100.0f / _sprite->pixelsPerUnit;
+    const Vector2 size{static_cast<float>(_sprite->rect.w) * unitsPerPixel,
+                       static_cast<float>(_sprite->rect.h) * unitsPerPixel};
+    rect->SetSizeWithCurrentAnchors(Axis::Horizontal, size.x);
+    rect->SetSizeWithCurrentAnchors(Axis::Vertical, size.y);
+}
+
+void Image::Draw(const DrawContext& context) {
+    const Render::Color color = EffectiveColor(context.alpha);
+    if (color.a <= 0.0f) {
+        return;
+    }
+    if (!_sprite) {
+        Render::Draw::FillRect(context.pixels, color);
+        return;
+    }
+    Render::Draw::SpriteStyle style;
+    style.tint = color;
+    if (_type == Type::Sliced) {
+        style.mode = Render::Draw::SpriteMode::Sliced;
+        const float ppu = _sprite->pixelsPerUnit > 0.0f ? _sprite->pixelsPerUnit : 100.0f;
+        style.borderScale = context.pixelsPerUnit * 100.0f / ppu;
+    } else if (_type == Type::Filled) {
+        style.fill = _fillMethod;
+        style.fillOrigin = _fillOrigin;
+        style.fillAmount = _fillAmount;
+        style.fillClockwise = _fillClockwise;
+    }
+    Render::Draw::SpriteRect(*_sprite, context.pixels, style);
+}
+
+Label::Label() : _font(DefaultFontPath()) {}
+
+void Label::SetDefaultFont(std::string_view font) {
+    DefaultFontPath() = font;
+}
+
+const std::string& Label::DefaultFont() {
+    return DefaultFontPath();
+}
+
+void Label::SetText(std::string_view text) {
+    if (text != _text) {
+        _text.assign(text);
+    }
+}
+
+Render::TextStyle Label::StyleAt(float pixelsPerUnit, float wrapPixels) const {
+    Render::TextStyle style;
+    style.font = _font;
+    style.size = std::max(1, static_cast<int>(std::lround(_fontSize * pixelsPerUnit)));
+    style.wrapWidth = _wrap ? std::max(0, static_cast<int>(std::floor(wrapPixels))) : 0;
+    style.align = _align;
+    style.bold = _bold;
+    return style;
+}
+
+Vector2 Label::PreferredSize() const {
+    const Canvas* canvas = Canvas::Of(GetGameObject());
+    const float factor = canvas != nullptr ? canvas->RawScaleFactor() : 1.0f;
+    const RectTransform* rect = Rect();
+    const float wrap = rect != nullptr ? rect->RectSize().x * factor : 0.0f;
+    int width = 0;
+    int height = 0;
+    Render::Text::Measure(_text, StyleAt(factor, wrap), width, height);
+    return {static_cast<float>(width) / factor, static_cast<float>(height) / factor};
+}
+
+void Label::Draw(const DrawContext& context) {
+    if (_text.empty()) {
+        return;
+    }
+    const Render::Color color = EffectiveColor(context.alpha);
+    if (color.a <= 0.0f) {
+        return;
+    }
+    const Render::TextStyle style = StyleAt(context.pixelsPerUnit, context.pixels.w);
+    const std::shared_ptr<Render::Texture> texture = Render::Text::Render(_text, style);
+    if (!texture) {
+        return;
+    }
+    const auto width = static_cast<float>(texture->Width());
+    const auto height = static_cast<float>(texture->Height());
+    float x = context.pixels.x;
+    if (_align == Render::TextAlign::Center) {
+        x += (context.pixels.w - width) * 0.5f;
+    } else if (_align == Render::TextAlign::Right) {
+        x += context.pixels.w - width;
+    }
+    float y = context.pixels.y;
+    if (_vertical == VerticalAlign::Middle) {
+        y += (context.pixels.h - height) * 0.5f;
+    } else if (_vertical == VerticalAlign::Bottom) {
+        y += context.pixels.h - height;
+    }
+    Render::Draw::TextureAt(*texture, std::round(x), std::round(y), color);
+}
+
+}  // namespace Platform::UI

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Component.hpp"
+#include "platform/render/Draw.hpp"
+#include "platform/render/Sprite.hpp"
+#include "platform/render/Text.hpp"
+#include "platform/render/Types.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+// Things that draw in a canvas: the Graphic base (colour, raycast target) and the image and
+// text elements. One graphic per object is drawn (the first).
+namespace Platform::UI {
+
+class Canvas;
+class RectTransform;
+
+// What a graphic is told when it draws.
+struct DrawContext {
+    Render::RectF pixels;     // its rectangle in frame pixels
+    float alpha = 1.0f;       // product of the groups above
+    float pixelsPerUnit = 1;  // frame pixels per canvas unit along y (scale factor x scales)
+    const Canvas* canvas = nullptr;
+};
+
+class Graphic : public Component {
+public:
+    Render::Color GetColor() const { return _color; }
+    void SetColor(Render::Color color) { _color = color; }
+    // Whether the pointer hits it (and so can press it, and is blocked by it).
+    bool RaycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool target) { _raycastTarget = target; }
+    // A multiplier set by controls for their pressed and disabled states.
+    Render::Color StateTint() const { return _stateTint; }
+    void SetStateTint(Render::Color tint) { _stateTint = tint; }
+
+    RectTransform* Rect() const;
+    // Colour × state tint × alpha.
+    Render::Color EffectiveColor(float alpha) const;
+
+    virtual void Draw(const DrawContext& context) = 0;
+
+private:
+    Render::Color _color = Render::Colors::White();
+    Render::Color _stateTint = Render::Colors::White();
+    bool _raycastTarget = true;
+};
+
+// A sprite (or, without one, a plain coloured rectangle).
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Sliced, Filled };
+
+    const std::shared_ptr<Render::Sprite>& GetSprite() const { return _sprite; }
+    void SetSprite(std::shared_ptr<Render::Sprite> sprite) { _sprite = std::move(sprite); }
+    Type GetType() const { return _type; }
+    void SetType(Type type) { _type = type; }
+    Render::Draw::FillMethod GetFillMethod() const { return _fillMethod; }
+    void SetFillMethod(Render::Draw::FillMethod method) { _fillMethod = method; }
+    Render::Draw::FillOrigin GetFillOrigin() const { return _fillOrigin; }
+    void SetFillOrigin(Render::Draw::FillOrigin origin) { _fillOrigin = origin; }
+    float FillAmount() const { return _fillAmount; }
+    void SetFillAmount(float amount);
+    bool FillClockwise() const { return _fillClockwise; }
+    void SetFillClockwise(bool clockwise) { _fillClockwise = clockwise; }
+
+    // Sizes the rectangle to the sprite: one sprite pixel per canvas unit at 100 pixels per
+    // world unit (a sprite's own density scales it). Nothing without a sprite.
+    void SetNativeSize();
+
+    void Draw(const DrawContext& context) override;
+
+private:
+    std::shared_ptr<Render::Sprite> _sprite;
+    Type _type = Type::Simple;
+    Render::Draw::FillMethod _fillMethod = Render::Draw::FillMethod::Horizontal;
+    Render::Draw::FillOrigin _fillOrigin = Render::Draw::FillOrigin::Left;
+    float _fillAmount = 1.0f;
+    bool _fillClockwise = true;
+};
+
+enum class VerticalAlign { Top, Middle, Bottom };
+
+// A text in its rectangle. Sizes are canvas units; the label renders at the frame's pixel
+// size, and the render is cached (see Render::Text), so an unchanged label costs a lookup.
+class Label : public Graphic {
+public:
+    const std::string& GetText() const { return _text; }
+    void SetText(std::string_view text);
+    // A resource path under the content root without ".ttf", or a file path.
+    const std::string& Font() const { return _font; }
+    void SetFont(std::string_view font) { _font = font; }
+    float FontSize() const { return _fontSize; }
+    void SetFontSize(float size) { _fontSize = size; }
+    Render::TextAlign Alignment() const { return _align; }
+    void SetAlignment(Render::TextAlign align) { _align = align; }
+    VerticalAlign GetVerticalAlign() const { return _vertical; }
+    void SetVerticalAlign(VerticalAlign align) { _vertical = align; }
+    // Wraps at the rectangle's width; otherwise breaks only at '\n'.
+    bool Wrap() const { return _wrap; }
+    void SetWrap(bool wrap) { _wrap = wrap; }
+    bool Bold() const { return _bold; }
+    void SetBold(bool bold) { _bold = bold; }
+
+    // Size the text takes in canvas units at the canvas's current factor (0 x 0 for none).
+    Vector2 PreferredSize() const;
+
+    // The font labels start with.
+    static void SetDefaultFont(std::string_view font);
+    static const std::string& DefaultFont();
+
+    Label();
+    void Draw(const DrawContext& context) override;
+
+private:
+    Render::TextStyle StyleAt(float pixelsPerUnit, float wrapPixels) const;
+
+    std::string _text;
+    std::string _font;
+    float _fontSize = 40.0f;
+    Render::TextAlign _align = Render::TextAlign::Left;
+    VerticalAlign _vertical = VerticalAlign::Middle;
+    bool _wrap = true;
+    bool _bold = false;
+};
+
+}  // namespace Platform::UI
