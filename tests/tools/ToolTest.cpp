@@ -97,8 +97,8 @@ TEST(TwinstackTool, ContactSheetsAreDrawnForEveryTileset) {
     std::filesystem::remove_all(out);
     const Output result = Tool("contact-sheet --out " + out.string());
     EXPECT_EQ(result.status, 0);
-    for (const char* file : {"tiles_Default_36.png", "tiles_Letters_96.png", "kit.png",
-                             "backgrounds.png"}) {
+    for (const char* file :
+         {"tiles_Default_36.png", "tiles_Letters_96.png", "kit.png", "backgrounds.png"}) {
         EXPECT_TRUE(std::filesystem::exists(out / file)) << file;
     }
     std::filesystem::remove_all(out);

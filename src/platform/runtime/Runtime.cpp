@@ -159,7 +159,9 @@ void Runtime::StepFrame() {
     }
 }
 
-int64_t Runtime::RunUntilQuit() { return RunUntilQuit(IdlePolicy{}); }
+int64_t Runtime::RunUntilQuit() {
+    return RunUntilQuit(IdlePolicy{});
+}
 
 int64_t Runtime::RunUntilQuit(const IdlePolicy& idle) {
     if (!Shared().initialized) {
