@@ -40,4 +40,6 @@ TEST(UiTestScene, ATappedTileBurstsParticles) {
     ASSERT_EQ(tiles.size(), 30u);
     screen.TapWorld(tiles.front()->GetTransform().Position());
     EXPECT_TRUE(particles->IsPlaying());
+    EXPECT_TRUE(screen.ShowsText("\u0413\u043e\u0442\u043e\u0432\u043e"));  // the Cyrillic line
+    EXPECT_TRUE(screen.ShowsText("Level 1"));                               // the list
 }

@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Display.hpp"
+#include "platform/ui/Graphic.hpp"
 
 namespace Platform::Testing {
 
@@ -69,6 +71,27 @@ void HeadlessScreen::PressBack() {
 
 void HeadlessScreen::Resize(int width, int height) {
     Render::Display::Resize(width, height);
+}
+
+std::vector<std::string> HeadlessScreen::Texts() const {
+    std::vector<std::string> texts;
+    ForEachObjectOfType<UI::Label>(
+        [&](UI::Label& label) {
+            if (label.IsActiveAndEnabled() && !label.GetText().empty()) {
+                texts.emplace_back(label.GetText());
+            }
+        },
+        false);
+    return texts;
+}
+
+bool HeadlessScreen::ShowsText(std::string_view text) const {
+    for (const std::string& shown : Texts()) {
+        if (shown.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Render::Color HeadlessScreen::Pixel(int x, int y) const {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/Math.hpp"
 #include "platform/render/Types.hpp"
@@ -38,6 +40,11 @@ public:
     void PressBack();
     // A new window size, seen by the next frame.
     void Resize(int width, int height);
+
+    // The texts of every label on screen (active, enabled, non-empty), in hierarchy order.
+    std::vector<std::string> Texts() const;
+    // Whether some label on screen shows this text (or contains it).
+    bool ShowsText(std::string_view text) const;
 
     // The last drawn frame's pixel at (x, y), origin top left, as RGBA.
     Render::Color Pixel(int x, int y) const;
