@@ -82,7 +82,9 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
     } else {
         // Nothing tweening, no routine waiting, no particle flying and no finger down: wait for
         // the next event instead of drawing the same frame again.
+        // While idle a frame still runs every few seconds, for logic that counts time in Update.
         Platform::Runtime::IdlePolicy idle;
+        idle.timeoutMs = 4000;
         idle.isIdle = [] {
             if (Platform::Tweening::Tweens::TotalPlaying() > 0 ||
                 Platform::ActiveRoutineCount() > 0 || Platform::Input::PrimaryHeld()) {
