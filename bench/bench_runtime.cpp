@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "allocation/CountingAllocator.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Routine.hpp"
@@ -21,62 +22,6 @@
 #include "platform/runtime/Runtime.hpp"
 #include "platform/testing/Headless.hpp"
 #include "platform/tween/Tween.hpp"
-
-// Counts heap allocations made on this thread while counting is switched on; the replacement
-// operators only forward to malloc and free.
-namespace {
-thread_local bool counting = false;
-thread_local long allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (counting) {
-        ++allocations;
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -205,13 +150,11 @@ long SteadyAllocations(bool busy, int frames) {
     for (int i = 0; i < WarmUpFrames; ++i) {
         Runtime::StepFrame();
     }
-    allocations = 0;
-    counting = true;
+    TestSupport::Allocations::Start();
     for (int i = 0; i < frames; ++i) {
         Runtime::StepFrame();
     }
-    counting = false;
-    const long counted = allocations;
+    const long counted = TestSupport::Allocations::Stop();
     if (busy) {
         // The scene did its work while it was counted.
         long wakes = 0;
@@ -254,11 +197,10 @@ int main(int argc, char** argv) {
     DataDirectory() = MakeDataDirectory();
 
     // The counter itself works: building the scene allocates.
-    counting = true;
+    TestSupport::Allocations::Start();
     Runtime::Initialize(Options());
     BuildBusyScene();
-    counting = false;
-    const long buildAllocations = allocations;
+    const long buildAllocations = TestSupport::Allocations::Stop();
     Runtime::Shutdown();
 
     constexpr int CountedFrames = 600;

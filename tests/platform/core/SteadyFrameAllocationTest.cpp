@@ -5,64 +5,9 @@
 #include <new>
 
 #include "CoreFixture.hpp"
+#include "allocation/CountingAllocator.hpp"
 #include "platform/core/Event.hpp"
 #include "platform/core/Time.hpp"
-
-// Counts heap allocations made on this thread while counting is switched on. The replacement
-// operators cover the whole test program; they only forward to malloc and free.
-namespace {
-thread_local bool counting = false;
-thread_local long allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (counting) {
-        ++allocations;
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
 
 using namespace Platform;
 
@@ -133,17 +78,15 @@ TEST_F(SteadyFrames, AFrameOfComponentsAndRoutinesAllocatesNothing) {
     }
     Engine::StepFrames(10, 1.0f / 30.0f);  // warm up: starts, first resumptions, list capacity
 
-    counting = true;
+    TestSupport::Allocations::Start();
     Engine::StepFrames(60, 1.0f / 30.0f);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(TestSupport::Allocations::Stop(), 0);
     EXPECT_EQ(hookCalls, 70);
     EXPECT_GT(heard, 0.0f);
     EXPECT_GT(waiters.front()->wakes, 60);
 
     // The counter itself works: creating an object allocates.
-    counting = true;
+    TestSupport::Allocations::Start();
     GameObject::Create("Counted");
-    counting = false;
-    EXPECT_GT(allocations, 0);
+    EXPECT_GT(TestSupport::Allocations::Stop(), 0);
 }

@@ -3,47 +3,9 @@
 #include <new>
 
 #include "RenderFixture.hpp"
+#include "allocation/CountingAllocator.hpp"
 #include "platform/render/Draw.hpp"
 #include "platform/render/ParticleSystem.hpp"
-
-// Counts heap allocations made on this thread while a window is open, to show that drawing a
-// steady scene (sprites, particles, nine-slices, fills and cached labels) costs nothing from
-// the heap frame after frame.
-namespace {
-
-thread_local bool counting = false;
-thread_local long allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (counting) {
-        ++allocations;
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace RenderTest {
 namespace {
@@ -87,11 +49,9 @@ TEST_F(SteadyFrameTest, DrawingASteadySceneAllocatesNothing) {
     });
 
     Engine::StepFrames(90, 1.0f / 60.0f);  // warm up: caches, capacities, a few loops
-    allocations = 0;
-    counting = true;
+    TestSupport::Allocations::Start();
     Engine::StepFrames(120, 1.0f / 60.0f);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(TestSupport::Allocations::Stop(), 0);
     EXPECT_GT(particles->ParticleCount(), 0u);
     Display::UiPass().Remove(ui);
 }

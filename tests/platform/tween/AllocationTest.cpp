@@ -5,44 +5,7 @@
 #include <new>
 
 #include "TweenFixture.hpp"
-
-// Counts heap allocations made on this thread while a window is open, to show that running
-// tweens cost nothing from the heap frame after frame.
-namespace {
-
-thread_local bool counting = false;
-thread_local long allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (counting) {
-        ++allocations;
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "allocation/CountingAllocator.hpp"
 
 using namespace Platform::Tweening;
 
@@ -88,11 +51,9 @@ TEST_F(TweenTest, RunningTweensDoNotAllocateFrameAfterFrame) {
     ASSERT_GE(Tweens::TotalActive(), 300);
 
     Frames(60, 1.0f / 30.0f);  // every tween has started and looped at least once
-    counting = true;
-    allocations = 0;
+    TestSupport::Allocations::Start();
     Frames(300, 1.0f / 30.0f);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(TestSupport::Allocations::Stop(), 0);
     EXPECT_GT(calls, 0);
     EXPECT_EQ(Tweens::TotalActive(), 301);
 }

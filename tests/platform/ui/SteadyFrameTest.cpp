@@ -2,47 +2,9 @@
 #include <new>
 
 #include "UiFixture.hpp"
+#include "allocation/CountingAllocator.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/Pager.hpp"
-
-// Counts heap allocations on this thread while asked to, to show that a steady UI (images,
-// labels, buttons, groups, layouts, a pager, a held pointer) costs nothing from the heap frame
-// after frame.
-namespace {
-
-thread_local bool counting = false;
-thread_local long allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (counting) {
-        ++allocations;
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace UiTest {
 namespace {
@@ -73,11 +35,9 @@ TEST_F(UiTest, ASteadyUiAllocatesNothingPerFrame) {
     Input::InjectPointerDown({20, 20});
     Engine::StepFrames(5, 1.0f / 60.0f);
 
-    counting = true;
-    allocations = 0;
+    TestSupport::Allocations::Start();
     Engine::StepFrames(30, 1.0f / 60.0f);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(TestSupport::Allocations::Stop(), 0);
     EXPECT_EQ(clicks, 0);
 }
 
