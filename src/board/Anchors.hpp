@@ -55,4 +55,23 @@ std::vector<Staff::CoordsInt> DeriveAnchors(int32_t rows, int32_t columns, const
     return anchors;
 }
 
+// Whether the tile anchored at coords is walled in within its layer: allCoords holds another
+// tile, and a cell directly left of the tile (x >= 1) and one directly right of it
+// (x < rowLength - 2) are set. `isSet(x, y)` must answer false outside the grid.
+template <class CellFn>
+bool BlockedOnBothSides(Staff::CoordsInt coords, const std::vector<Staff::CoordsInt>& allCoords,
+                        int32_t rowLength, const CellFn& isSet) {
+    const bool hasOther =
+        std::any_of(allCoords.begin(), allCoords.end(),
+                    [&](const Staff::CoordsInt& other) { return !(other == coords); });
+    if (!hasOther) {
+        return false;
+    }
+    const int32_t x = coords.x;
+    const int32_t y = coords.y;
+    const bool left = x >= 1 && (isSet(x - 1, y) || isSet(x - 1, y + 1));
+    const bool right = x < rowLength - 2 && (isSet(x + 2, y) || isSet(x + 2, y + 1));
+    return left && right;
+}
+
 }  // namespace Data::Level

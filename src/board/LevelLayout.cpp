@@ -101,22 +101,11 @@ void Layer::GetBlockingCoords(Staff::CoordsInt coords,
 
 bool Layer::CheckCoordsForBlocking(Staff::CoordsInt coords,
                                    const std::vector<Staff::CoordsInt>& allCoords) const {
-    bool hasOther = false;
-    for (const Staff::CoordsInt& other : allCoords) {
-        if (!(other == coords)) {
-            hasOther = true;
-            break;
-        }
-    }
-    if (!hasOther) {
-        return false;
-    }
-    const int32_t x = coords.x;
+    // The row length is that of the tile's own row.
     const int32_t y = coords.y;
     const int32_t rowLength = (y >= 0 && y < RowsNumber()) ? (*this)[y].Count() : 0;
-    const bool left = x >= 1 && (IsSet(x - 1, y) || IsSet(x - 1, y + 1));
-    const bool right = x < rowLength - 2 && (IsSet(x + 2, y) || IsSet(x + 2, y + 1));
-    return left && right;
+    return BlockedOnBothSides(coords, allCoords, rowLength,
+                              [this](int32_t cx, int32_t cy) { return IsSet(cx, cy); });
 }
 
 // ---- LevelLayout ----

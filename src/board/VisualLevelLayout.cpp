@@ -49,22 +49,10 @@ bool VisualLayer::CheckCoordsForEmptyPlace(Staff::CoordsInt coords) const {
 
 bool VisualLayer::CheckCoordsForBlocking(Staff::CoordsInt coords,
                                          const std::vector<Staff::CoordsInt>& allCoords) const {
-    bool hasOther = false;
-    for (const Staff::CoordsInt& other : allCoords) {
-        if (!(other == coords)) {
-            hasOther = true;
-            break;
-        }
-    }
-    if (!hasOther) {
-        return false;
-    }
-    const int32_t x = coords.x;
-    const int32_t y = coords.y;
+    // The row length is taken from the first row.
     const int32_t rowLength = _grid->empty() ? 0 : _grid->front().Lenght();
-    const bool left = x >= 1 && (IsSet(x - 1, y) || IsSet(x - 1, y + 1));
-    const bool right = x < rowLength - 2 && (IsSet(x + 2, y) || IsSet(x + 2, y + 1));
-    return left && right;
+    return Data::Level::BlockedOnBothSides(coords, allCoords, rowLength,
+                                           [this](int32_t x, int32_t y) { return IsSet(x, y); });
 }
 
 VisualLevelLayout::VisualLevelLayout() : _layers(std::make_shared<std::vector<VisualLayer>>()) {}

@@ -113,6 +113,16 @@ TEST(VisualLevelLayout, ShadowShowsOnTheBorderOfTheGrid) {
     EXPECT_FALSE(board.CheckTileViewShadowForVisibility(TileDescription{{2, 2}, 0, 0}));
 }
 
+TEST(VisualLayer, BlockingNeedsNeighboursOnBothSidesAndAnotherTile) {
+    auto level = MakeLayout(8, 4, {{{0, 0}, {2, 0}, {4, 0}}});
+    VisualLevelLayout board(level);
+    const auto all = board[0].GetGridTileCoords();
+    EXPECT_TRUE(board[0].CheckCoordsForBlocking({2, 0}, all));
+    EXPECT_FALSE(board[0].CheckCoordsForBlocking({0, 0}, all));       // nothing on its left
+    EXPECT_FALSE(board[0].CheckCoordsForBlocking({4, 0}, all));       // nothing on its right
+    EXPECT_FALSE(board[0].CheckCoordsForBlocking({2, 0}, {{2, 0}}));  // no other tile
+}
+
 TEST(VisualLevelLayout, EdgeColumnsAreFreeWhateverLiesBeside) {
     auto level = MakeLayout(8, 4, {{{0, 0}, {2, 0}, {4, 0}, {6, 0}}});
     VisualLevelLayout board(level);
