@@ -985,6 +985,18 @@ def contact_sheet(skin, frames, tile_w, out_path, modes):
 # ----------------------------------------------------------------------------- main
 
 
+
+def write_json(path, data, check, stale):
+    """Writes data as indented JSON; with check, only records the path in stale when the file
+    differs from what would be written."""
+    text = json.dumps(data, indent=2, ensure_ascii=False) + "\n"
+    if check:
+        if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
+            stale.append(path)
+    else:
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--contact", metavar="DIR", help="also write contact sheets to DIR")
@@ -1003,13 +1015,7 @@ def main():
             surf.write_to_png(path)
 
     def emit_json(path, data):
-        text = json.dumps(data, indent=2, ensure_ascii=False) + "\n"
-        if args.check:
-            if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
-                stale.append(path)
-        else:
-            with open(path, "w", encoding="utf-8", newline="\n") as f:
-                f.write(text)
+        write_json(path, data, args.check, stale)
 
     atlases = os.path.join(ROOT, "content", "Atlases")
     skins_dir = os.path.join(ROOT, "content", "Skins")

@@ -986,13 +986,7 @@ def main():
         return len(data)
 
     def emit_json(path, data):
-        body = json.dumps(data, indent=2, ensure_ascii=False) + "\n"
-        if args.check:
-            if not os.path.exists(path) or open(path, encoding="utf-8").read() != body:
-                stale.append(path)
-        else:
-            with open(path, "w", encoding="utf-8", newline="\n") as f:
-                f.write(body)
+        mt.write_json(path, data, args.check, stale)
 
     ui = os.path.join(ROOT, "content", "UI")
     bgdir = os.path.join(ROOT, "content", "Backgrounds")
