@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/Math.hpp"
+#include "ui/ScreenTypes.hpp"
+
+namespace Tessaro::MobileExtensions {
+
+// The four safe-area insets of the display: the distances between its safe area and its full
+// rectangle on each side.
+struct SafeAreaInsets {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    bool operator==(const SafeAreaInsets&) const = default;
+};
+
+// Facts about the display the layouts need.
+struct DeviceDisplay {
+    static constexpr float MediumDpi = 160.0f;
+
+    // Dots per inch (MediumDpi when the system does not say).
+    static float Dpi();
+    // The insets in pixels: left = safe x, bottom = safe y, right = width - safe x - safe
+    // width, top = height - safe y - safe height.
+    static SafeAreaInsets DefaultSafeAreaInsets();
+    // The same in canvas units (divided by UIManager::ScaleFactor()).
+    static SafeAreaInsets SafeAreaInsetsScaled();
+    // SafeAreaInsetsScaled restricted to the sides the pattern names (0 for the others).
+    static SafeAreaInsets DangerZoneScaledBasedOnPattern(DangerZonePattern pattern);
+};
+
+}  // namespace Tessaro::MobileExtensions
