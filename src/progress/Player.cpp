@@ -376,10 +376,6 @@ std::string Player::LevelParameter() const {
     return Platform::Localization::Format("{0}_{1}", ChapterIndex(), LevelIndex());
 }
 
-void Player::OnDestroy() {
-    SingletonComponent<Player>::OnDestroy();
-}
-
 void RegisterPlayerTemplate() {
     Platform::Templates::Register(TemplatePath, [](Platform::GameObject& root) {
         root.AddComponent<Player>()->Persistent = true;

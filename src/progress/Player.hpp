@@ -109,9 +109,6 @@ public:
     // The open progress file (opened on first use).
     Platform::Storage::SaveFile& PlayerData() const;
 
-protected:
-    void OnDestroy() override;
-
 private:
     // The stored record under `key`, read as far as it goes, extended to `count` entries and
     // stored again when it needed repair; none when absent (or past repair).
