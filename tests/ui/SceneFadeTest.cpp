@@ -117,6 +117,23 @@ TEST_F(SceneFadeTest, ACoveredChangeLoadsOnceAndEndsTransparentAndNotBlocking) {
     EXPECT_EQ(Platform::SceneManager::ActiveSceneName(), Scenes::Game);
 }
 
+// A change asked for while the menu is still being uncovered stays one change: the end of the
+// menu's uncover does not count as the end of the new change.
+TEST_F(SceneFadeTest, AChangeAskedForDuringAnUncoverIsNotEndedByIt) {
+    StartAtTheMenu();
+    Frames(10);
+    ASSERT_GT(Overlay().Alpha(), 0.0f);
+    SceneFade& fade = SceneFade::Instance();
+    fade.LoadScene(Scenes::Game);
+    const size_t loadedBefore = _loaded.size();
+    Frames(45);  // past the end of the menu's uncover, before the game is loaded
+    EXPECT_TRUE(fade.IsLoading());
+    fade.LoadScene(Scenes::Menu);
+    ASSERT_TRUE(RunUntil(Idle, 200, "the game uncovered"));
+    EXPECT_EQ(_loaded.size(), loadedBefore + 1);
+    EXPECT_EQ(Platform::SceneManager::ActiveSceneName(), Scenes::Game);
+}
+
 TEST_F(SceneFadeTest, TheBackKeyIsIgnoredWhileASceneChangeIsUnderWay) {
     StartAtTheMenu();
     ASSERT_TRUE(RunUntil(Idle, 60, "the menu uncovered"));
