@@ -1,0 +1,19 @@
+#include "ui/UIVersionBuildLabel.hpp"
+
+#include "services/AppController.hpp"
+
+namespace Tessaro::UI {
+
+void UIVersionBuildLabel::Awake() {
+    if (_paramsManager == nullptr) {
+        _paramsManager = GetComponent<LocalizedLabel>();
+    }
+    if (_paramsManager == nullptr) {
+        return;
+    }
+    _paramsManager->SetParameter(VersionParameter, MobileExtensions::AppController::Version(),
+                                 false);
+    _paramsManager->SetParameter(BuildParameter, MobileExtensions::AppController::Build(), true);
+}
+
+}  // namespace Tessaro::UI

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "ui/LocalizedLabel.hpp"
+
+namespace Tessaro::UI {
+
+// Fills the "VERSION" and "BUILD" parameters of a localized label with the app's version and
+// build number when it wakes; the label is translated once, after both are set. The label
+// defaults to the LocalizedLabel on the same object.
+class UIVersionBuildLabel : public Platform::Component {
+public:
+    static constexpr const char* VersionParameter = "VERSION";
+    static constexpr const char* BuildParameter = "BUILD";
+
+    // Configuration.
+    void SetParamsManager(LocalizedLabel* label) { _paramsManager = label; }
+
+protected:
+    void Awake() override;
+
+private:
+    LocalizedLabel* _paramsManager = nullptr;
+};
+
+}  // namespace Tessaro::UI
