@@ -23,9 +23,10 @@ void UIPaginator::Init(int32_t count) {
         _dotTemplate != nullptr ? _dotTemplate->RectSize() : Platform::Vector2{};
     const float spacing = layout != nullptr ? layout->Spacing() : 0.0f;
     const auto n = static_cast<float>(count);
+    // No dots take no room (the formula alone would give a negative width of one spacing).
+    const float width = count > 0 ? dot.x * n + spacing * (n - 1.0f) : 0.0f;
     Platform::UI::RectTransform& rect = RectTransform();
-    rect.SetSizeWithCurrentAnchors(Platform::UI::Axis::Horizontal,
-                                   dot.x * n + spacing * (n - 1.0f));
+    rect.SetSizeWithCurrentAnchors(Platform::UI::Axis::Horizontal, width);
     rect.SetSizeWithCurrentAnchors(Platform::UI::Axis::Vertical, dot.y);
     for (size_t i = 0; i < _dots.size(); ++i) {
         if (_dots[i] != nullptr) {

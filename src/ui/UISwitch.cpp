@@ -8,14 +8,26 @@
 namespace Tessaro::UI {
 
 void UISwitch::Awake() {
+    BindButton();
+}
+
+void UISwitch::Start() {
+    BindButton();
+}
+
+void UISwitch::BindButton() {
+    if (_button) {
+        return;
+    }
     if (auto* button = GetComponent<Platform::UI::Button>()) {
+        _button = button;
         button->OnClick().Add(this, &UISwitch::HandleOnClick);
     }
 }
 
 void UISwitch::OnDestroy() {
     _sequence.Kill();
-    if (auto* button = GetComponent<Platform::UI::Button>()) {
+    if (Platform::UI::Button* button = _button.Get()) {
         button->OnClick().Remove(this, &UISwitch::HandleOnClick);
     }
 }

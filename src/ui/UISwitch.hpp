@@ -8,6 +8,7 @@
 #include "platform/core/Object.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/tween/Tween.hpp"
+#include "platform/ui/Controls.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
 
@@ -19,7 +20,7 @@ namespace Tessaro::UI {
 //
 // The template sets the background, the two sprites, the knob, its two anchored positions and
 // the initial state (SetInitialState: no animation, no event). A Button on the switch's own
-// object is bound to HandleOnClick when the switch wakes.
+// object is bound to HandleOnClick when the switch wakes (or starts, if added after it).
 class UISwitch : public Platform::Component {
 public:
     bool IsOn() const { return _isOn; }
@@ -46,9 +47,11 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
+    void BindButton();
     void ApplySprite();
 
     Platform::Ref<Platform::UI::Image> _background;
@@ -60,6 +63,7 @@ private:
     bool _isOn = false;
     Platform::Event<bool> _onValueChanged;
     Platform::Tweening::Sequence _sequence;
+    Platform::Ref<Platform::UI::Button> _button;
 };
 
 }  // namespace Tessaro::UI

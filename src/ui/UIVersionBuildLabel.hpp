@@ -6,8 +6,9 @@
 namespace Tessaro::UI {
 
 // Fills the "VERSION" and "BUILD" parameters of a localized label with the app's version and
-// build number when it wakes; the label is translated once, after both are set. The label
-// defaults to the LocalizedLabel on the same object.
+// build number when it wakes (or when it starts, if the label was added after it); the label
+// is translated once, after both are set. The label defaults to the LocalizedLabel on the same
+// object.
 class UIVersionBuildLabel : public Platform::Component {
 public:
     static constexpr const char* VersionParameter = "VERSION";
@@ -18,9 +19,13 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
+    void Fill();
+
     LocalizedLabel* _paramsManager = nullptr;
+    bool _filled = false;
 };
 
 }  // namespace Tessaro::UI

@@ -76,7 +76,7 @@ TEST_F(WidgetTest, ThePaginatorHoldsExactlyTheDotsShown) {
         int32_t count;
         float width;
     };
-    for (const Case& c : {Case{3, 140}, Case{1, 40}, Case{5, 240}}) {
+    for (const Case& c : {Case{3, 140}, Case{1, 40}, Case{5, 240}, Case{0, 0}}) {
         paginator->Init(c.count);
         ExpectNear(paginator->RectTransform().RectSize(), {c.width, 30}, std::to_string(c.count));
         for (int i = 0; i < 5; ++i) {
@@ -239,6 +239,15 @@ TEST_F(WidgetTest, TheVersionLabelShowsVersionAndBuild) {
     rect.GetGameObject().AddComponent<LocalizedLabel>()->SetTerm("VERSION_LABEL");
     rect.GetGameObject().AddComponent<UIVersionBuildLabel>();
     EXPECT_EQ(label->GetText(), "Version 1.0.0 (1)");
+
+    // Added before its label, it fills the parameters when it starts.
+    RectTransform& late = MakeRect(Root(), {0, 100}, {400, 50}, "LateVersion");
+    auto* lateLabel = late.GetGameObject().AddComponent<Platform::UI::Label>();
+    late.GetGameObject().AddComponent<UIVersionBuildLabel>();
+    late.GetGameObject().AddComponent<LocalizedLabel>()->SetTerm("VERSION_LABEL");
+    EXPECT_EQ(lateLabel->GetText(), "Version {[VERSION]} ({[BUILD]})");
+    Step();
+    EXPECT_EQ(lateLabel->GetText(), "Version 1.0.0 (1)");
 }
 
 TEST_F(WidgetTest, ALocalizedLabelFollowsTheLanguageAndKeepsItsTextWithoutATerm) {
