@@ -2,7 +2,9 @@
 
 #include "WidgetFixture.hpp"
 #include "common/Constants.hpp"
+#include "platform/core/SceneManager.hpp"
 #include "platform/tween/Tween.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Controls.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "ui/UIButton.hpp"
@@ -193,6 +195,36 @@ TEST_F(SegmentTest, ChoosingAgainDuringASlideLeavesOnlyTheLastChoiceColoured) {
     EXPECT_EQ(LabelColor(1), Normal);
     EXPECT_EQ(LabelColor(2), Selected);
     ExpectNear(_selector->AnchoredPosition(), {300, 0}, "under button 2");
+}
+
+TEST_F(WidgetTest, ASegmentBuiltWithItsSceneSelectsOnTap) {
+    // Built by a scene builder, the segment wakes before the buttons below it.
+    UISegment* segment = nullptr;
+    Platform::SceneManager::Register("Settings", [&] {
+        Platform::GameObject* root = Platform::GameObject::Create("Canvas");
+        root->UseTransform<RectTransform>();
+        root->AddComponent<Platform::UI::Canvas>()->SetConstantScaleFactor(1.0f);
+        RectTransform& row = MakeRect(root->GetTransform(), {0, 0}, {600, 100}, "Segment");
+        segment = row.GetGameObject().AddComponent<UISegment>();
+        std::vector<UIButton*> elements;
+        for (float x : {-150.0f, 150.0f}) {
+            RectTransform& rect = MakeRect(row, {x, 0}, {300, 100}, "Element");
+            rect.GetGameObject().AddComponent<Platform::UI::Image>();
+            rect.GetGameObject().AddComponent<Platform::UI::Button>();
+            elements.push_back(rect.GetGameObject().AddComponent<UIButton>());
+        }
+        segment->SetElements(elements);
+    });
+    Platform::SceneManager::LoadScene("Settings");
+    Step(2);
+    ASSERT_NE(segment, nullptr);
+    std::vector<int32_t> events;
+    segment->OnValueChanged() += [&events](int32_t index) {
+        events.push_back(index);
+    };
+    _screen->Tap({540 + 150, 960});
+    _screen->Tap({540 - 150, 960});
+    EXPECT_EQ(events, (std::vector<int32_t>{1, 0}));
 }
 
 }  // namespace
