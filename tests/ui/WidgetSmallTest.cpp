@@ -132,6 +132,7 @@ TEST_F(WidgetTest, TheBackgroundFollowsTheSettingWhileItExists) {
         sprites.push_back(MakeSprite(Tessaro::ToString(static_cast<BackgroundStyle>(i))));
     }
     Tessaro::Settings::SetBackgroundStyle(BackgroundStyle::Pink);
+    const size_t handlers = Tessaro::Settings::OnBackgroundStyleChanged.Count();
     RectTransform& rect = MakeRect(Root(), {0, 0}, {100, 100}, "Background");
     auto* image = rect.GetGameObject().AddComponent<Platform::UI::Image>();
     auto* view = rect.GetGameObject().AddComponent<UIBackgroundView>();
@@ -140,11 +141,12 @@ TEST_F(WidgetTest, TheBackgroundFollowsTheSettingWhileItExists) {
     Tessaro::Settings::SetBackgroundStyle(BackgroundStyle::Yellow);
     EXPECT_EQ(image->GetSprite(), sprites[8]);
 
+    EXPECT_EQ(Tessaro::Settings::OnBackgroundStyleChanged.Count(), handlers + 1);
+
     Platform::Destroy(&rect.GetGameObject());
     Step();
-    const size_t handlers = Tessaro::Settings::OnBackgroundStyleChanged.Count();
-    Tessaro::Settings::SetBackgroundStyle(BackgroundStyle::Red);  // no handler of the view left
     EXPECT_EQ(Tessaro::Settings::OnBackgroundStyleChanged.Count(), handlers);
+    Tessaro::Settings::SetBackgroundStyle(BackgroundStyle::Red);  // reaches no destroyed view
 }
 
 TEST_F(WidgetTest, TheBackgroundAppliesTheSettingWhenItWakesConfigured) {
