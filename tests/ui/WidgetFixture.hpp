@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/device/Device.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/testing/Headless.hpp"
 #include "platform/testing/Screen.hpp"
@@ -44,6 +45,7 @@ protected:
     void TearDown() override {
         _screen.reset();
         _runner.reset();
+        Platform::Device::Reset();
     }
 
     void Step(int frames = 1) { _runner->Step(frames); }
