@@ -44,10 +44,10 @@ UIDecisionScreen& AddDecisionScreen(const SceneUi& ui) {
 
 UIInfoScreen& AddInfoScreen(const SceneUi& ui) {
     auto dialog = Dialog<UIInfoScreen>(ui, "InfoScreen");
-    auto panel = dialog.Content().Panel("Panel", Place::Center({DialogWidth, 760}));
+    auto panel = dialog.Content().Panel("Panel", Place::Center({DialogWidth, 860}));
     panel.FitInParent(DialogMargin);
     auto* title = panel.Text("Title", TitlePlace, Plain(""), TextStyle::Title());
-    auto* body = panel.Text("Body", Place::Stretch(64, 240, 64, 200), Plain(""));
+    auto* body = panel.Text("Body", Place::Stretch(64, 230, 64, 200), Plain(""));
     panel.IconButton("Cross", CrossPlace, "icon_cross", &UIInfoScreen::HandleCrossButtonClicked);
     panel.Button("Ok", Place::Bottom(130, 64, 240), ButtonStyle::Primary, Term("OK_LABEL"),
                  &UIInfoScreen::HandleOkButtonClicked);

@@ -106,6 +106,28 @@ Place Place::Corner(Vector2 corner, Vector2 size, Vector2 inset) {
     return place;
 }
 
+Place Place::Of(const RectTransform& rect) {
+    Place place;
+    place.anchorMin = rect.AnchorMin();
+    place.anchorMax = rect.AnchorMax();
+    place.pivot = rect.Pivot();
+    place.sizeDelta = rect.SizeDelta();
+    place.position = rect.AnchoredPosition();
+    return place;
+}
+
+void SetLandscapePlace(Platform::GameObject& object, const Place& landscape) {
+    RectTransform* rect = Platform::UI::AsRect(object.GetTransform());
+    if (rect == nullptr) {
+        return;
+    }
+    auto* oriented = object.GetComponent<OrientedPlace>();
+    if (oriented == nullptr) {
+        oriented = object.AddComponent<OrientedPlace>();
+    }
+    oriented->SetPlaces(Place::Of(*rect), landscape);
+}
+
 void Place::ApplyTo(RectTransform& rect) const {
     rect.SetAnchors(anchorMin, anchorMax);
     rect.SetPivot(pivot);
@@ -171,6 +193,31 @@ void FitInParent::Apply() {
     const Platform::Vector3 current = rect->LocalScale();
     if (current.x != scale || current.y != scale) {
         rect->SetLocalScale({scale, scale, 1.0f});
+    }
+}
+
+void OrientedPlace::SetPlaces(const Place& portrait, const Place& landscape) {
+    _portrait = portrait;
+    _landscape = landscape;
+    _applied = -1;
+}
+
+void OrientedPlace::Apply() {
+    RectTransform* rect = Platform::UI::AsRect(GetTransform());
+    Tessaro::UI::UIManager* manager = Tessaro::UI::UIManager::Existing();
+    if (rect == nullptr || manager == nullptr) {
+        return;
+    }
+    Tessaro::UI::Orientation orientation = manager->CurrentOrientation();
+    if (orientation == Tessaro::UI::Orientation::Unknown) {
+        const Vector2 size = manager->ScreenSize();
+        orientation = size.x < size.y ? Tessaro::UI::Orientation::Portrait
+                                      : Tessaro::UI::Orientation::Landscape;
+    }
+    const int wanted = orientation == Tessaro::UI::Orientation::Landscape ? 1 : 0;
+    if (wanted != _applied) {
+        (wanted == 1 ? _landscape : _portrait).ApplyTo(*rect);
+        _applied = wanted;
     }
 }
 
@@ -296,9 +343,6 @@ Tessaro::UI::UIFade& SceneUi::NewBackdrop(Tessaro::UI::UIScreen& screen,
     image->SetRaycastTarget(false);
     auto* fade = rect.GetGameObject().AddComponent<Tessaro::UI::UIFade>();
     fade->SetImage(image);
-    auto* button = rect.GetGameObject().AddComponent<Platform::UI::Button>();
-    button->SetPressedTint(Platform::Render::Colors::White());
-    button->OnClick().Add(fade, &Tessaro::UI::UIFade::HandleButtonClicked);
     screen.SetFade(fade);
     return *fade;
 }

@@ -75,8 +75,15 @@ struct Place {
     static Place Corner(Platform::Vector2 corner, Platform::Vector2 size,
                         Platform::Vector2 inset = {});
 
+    // Where the rectangle sits now.
+    static Place Of(const Platform::UI::RectTransform& rect);
+
     void ApplyTo(Platform::UI::RectTransform& rect) const;
 };
+
+// Gives a rectangle another place while the display is in landscape: the place it has when
+// this is called serves in portrait.
+void SetLandscapePlace(Platform::GameObject& object, const Place& landscape);
 
 // What a label says: a localization term or plain text.
 struct Words {
@@ -143,12 +150,34 @@ private:
     float _margin = 0.0f;
 };
 
+// Moves its rectangle between a portrait and a landscape place as the scene's screen manager
+// sees the orientation (checked every frame, so hidden screens are right when shown again).
+class OrientedPlace : public Platform::Component {
+public:
+    void SetPlaces(const Place& portrait, const Place& landscape);
+    void Apply();
+
+protected:
+    void OnEnable() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+
+private:
+    Place _portrait;
+    Place _landscape;
+    int _applied = -1;  // 0 portrait, 1 landscape, -1 not yet
+};
+
 // A control made by a template: its node's object, the button, and its caption (or nullptr).
 struct Control {
     Platform::GameObject* object = nullptr;
     Platform::UI::Button* button = nullptr;
     Platform::UI::Image* image = nullptr;
     Platform::UI::Label* caption = nullptr;
+
+    const Control& InLandscape(const Place& landscape) const {
+        SetLandscapePlace(*object, landscape);
+        return *this;
+    }
 };
 
 // The untyped part of a node: a rectangle to build children into.
@@ -225,6 +254,11 @@ public:
     // Keeps this rectangle inside its parent (scaled down when it does not fit).
     const Node& FitInParent(float margin = 0.0f) const {
         AddFit(margin);
+        return *this;
+    }
+    // Another place for this rectangle while the display is in landscape.
+    const Node& InLandscape(const Place& landscape) const {
+        SetLandscapePlace(Object(), landscape);
         return *this;
     }
     // Moves this rectangle in by one unsafe zone's inset (exactly one side), at every

@@ -48,20 +48,35 @@ void BuildPage(const char* title, Platform::Render::Color background, const char
 
     const auto content = page.Content();
     content.Panel("TopBar", Place::Top(150), "topbar")
+        .InLandscape(Place::Top(120))
         .Text("Title", Place::Fill(), Plain(title), TextStyle::Title().Color(White));
 
+    // One column in portrait, two in landscape.
     constexpr float Row = 130.0f;
     constexpr float Gap = 44.0f;
-    const auto buttons = content.Group("Buttons", Place::Center({640, 4 * Row + 3 * Gap}));
-    buttons.FitInParent(24);
-    buttons.Button("Ask", Place::Top(Row, 0), ButtonStyle::Primary, Plain("Ask a question"),
-                   &UiDemoPage::HandleAskButtonClicked);
-    buttons.Button("Info", Place::Top(Row, Row + Gap), ButtonStyle::Primary,
-                   Plain("Show a message"), &UiDemoPage::HandleInfoButtonClicked);
-    buttons.Button("Turn", Place::Top(Row, 2 * (Row + Gap)), ButtonStyle::Secondary,
-                   Plain("Turn the screen"), &UiDemoPage::HandleTurnButtonClicked);
-    buttons.Button("Scene", Place::Top(Row, 3 * (Row + Gap)), ButtonStyle::Secondary,
-                   Plain("Next scene"), &UiDemoPage::HandleSceneButtonClicked);
+    constexpr float Wide = 640.0f;
+    constexpr float Half = 560.0f;
+    const auto buttons = content.Group("Buttons", Place::Center({Wide, 4 * Row + 3 * Gap}));
+    buttons.InLandscape(Place::Center({2 * Half + Gap, 2 * Row + Gap})).FitInParent(24);
+    const auto cell = [&](float x, float y) {
+        return Place::Corner({x, y}, {Half, Row});
+    };
+    buttons
+        .Button("Ask", Place::Top(Row, 0), ButtonStyle::Primary, Plain("Ask a question"),
+                &UiDemoPage::HandleAskButtonClicked)
+        .InLandscape(cell(0, 1));
+    buttons
+        .Button("Info", Place::Top(Row, Row + Gap), ButtonStyle::Primary, Plain("Show a message"),
+                &UiDemoPage::HandleInfoButtonClicked)
+        .InLandscape(cell(1, 1));
+    buttons
+        .Button("Turn", Place::Top(Row, 2 * (Row + Gap)), ButtonStyle::Secondary,
+                Plain("Turn the screen"), &UiDemoPage::HandleTurnButtonClicked)
+        .InLandscape(cell(0, 0));
+    buttons
+        .Button("Scene", Place::Top(Row, 3 * (Row + Gap)), ButtonStyle::Secondary,
+                Plain("Next scene"), &UiDemoPage::HandleSceneButtonClicked)
+        .InLandscape(cell(1, 0));
 
     auto* answer = content.Text("Answer", Place::Bottom(70, 100, 40), Plain("No answer yet"),
                                 TextStyle::Body().Color(White));
@@ -154,6 +169,16 @@ void RegisterUiDemoScenes() {
     });
 }
 
+bool SceneIsUncovered() {
+    if (!Tessaro::SceneFade::Instantiated()) {
+        return true;
+    }
+    const Tessaro::SceneFade& fade = Tessaro::SceneFade::Instance();
+    const Platform::UI::CanvasGroup* overlay = fade._canvasGroup;
+    return !fade.IsLoading() &&
+           (overlay == nullptr || (!overlay->BlocksRaycasts() && overlay->Alpha() <= 0.0f));
+}
+
 std::vector<std::string> WriteUiDemoScreenshots(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -171,12 +196,15 @@ std::vector<std::string> WriteUiDemoScreenshots(const std::string& folder) {
         written.push_back(path);
         return true;
     };
-    // Long enough for a slide and the backdrop's fade (0.35 s each) at any frame rate the
-    // fixed step gives.
-    constexpr int Settle = 60;
+    // Half a second at 60 frames a second: a slide and the backdrop's fade take 0.35 s.
+    constexpr int Settle = 30;
 
     Platform::SceneManager::LoadScene(UiDemoScene);
-    step(2 * Settle);  // the scene loads, the cover fades away
+    // The scene loads, then the cover fades away (0.65 s).
+    step(2);
+    for (int i = 0; i < 10 * Settle && !SceneIsUncovered(); ++i) {
+        step(1);
+    }
     for (const auto orientation :
          {Platform::Device::Orientation::Portrait, Platform::Device::Orientation::LandscapeLeft}) {
         Platform::Device::SetOrientation(orientation);

@@ -49,6 +49,11 @@ private:
 
 void RegisterUiDemoScenes();
 
+// Whether the covered scene change is idle and the scene under it can be seen and tapped: no
+// change under way and the overlay transparent and letting taps through (the overlay starts
+// opaque, so this is false until the first scene has been uncovered).
+bool SceneIsUncovered();
+
 // Writes the demo's screenshots into the folder (made when missing), in portrait and then in
 // landscape: the page alone, with the decision dialog open and with the info dialog open
 // ("portrait-page.png", "portrait-decision.png", ..., "landscape-info.png"). Loads the demo

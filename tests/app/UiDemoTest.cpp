@@ -77,8 +77,7 @@ protected:
         App::RegisterTemplatesAndScenes();
         SceneManager::LoadScene(App::UiDemoScene);
         ASSERT_TRUE(_runner.RunUntil([] { return Page() != nullptr; }, 10, "the page exists"));
-        ASSERT_TRUE(_runner.RunUntil([] { return !Tessaro::SceneFade::Instance().IsLoading(); },
-                                     120, "the scene is uncovered"));
+        ASSERT_TRUE(_runner.RunUntil(App::SceneIsUncovered, 120, "the scene is uncovered"));
         Settle();
     }
 
@@ -114,7 +113,7 @@ protected:
         _screen.Tap({r.x + r.width / 2, r.y + r.height / 2});
     }
 
-    void Settle() { _runner.Step(45); }
+    void Settle() { _runner.Step(30); }
 
     static bool Inside(const Rect& inner, const Rect& outer) {
         constexpr float Slack = 1.0f;
@@ -122,11 +121,17 @@ protected:
                inner.XMax() <= outer.XMax() + Slack && inner.YMax() <= outer.YMax() + Slack;
     }
 
-    // The panel of an open dialog lies inside the display's safe area.
+    // An open dialog keeps to the display's safe area, and its panel lies inside it.
     void ExpectPanelInSafeArea(const Tessaro::UI::UIScreen& dialog) {
         const Device::SafeRect safe = Device::SafeArea();
         const Rect safeRect{static_cast<float>(safe.x), static_cast<float>(safe.y),
                             static_cast<float>(safe.width), static_cast<float>(safe.height)};
+        // The dialog's safe area is the display's (up to the rounding of the scale factor).
+        const Rect area = OnScreen(*dialog.SafeArea());
+        EXPECT_NEAR(area.x, safeRect.x, 2.0f);
+        EXPECT_NEAR(area.y, safeRect.y, 2.0f);
+        EXPECT_NEAR(area.XMax(), safeRect.XMax(), 2.0f);
+        EXPECT_NEAR(area.YMax(), safeRect.YMax(), 2.0f);
         const Transform* panel = nullptr;
         for (const Transform* child : dialog.SafeArea()->Children()) {
             if (child->GetGameObject().Name() == "Panel") {
@@ -134,15 +139,14 @@ protected:
             }
         }
         ASSERT_NE(panel, nullptr);
-        // The drawn rectangle, with the fit's scale about the centre.
+        // As drawn, with the fit's scale.
         const UI::RectTransform& rect = *UI::AsRect(*panel);
-        Rect r = OnScreen(rect);
+        const Rect r = OnScreen(rect);
         const float k = rect.LocalScale().x;
-        r = {r.x + r.width * (1 - k) / 2, r.y + r.height * (1 - k) / 2, r.width * k, r.height * k};
         EXPECT_TRUE(Inside(r, safeRect))
             << "panel " << r.x << "," << r.y << " " << r.width << "x" << r.height << " safe "
             << safe.x << "," << safe.y << " " << safe.width << "x" << safe.height;
-        EXPECT_GT(r.width, safeRect.width * 0.5f);  // not shrunk to nothing
+        EXPECT_GT(k, 0.75f);  // fitted, not shrunk to nothing
     }
 
     Testing::HeadlessRunner _runner;
@@ -233,8 +237,7 @@ TEST_F(UiDemo, TheSceneButtonChangesScenesUnderTheCover) {
         SCOPED_TRACE(scene);
         TapControl("Scene");
         EXPECT_TRUE(Tessaro::SceneFade::Instance().IsLoading());
-        ASSERT_TRUE(_runner.RunUntil([] { return !Tessaro::SceneFade::Instance().IsLoading(); },
-                                     240, "the new scene is uncovered"));
+        ASSERT_TRUE(_runner.RunUntil(App::SceneIsUncovered, 240, "the new scene is uncovered"));
         EXPECT_EQ(SceneManager::ActiveSceneName(), scene);
         Settle();
         ASSERT_NE(Page(), nullptr);

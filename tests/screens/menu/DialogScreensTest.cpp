@@ -43,7 +43,7 @@ constexpr Vector2 OkAt{540, 600};
 constexpr Vector2 BackdropAt{540, 100};  // outside every panel
 
 class DialogScreens : public ::testing::Test {
-protected:
+public:  // the case tables reach the fixture through a reference
     void SetUp() override {
         SceneManager::Register("Dialogs", [this] { Build(); });
         SceneManager::LoadScene("Dialogs");
@@ -91,8 +91,6 @@ protected:
             image->SetRaycastTarget(false);
             fade = rect.GetGameObject().AddComponent<UIFade>();
             fade->SetImage(image);
-            rect.GetGameObject().AddComponent<UI::Button>()->OnClick().Add(
-                fade, &UIFade::HandleButtonClicked);
         }
         RectTransform& rect = UI::CreateRect(name, &manager.GetGameObject());
         rect.Stretch();
@@ -179,6 +177,9 @@ TEST_F(DialogScreens, EachWayOfLeavingTheQuestionReportsItsAnswerOnce) {
 TEST_F(DialogScreens, NothingCanBePressedWhileTheQuestionSlidesOut) {
     std::vector<ActionType> answers;
     Ask(answers);
+    // A listener that stays counts every answer the dialog gives.
+    int given = 0;
+    const EventToken counter = _decision->OnActionTaken().Add([&given](ActionType) { ++given; });
     Tap(LeftAt);  // press and release: two frames of the 0.35 s slide-out
     ASSERT_EQ(answers, std::vector<ActionType>{ActionType::Left});
     Tap(RightAt);
@@ -188,7 +189,9 @@ TEST_F(DialogScreens, NothingCanBePressedWhileTheQuestionSlidesOut) {
     _decision->Close();
     Settle();
     EXPECT_EQ(answers, std::vector<ActionType>{ActionType::Left});
+    EXPECT_EQ(given, 1);
     EXPECT_EQ(_decision->CurrentAction(), ActionType::Left);
+    _decision->OnActionTaken().Remove(counter);
     EXPECT_EQ(UIManager::Instance().TopScreen(), _home);
 }
 
