@@ -56,12 +56,12 @@ public:
     // The highest layer index among the tiles still on the board, plus 1; 1 when empty.
     int32_t LayerNumber() const;
     // A copy of the live board record (its lists are shared with the live board).
-    Visualization::Level::VisualLevelLayout VisualLevelLayout() const { return _visualLevelLayout; }
+    ::Visualization::Level::VisualLevelLayout VisualLevelLayout() const { return _visualLevelLayout; }
     // The views still on the board, in creation order (undone views at the end).
-    const std::vector<Visualization::TileView*>& Tiles() const { return _tiles; }
+    const std::vector<::Visualization::TileView*>& Tiles() const { return _tiles; }
     // The removed views, bottom first: two per move, the first-picked tile first.
-    const std::vector<Visualization::TileView*>& UndoStack() const { return _undoStack; }
-    Visualization::TileView* SelectedTileView() const { return _selectedTileView; }
+    const std::vector<::Visualization::TileView*>& UndoStack() const { return _undoStack; }
+    ::Visualization::TileView* SelectedTileView() const { return _selectedTileView; }
     Platform::Vector2 StartPosition() const { return _startPosition; }
     // Hints shown since the last move or board build.
     int32_t HintIndex() const { return _hintCounter; }
@@ -82,10 +82,10 @@ public:
     virtual void CreateLayer(int32_t layerIndex, const Data::Level::Layer& layer,
                              Platform::Vector2 layerOffset, int32_t& sortingOrder);
     // Views for one layer of the live board, created hidden.
-    void CreateVisualLayer(int32_t layerIndex, const Visualization::Level::VisualLayer& layer,
+    void CreateVisualLayer(int32_t layerIndex, const ::Visualization::Level::VisualLayer& layer,
                            Platform::Vector2 layerOffset, int32_t& sortingOrder);
-    virtual Visualization::TileView* CreateTile();
-    virtual void Deactivate(Visualization::TileView& tileView);
+    virtual ::Visualization::TileView* CreateTile();
+    virtual void Deactivate(::Visualization::TileView& tileView);
 
     void ShowTileViews();
     void HideTileViews();
@@ -96,29 +96,29 @@ public:
     // Fades the blocked tiles and shows or hides every shadow.
     virtual void UpdateFade();
     void FindLimitCoords();
-    int32_t GetDeltaForShowHidePreview(const Visualization::TileView& tile) const;
+    int32_t GetDeltaForShowHidePreview(const ::Visualization::TileView& tile) const;
     Platform::Routine PlayLayerSounds(int32_t layersCount);
 
     // --- Moves -----------------------------------------------------------------------------
 
     // A tap on a free tile outside the stash: select, unselect or remove a pair.
-    void SelectTileView(Visualization::TileView& tileView);
+    void SelectTileView(::Visualization::TileView& tileView);
     void UnselectSelectedTileView();
     // A tap on a blocked tile: flashes the tiles that block it.
-    void ShowBlockingTiles(Visualization::TileView& tileView);
-    bool CheckTileViewForFree(const Visualization::TileView& tileView) const;
-    static bool CompareTileViews(const Visualization::TileView& a,
-                                 const Visualization::TileView& b);
-    virtual void RemovePair(Visualization::TileView& tileView);
-    void ClearTileView(Visualization::TileView& tileView);
-    void RestoreTileView(Visualization::TileView& tileView);
+    void ShowBlockingTiles(::Visualization::TileView& tileView);
+    bool CheckTileViewForFree(const ::Visualization::TileView& tileView) const;
+    static bool CompareTileViews(const ::Visualization::TileView& a,
+                                 const ::Visualization::TileView& b);
+    virtual void RemovePair(::Visualization::TileView& tileView);
+    void ClearTileView(::Visualization::TileView& tileView);
+    void RestoreTileView(::Visualization::TileView& tileView);
     void Undo();
     void ClearUndoStack();
     void ShowShadowInStash();
     void HideShadowInStash();
     // Shows a free matching pair; false when there is none. Every press counts.
     bool Hint();
-    bool FindPair(Visualization::TileView*& tile0, Visualization::TileView*& tile1);
+    bool FindPair(::Visualization::TileView*& tile0, ::Visualization::TileView*& tile1);
     bool CheckForPair();
     // At most one tile on the board is free.
     bool OnlyOneFree() const;
@@ -128,7 +128,7 @@ public:
     Platform::Routine AutoReshuffleStateRoutine();
     // Re-deals the faces of the remaining tiles (the views are hidden at this point).
     void Reshuffle();
-    void GenerateVisualLevel(Visualization::Level::VisualLevelLayout visualLevelLayout);
+    void GenerateVisualLevel(::Visualization::Level::VisualLevelLayout visualLevelLayout);
     void CreateVisualLevel();
     // Rebuilds the remaining tiles as a tower of pairs in the middle of the board.
     void FixOnlyOneFree();
@@ -138,18 +138,19 @@ public:
     // Writes the level in progress (not built yet: does nothing).
     virtual void Save();
 
+    // Names the owning object as the scene expects it (scene setup calls it once).
+    virtual void Reset();
+
 protected:
     void InitSingleton() override;
-    // Names the owning object as the scene expects it.
-    virtual void Reset();
     void OnApplicationPause(bool pauseStatus) override;
 
-    std::vector<Visualization::TileView*> _tiles;
-    Visualization::Level::VisualLevelLayout _visualLevelLayout;
-    Visualization::TileView* _selectedTileView = nullptr;
-    std::vector<Visualization::TileView*> _undoStack;
-    std::vector<Visualization::TileView*> _blockingTileViews;
-    std::vector<Visualization::TileView*> _findPairTempList;
+    std::vector<::Visualization::TileView*> _tiles;
+    ::Visualization::Level::VisualLevelLayout _visualLevelLayout;
+    ::Visualization::TileView* _selectedTileView = nullptr;
+    std::vector<::Visualization::TileView*> _undoStack;
+    std::vector<::Visualization::TileView*> _blockingTileViews;
+    std::vector<::Visualization::TileView*> _findPairTempList;
     // Per layer index, the anchors of the layer's two extreme tiles (set while showing/hiding).
     std::vector<std::optional<Staff::CoordsInt>> _leftTopCoords;
     std::vector<std::optional<Staff::CoordsInt>> _rightBottomCoords;
@@ -161,11 +162,20 @@ private:
     void ComputeStartPosition(int32_t width, int32_t height);
     // Tile borders over the views' origins; false when there are no tiles.
     bool ComputeBorders(float& left, float& right, float& top, float& bottom) const;
-    void BuildLayerViews(int32_t layerIndex, const std::vector<Data::Level::TileDescription>& list,
+    void BuildLayerViews(int32_t layerIndex,
+                         const std::vector<Data::Level::TileDescription>& list,
                          Platform::Vector2 layerOffset, int32_t& sortingOrder, bool hidden);
+    // Returns every view of _tiles to the pool (the list keeps them).
     void DeactivateAll();
+    // Empties the stash (its views back to the pool) and the scratch lists.
     void ResetMoveState();
-    void FinishBoard(bool save);
+    // The views of every layer of CurrentLevel from its baked tiles, then the camera fit and
+    // the show: the end of a bake and of a restart.
+    void BuildFromLayout(bool saveFit);
+    // The views of every layer of the live board, hidden (reshuffle, tower fix).
+    void BuildFromBoard();
+    Platform::Transform& LayerNode(int32_t layerIndex);
+    static void PlaySfx(const char* name);
     // Bumped by every new board, so a late bake of an older board is dropped.
     uint64_t _buildGeneration = 0;
 };
