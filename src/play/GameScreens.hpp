@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "common/TypeName.hpp"
+// The screen base needs the backdrop type complete.
+#include "ui/UIFade.hpp"
 #include "ui/UIManager.hpp"
 
 namespace Core {

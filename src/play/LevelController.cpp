@@ -28,21 +28,29 @@
 
 namespace Core {
 
-using ::Visualization::TileView;
 using Data::Level::TileDescription;
 using Visualization::BaseVisualizationController;
+using ::Visualization::TileView;
 using VisualBoard = ::Visualization::Level::VisualLevelLayout;
 
 std::shared_ptr<Data::Level::LevelLayout> LevelController::CurrentLevel;
 
 namespace {
 
-GameController* Game() { return GameController::Instance(); }
+GameController* Game() {
+    return GameController::Instance();
+}
 
-BaseVisualizationController* Visual() { return BaseVisualizationController::Instance(); }
+BaseVisualizationController* Visual() {
+    return BaseVisualizationController::Instance();
+}
 
-float TileWidthOf(GameController* game) { return game != nullptr ? game->TileWidth() : 0.0f; }
-float TileHeightOf(GameController* game) { return game != nullptr ? game->TileHeight() : 0.0f; }
+float TileWidthOf(GameController* game) {
+    return game != nullptr ? game->TileWidth() : 0.0f;
+}
+float TileHeightOf(GameController* game) {
+    return game != nullptr ? game->TileHeight() : 0.0f;
+}
 
 Platform::Vector2 LayerOffset(int32_t layerIndex) {
     GameController* game = Game();
@@ -60,7 +68,9 @@ int32_t SplitKey(int32_t layerIndex, Staff::CoordsInt coords) {
 
 }  // namespace
 
-bool LevelController::IsLevelSaved() { return false; }
+bool LevelController::IsLevelSaved() {
+    return false;
+}
 
 void LevelController::PlaySfx(const char* name) {
     // A board built without the app's services (tools, bare tests) stays silent.
@@ -87,7 +97,9 @@ void LevelController::InitSingleton() {
     _findPairTempList.clear();
 }
 
-void LevelController::Reset() { GetGameObject().SetName(ObjectName); }
+void LevelController::Reset() {
+    GetGameObject().SetName(ObjectName);
+}
 
 void LevelController::OnApplicationPause(bool pauseStatus) {
     if (pauseStatus && !Win()) {
@@ -407,9 +419,8 @@ int32_t LevelController::GetDeltaForShowHidePreview(const TileView& tile) const 
     if (layer < 0 || index >= _leftTopCoords.size() || !_leftTopCoords[index]) {
         return -1;
     }
-    const int32_t mid = (SplitKey(layer, *_leftTopCoords[index]) +
-                         SplitKey(layer, *_rightBottomCoords[index])) /
-                        2;
+    const int32_t mid =
+        (SplitKey(layer, *_leftTopCoords[index]) + SplitKey(layer, *_rightBottomCoords[index])) / 2;
     return SplitKey(layer, tile.TileDescription.Coords) <= mid ? -1 : 1;
 }
 
@@ -763,7 +774,9 @@ Platform::Routine LevelController::AutoReshuffleStateRoutine() {
     GameScreens::Open<Tessaro::UI::UIAutoReshuffleScreen>();
 }
 
-void LevelController::Reshuffle() { GenerateVisualLevel(_visualLevelLayout); }
+void LevelController::Reshuffle() {
+    GenerateVisualLevel(_visualLevelLayout);
+}
 
 void LevelController::GenerateVisualLevel(VisualBoard visualLevelLayout) {
     UnselectSelectedTileView();
@@ -865,8 +878,7 @@ void LevelController::ReshuffleTileViews() {
         return;
     }
     for (size_t i = _tiles.size() - 1; i >= 1; --i) {
-        const auto j =
-            static_cast<size_t>(Platform::Random::Range(0, static_cast<int32_t>(i) + 1));
+        const auto j = static_cast<size_t>(Platform::Random::Range(0, static_cast<int32_t>(i) + 1));
         std::swap(_tiles[i]->TileDescription.CardDescriptionId,
                   _tiles[j]->TileDescription.CardDescriptionId);
     }

@@ -56,7 +56,9 @@ public:
     // The highest layer index among the tiles still on the board, plus 1; 1 when empty.
     int32_t LayerNumber() const;
     // A copy of the live board record (its lists are shared with the live board).
-    ::Visualization::Level::VisualLevelLayout VisualLevelLayout() const { return _visualLevelLayout; }
+    ::Visualization::Level::VisualLevelLayout VisualLevelLayout() const {
+        return _visualLevelLayout;
+    }
     // The views still on the board, in creation order (undone views at the end).
     const std::vector<::Visualization::TileView*>& Tiles() const { return _tiles; }
     // The removed views, bottom first: two per move, the first-picked tile first.
@@ -162,8 +164,7 @@ private:
     void ComputeStartPosition(int32_t width, int32_t height);
     // Tile borders over the views' origins; false when there are no tiles.
     bool ComputeBorders(float& left, float& right, float& top, float& bottom) const;
-    void BuildLayerViews(int32_t layerIndex,
-                         const std::vector<Data::Level::TileDescription>& list,
+    void BuildLayerViews(int32_t layerIndex, const std::vector<Data::Level::TileDescription>& list,
                          Platform::Vector2 layerOffset, int32_t& sortingOrder, bool hidden);
     // Returns every view of _tiles to the pool (the list keeps them).
     void DeactivateAll();

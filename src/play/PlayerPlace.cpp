@@ -22,7 +22,9 @@ PlayerPlace PlayerPlace::Current() {
     return place;
 }
 
-void PlayerPlace::SetSource(std::function<PlayerPlace()> source) { Source() = std::move(source); }
+void PlayerPlace::SetSource(std::function<PlayerPlace()> source) {
+    Source() = std::move(source);
+}
 
 std::string PlayerPlace::LevelText() const {
     return std::to_string(ChapterIndex) + "_" + std::to_string(LevelIndex);

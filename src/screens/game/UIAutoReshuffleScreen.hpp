@@ -1,5 +1,7 @@
 #pragma once
 
+// The screen base needs the backdrop type complete.
+#include "ui/UIFade.hpp"
 #include "ui/UIScreen.hpp"
 
 namespace Tessaro::UI {
