@@ -6,6 +6,7 @@
 
 #include "platform/render/Display.hpp"
 #include "platform/tween/TransformTweens.hpp"
+#include "play/GameHud.hpp"
 #include "services/AudioManager.hpp"
 #include "visual/TileView.hpp"
 #include "visual/VisualizationLinks.hpp"
@@ -465,9 +466,7 @@ void MockVisualizationController::UndoTile(TileView& tileView) {
         Links::UpdateFade();
         return;
     }
-    if (IHudLayout* hud = HudLayout()) {
-        hud->ShowStash();
-    }
+    Core::GameHud::ShowStash();
     tileView.MarkOutStash();
 
     const auto& settings = Links::Settings();
