@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
+#include "platform/core/Templates.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/tween/TransformTweens.hpp"
 #include "play/GameHud.hpp"
@@ -52,6 +54,15 @@ auto WorldPosition(Platform::GameObject& object) {
         }
     };
     return std::pair{getter, setter};
+}
+
+// A board drawn without the app's services (tools, bare tests) stays silent.
+void PlaySfx(const char* name) {
+    if (Tessaro::AudioManager::Instantiated() ||
+        Platform::Templates::Exists(std::string("Singletons/") +
+                                    Tessaro::AudioManager::TemplateName)) {
+        Tessaro::AudioManager::Instance().PlaySfx(name);
+    }
 }
 
 Platform::Tweening::Tween MoveTo(Platform::GameObject& object, Vector3 end, float duration) {
@@ -297,7 +308,7 @@ Platform::Routine MockVisualizationController::PlayEffect(
     if (!system || !system->GetGameObject().ActiveSelf()) {
         co_return;
     }
-    Tessaro::AudioManager::Instance().PlaySfx("Match");
+    PlaySfx("Match");
     system->GetGameObject().GetTransform().SetPosition(
         {point.x, point.y, system->GetGameObject().GetTransform().Position().z});
     system->Play();
