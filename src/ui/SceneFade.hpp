@@ -18,6 +18,10 @@ class SceneFade : public SingletonComponent<SceneFade> {
 public:
     static constexpr const char* TemplateName = "SceneFade";
     static constexpr const char* TypeName = "SceneFade";
+    // Seconds the covered display stays still before the scene is replaced.
+    static constexpr float CoverHold = 0.6f;
+    // The overlay's canvas draws over every other canvas.
+    static constexpr int SortingOrder = 32767;
 
     // Starts a covered change to the named scene; ignored while a change is under way.
     void LoadScene(const std::string& scene);
@@ -33,13 +37,17 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
-    void HandleSceneLoaded();
+    void HandleSceneLoaded(const std::string& scene);
+    void FinishUncover();
 
     std::string _scene;
     Platform::Tweening::Sequence _dotsSequence;
     bool _isLoading = false;
+    Platform::Tweening::Sequence _coverSequence;
+    Platform::Tweening::Sequence _uncoverSequence;
 };
 
 // Registers "Singletons/SceneFade": a persistent canvas drawn over every other canvas, holding

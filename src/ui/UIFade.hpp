@@ -2,6 +2,8 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Event.hpp"
+#include "platform/tween/Tween.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Graphic.hpp"
 
 namespace Tessaro::UI {
@@ -9,7 +11,10 @@ namespace Tessaro::UI {
 // The dimmed backdrop a screen shows behind itself while open: a full-screen image whose alpha
 // is the dim level. While active it catches taps and raises OnClick, which the open screen
 // answers with HandleBackClicked.
-class UIFade : public Platform::Component {
+//
+// The component sits on the backdrop's object (or above it), so a tap on the image reaches it
+// as a click; without an image set, the first image on its object is used.
+class UIFade : public Platform::Component, public Platform::UI::PointerHandler {
 public:
     // true: becomes a tap target and fades to `fadeTo`; false: stops catching taps and fades
     // to 0. FadeTime seconds, linear, real time.
@@ -21,9 +26,16 @@ public:
     void SetImage(Platform::UI::Image* image) { _image = image; }
     Platform::UI::Image* GetImage() const { return _image; }
 
+    void OnPointerClick(const Platform::UI::PointerEvent& event) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     Platform::UI::Image* _image = nullptr;
     Platform::Event<> _onClick;
+    Platform::Tweening::Tween _tween;
 };
 
 }  // namespace Tessaro::UI

@@ -8,6 +8,7 @@
 #include "common/SingletonComponent.hpp"
 #include "platform/core/Event.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/core/Routine.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "ui/ScreenTypes.hpp"
@@ -27,6 +28,10 @@ namespace Tessaro::UI {
 class UIManager : public SingletonComponent<UIManager> {
 public:
     static constexpr const char* TypeName = "UIManager";
+
+    // The scene's manager when there is one (the instance, or one placed in the loaded scene),
+    // never creating one: for code that only wants to read from it or unsubscribe.
+    static UIManager* Existing();
 
     Orientation CurrentOrientation() const { return _currentOrientation; }
     // Width and height of the manager's rectangle, in canvas units.
@@ -59,9 +64,9 @@ public:
     // Configuration, set by the scene's template before the manager starts.
     void SetRootCanvas(Platform::UI::Canvas* canvas) { _rootCanvas = canvas; }
     Platform::UI::Canvas* RootCanvas() const { return _rootCanvas; }
-    // Adds a screen to the scene's screens (a second screen of the same class is a
-    // configuration error: std::logic_error at start).
-    void AddScreen(UIScreen* screen) { _screenBase.push_back(screen); }
+    // Adds a screen to the scene's screens. A second screen of the same concrete class is a
+    // configuration error: std::logic_error here (and at start).
+    void AddScreen(UIScreen* screen);
     void SetDefaultScreen(UIScreen* screen) { _defaultScreen = screen; }
     // Run when the back key is pressed while the top screen may not be closed by it.
     void AddEscapeAction(std::function<void()> action) { _onEscape.push_back(std::move(action)); }
@@ -74,7 +79,8 @@ protected:
 
 private:
     void CloseScreen(UIScreen* screen);
-    void AnnounceOrientation();
+    void CheckBackKey();
+    Platform::Routine AnnounceOrientation();
 
     Platform::UI::RectTransform* _rectTransform = nullptr;
     Platform::UI::Canvas* _rootCanvas = nullptr;

@@ -8,10 +8,9 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "ui/ScreenTypes.hpp"
+#include "ui/UIFade.hpp"
 
 namespace Tessaro::UI {
-
-class UIFade;
 
 // The base of every full-screen panel of a scene (the HUD, the dialogs, the menu pages).
 //
@@ -76,6 +75,7 @@ protected:
 private:
     void OpenCompletion(const Done& done);
     void CloseCompletion(const Done& done);
+    void SetInputEnabled(bool enabled);
 
     ScreenEdge _edge = ScreenEdge::Bottom;
     bool _isEscapable = true;

@@ -41,9 +41,16 @@ public:
     void SetPreferredHeight(float height) { _preferredHeight = height; }
     float FlexibleWidth() const { return _flexibleWidth; }
     void SetFlexibleWidth(float weight) { _flexibleWidth = weight; }
+    // The least size the element asks for (negative: not set).
+    float MinWidth() const { return _minWidth; }
+    void SetMinWidth(float width) { _minWidth = width; }
+    float MinHeight() const { return _minHeight; }
+    void SetMinHeight(float height) { _minHeight = height; }
 
 private:
     bool _ignoreLayout = false;
+    float _minWidth = -1.0f;
+    float _minHeight = -1.0f;
     float _preferredWidth = -1.0f;
     float _preferredHeight = -1.0f;
     float _flexibleWidth = -1.0f;
