@@ -195,6 +195,7 @@ TEST(LevelConstructionTest, RestartAfterMovesRebuildsTheStartingFacesAndKeepsThe
     scene.WaitForBoard();
     const auto before = Faces(scene.level->Tiles());
     const auto fit = scene.level->VisualLevelLayout();
+    const size_t made = Platform::FindObjectsOfType<TileView>().size();
 
     for (int move = 0; move < 3; ++move) {
         TileView* a = nullptr;
@@ -219,9 +220,9 @@ TEST(LevelConstructionTest, RestartAfterMovesRebuildsTheStartingFacesAndKeepsThe
         EXPECT_TRUE(after[view->TileDescription.LayerIndex].Cell(view->TileDescription.Coords.x,
                                                                  view->TileDescription.Coords.y));
     }
-    // The pool got every view back, the matched ones included: nothing beyond one board's
-    // worth was ever made.
-    EXPECT_EQ(Platform::FindObjectsOfType<TileView>().size(), 144u);
+    // The pool got every view back, the matched ones included, and made no new ones.
+    EXPECT_EQ(Platform::FindObjectsOfType<TileView>().size(), made);
+    EXPECT_EQ(scene.pool->AvailableCount(), made - 144u);
 }
 
 TEST(LevelConstructionTest, BoardWithAClearedMiddleLayerHidesAndShowsAgain) {

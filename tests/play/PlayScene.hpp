@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <memory>
 #include <optional>
 #include <string>
@@ -224,18 +227,26 @@ public:
         Platform::Tasks::MainThreadQueue::Clear();
     }
 
-    // Runs frames until the posted build of a bake has run.
-    void WaitForBoard(int maxFrames = 600) {
-        ASSERT_TRUE(runner->RunUntil([] { return Core::LevelTileBaker::Finished; }, maxFrames,
-                                     "the board is built"));
+    // Runs frames until the posted build of a bake has run. Frames are much quicker than a
+    // bake, so the wait between frames gives the worker real time (10 s at most).
+    void WaitForBoard() { ASSERT_TRUE(RunUntil([] { return Core::LevelTileBaker::Finished; })); }
+
+    // Steps frames until the condition holds, pausing a millisecond between frames.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 10000) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (condition()) return true;
+            runner->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
     }
 
     // Enters the level as the HUD does and runs until it is being played.
-    void StartAndPlay(int maxFrames = 900) {
+    void StartAndPlay(int maxFrames = 10000) {
         game->Initialize();
-        ASSERT_TRUE(runner->RunUntil(
-            [this] { return game->State() == Core::GameController::PlayingState; }, maxFrames,
-            "the level is being played"));
+        ASSERT_TRUE(
+            RunUntil([this] { return game->State() == Core::GameController::PlayingState; },
+                     maxFrames));
     }
 
     void Step(int frames = 1) { runner->Step(frames); }
