@@ -88,7 +88,8 @@ TEST(LevelConstructionTest, ShowSplitsEvenLayersByRowAndOddLayersByColumn) {
     scene.level->GenerateCurrentLevel();
     scene.WaitForBoard();
     std::map<const TileView*, int32_t> deltas;
-    for (const auto* call : scene.visual->Named("ShowTile")) deltas[call->a] = call->delta;
+    for (const auto* call : scene.visual->Named("ShowTile"))
+        deltas[call->a] = call->delta;
     EXPECT_EQ(deltas[scene.At(0, 0, 0)], -1);
     EXPECT_EQ(deltas[scene.At(6, 4, 0)], 1);
     EXPECT_EQ(deltas[scene.At(0, 0, 1)], -1);
@@ -228,7 +229,7 @@ TEST(LevelConstructionTest, RestartAfterMovesRebuildsTheStartingFacesAndKeepsThe
 TEST(LevelConstructionTest, BoardWithAClearedMiddleLayerHidesAndShowsAgain) {
     // Layer 1 holds one pair (faces 1), layer 2 a pair elsewhere (faces 2), layer 0 a pair of 0.
     Scene scene(Authored(20, 4, {{{0, 0}, {4, 0}}, {{8, 0}, {12, 0}}, {{16, 0}, {16, 2}}},
-                                    {0, 0, 1, 1, 2, 2}));
+                         {0, 0, 1, 1, 2, 2}));
     scene.level->GenerateCurrentLevel();
     scene.WaitForBoard();
     scene.level->SelectTileView(*scene.At(8, 0, 1));
@@ -240,9 +241,11 @@ TEST(LevelConstructionTest, BoardWithAClearedMiddleLayerHidesAndShowsAgain) {
     scene.level->HideTileViews();
     const auto hides = scene.visual->Named("HideTile");
     ASSERT_EQ(hides.size(), 4u);
-    for (const auto* call : hides) EXPECT_EQ(call->layers, 3);
+    for (const auto* call : hides)
+        EXPECT_EQ(call->layers, 3);
     std::map<const TileView*, int32_t> deltas;
-    for (const auto* call : hides) deltas[call->a] = call->delta;
+    for (const auto* call : hides)
+        deltas[call->a] = call->delta;
     EXPECT_EQ(deltas[scene.At(16, 0, 2)], -1);
     EXPECT_EQ(deltas[scene.At(16, 2, 2)], 1) << "layer 2 splits by row";
     scene.level->ShowTileViews();

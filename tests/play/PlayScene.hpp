@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/CardsDatabase.hpp"
@@ -63,7 +63,8 @@ public:
     std::vector<const Call*> Named(const std::string& op) const {
         std::vector<const Call*> out;
         for (const Call& call : calls) {
-            if (call.op == op) out.push_back(&call);
+            if (call.op == op)
+                out.push_back(&call);
         }
         return out;
     }
@@ -90,10 +91,12 @@ public:
     }
     void ShowHint(TileView& a, TileView& b) override { calls.push_back({"ShowHint", &a, &b}); }
     void ScaleCamera(float size, bool) override {
-        if (camera != nullptr) camera->SetOrthographicSize(size);
+        if (camera != nullptr)
+            camera->SetOrthographicSize(size);
     }
     void MoveCamera(Platform::Vector3 position, bool) override {
-        if (camera != nullptr) camera->GetTransform().SetLocalPosition(position);
+        if (camera != nullptr)
+            camera->GetTransform().SetLocalPosition(position);
     }
     void ShowTile(TileView& view, int32_t delta) override {
         calls.push_back({"ShowTile", &view, nullptr, delta});
@@ -152,9 +155,10 @@ inline constexpr const char* TileTemplate = "Test/TileView";
 // shadow child.
 inline void BuildTestTile(Platform::GameObject& root) {
     auto* view = root.AddComponent<TileView>();
-    auto* collider = root.AddComponent<Platform::Input::BoxCollider>();
-    collider->Size = {1.0f, 1.25f, 0.1f};
+    // The hit box rides on the bone, at the tile's depth, so a higher tile is hit first.
     Platform::GameObject* bone = Platform::GameObject::Create("Bone", &root);
+    auto* collider = bone->AddComponent<Platform::Input::BoxCollider>();
+    collider->Size = {1.0f, 1.25f, 0.001f};
     auto* front = bone->AddComponent<Platform::Render::SpriteRenderer>();
     Platform::GameObject* shadow = Platform::GameObject::Create("Shadow", bone);
     TileView::Parts parts;
@@ -229,12 +233,15 @@ public:
 
     // Runs frames until the posted build of a bake has run. Frames are much quicker than a
     // bake, so the wait between frames gives the worker real time (10 s at most).
-    void WaitForBoard() { ASSERT_TRUE(RunUntil([] { return Core::LevelTileBaker::Finished; })); }
+    void WaitForBoard() {
+        ASSERT_TRUE(RunUntil([] { return Core::LevelTileBaker::Finished; }));
+    }
 
     // Steps frames until the condition holds, pausing a millisecond between frames.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 10000) {
         for (int frame = 0; frame < maxFrames; ++frame) {
-            if (condition()) return true;
+            if (condition())
+                return true;
             runner->Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -244,9 +251,8 @@ public:
     // Enters the level as the HUD does and runs until it is being played.
     void StartAndPlay(int maxFrames = 10000) {
         game->Initialize();
-        ASSERT_TRUE(
-            RunUntil([this] { return game->State() == Core::GameController::PlayingState; },
-                     maxFrames));
+        ASSERT_TRUE(RunUntil([this] { return game->State() == Core::GameController::PlayingState; },
+                             maxFrames));
     }
 
     void Step(int frames = 1) { runner->Step(frames); }
@@ -255,7 +261,8 @@ public:
     TileView* At(int32_t x, int32_t y, int32_t layer = 0) const {
         for (TileView* view : level->Tiles()) {
             const auto& d = view->TileDescription;
-            if (d.Coords.x == x && d.Coords.y == y && d.LayerIndex == layer) return view;
+            if (d.Coords.x == x && d.Coords.y == y && d.LayerIndex == layer)
+                return view;
         }
         return nullptr;
     }
@@ -263,7 +270,8 @@ public:
     size_t EffectsPlayed(const std::string& name) const {
         size_t n = 0;
         for (const auto& record : Platform::Audio::Played()) {
-            if (record.kind == Platform::Audio::PlayKind::Effect && record.name == name) ++n;
+            if (record.kind == Platform::Audio::PlayKind::Effect && record.name == name)
+                ++n;
         }
         return n;
     }
