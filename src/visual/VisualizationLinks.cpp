@@ -1,7 +1,12 @@
 #include "visual/VisualizationLinks.hpp"
 
+#include "flow/GameController.hpp"
+#include "platform/core/GameObject.hpp"
 #include "platform/core/Object.hpp"
+#include "play/LevelController.hpp"
+#include "progress/Settings.hpp"
 #include "services/DeviceDisplay.hpp"
+#include "ui/UIManager.hpp"
 
 namespace Core::Visualization {
 
@@ -9,6 +14,18 @@ namespace {
 
 IHudLayout* g_hudLayout = nullptr;
 std::optional<Tessaro::UI::Orientation> g_orientationOverride;
+
+// The scene's object of type T, or nullptr without logging: the board is also drawn where
+// there is no game controller, level controller or screen manager. A found object is
+// remembered until it goes.
+template <class T>
+T* Find() {
+    static Platform::Ref<T> cached;
+    if (!cached) {
+        cached = Platform::FindObjectOfType<T>();
+    }
+    return cached.Get();
+}
 
 }  // namespace
 
@@ -23,6 +40,9 @@ IHudLayout* HudLayout() {
 namespace Links {
 
 const DefaultNamespace::Data::GameSettings& Settings() {
+    if (const Core::GameController* game = Find<Core::GameController>()) {
+        return game->Settings();
+    }
     // Held here as well as in the resource cache, so the reference outlives a cache flush.
     static std::shared_ptr<const DefaultNamespace::Data::GameSettings> held;
     held = DefaultNamespace::Data::GameSettings::Load();
@@ -30,6 +50,10 @@ const DefaultNamespace::Data::GameSettings& Settings() {
 }
 
 float TileWidth() {
+    if (const Core::GameController* game = Find<Core::GameController>();
+        game != nullptr && game->TileWidth() > 0.0f) {
+        return game->TileWidth();
+    }
     const auto& settings = Settings();
     return settings.PixelsInUnit > 0 ? static_cast<float>(settings.TileWidthPixels) /
                                            static_cast<float>(settings.PixelsInUnit)
@@ -37,32 +61,48 @@ float TileWidth() {
 }
 
 bool IsHighLight() {
-    return true;
+    const Core::GameController* game = Find<Core::GameController>();
+    return game != nullptr ? game->IsHighLight() : Tessaro::Settings::IsHighlightFreeTilesOn();
 }
 
 Tessaro::UI::Orientation CurrentOrientation() {
     if (g_orientationOverride) {
         return *g_orientationOverride;
     }
-    return Tessaro::UI::Orientation::Unknown;
+    const Tessaro::UI::UIManager* manager = Find<Tessaro::UI::UIManager>();
+    return manager != nullptr ? manager->CurrentOrientation() : Tessaro::UI::Orientation::Unknown;
 }
 
 void SetOrientationOverride(std::optional<Tessaro::UI::Orientation> orientation) {
     g_orientationOverride = orientation;
 }
 
-void FitCamera(bool, bool, bool) {}
+void FitCamera(bool animated, bool ignoreSettings, bool save) {
+    if (Core::LevelController* level = Find<Core::LevelController>()) {
+        level->FitCamera(animated, ignoreSettings, save);
+    }
+}
 
-void UpdateFade() {}
+void UpdateFade() {
+    if (Core::LevelController* level = Find<Core::LevelController>()) {
+        level->UpdateFade();
+    }
+}
 
-void HideShadowInStash() {}
+void HideShadowInStash() {
+    if (Core::LevelController* level = Find<Core::LevelController>()) {
+        level->HideShadowInStash();
+    }
+}
 
 int32_t UndoStackCount() {
-    return 0;
+    const Core::LevelController* level = Find<Core::LevelController>();
+    return level != nullptr ? level->UndoStackCount() : 0;
 }
 
 Insets SafeAreaInsets() {
-    return {};
+    const auto insets = Tessaro::MobileExtensions::DeviceDisplay::DefaultSafeAreaInsets();
+    return {insets.left, insets.bottom, insets.right, insets.top};
 }
 
 }  // namespace Links

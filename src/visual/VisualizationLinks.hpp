@@ -10,8 +10,9 @@
 // What the board's pictures need from the rest of the game, in one place: the tuning asset,
 // the tile size and highlighting of the game controller, the level controller's camera fit,
 // fading and stash shadows, the screen manager's orientation, and the HUD's bars and stash
-// panel. Every read has a harmless answer when its owner is not in the scene (zero sizes, the
-// asset's defaults), so the board can be drawn by a tool or a test on its own.
+// panel (sliding the panel in goes through Core::GameHud::ShowStash). Every read has a harmless
+// answer when its owner is not in the scene (zero sizes, the asset's defaults), so the board can be
+// drawn by a tool or a test on its own.
 namespace Core::Visualization {
 
 // The HUD's side: sizes in screen pixels (unscaled), positions in world units. The HUD screen
@@ -27,8 +28,6 @@ public:
     virtual Platform::Vector2 StashSizeUnscaled() const = 0;
     virtual Platform::Vector3 StashVisiblePosition() const = 0;
     virtual Platform::Vector3 StashActualPosition() const = 0;
-    // Slides the stash panel in (and away again after its usual stay).
-    virtual void ShowStash() = 0;
 };
 
 void SetHudLayout(IHudLayout* layout);
