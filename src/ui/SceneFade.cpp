@@ -72,6 +72,10 @@ void SceneFade::LoadScene(const std::string& scene) {
     // Taps still reach the old scene while it is being covered; what must not react to them
     // asks IsLoading.
     SetBlocking(_canvasGroup, false);
+    // A change asked for while the previous scene is still being uncovered: that uncover must
+    // not end this change (its last step clears IsLoading), so it stops where it is.
+    _uncoverSequence.Kill(false);
+    _uncoverSequence = {};
 
     Platform::Ref<SceneFade> self(this);
     _coverSequence = Tweens::CreateSequence();
