@@ -298,13 +298,14 @@ void MockVisualizationController::Move(TileView& tileView, const std::vector<Vec
 }
 
 void MockVisualizationController::ShowEffect(Vector3 point) {
-    for (const auto& ref : _particleSystems) {
-        Platform::Render::ParticleSystem* system = ref.Get();
+    _effectRoutines.resize(_particleSystems.size());
+    for (size_t i = 0; i < _particleSystems.size(); ++i) {
+        Platform::Render::ParticleSystem* system = _particleSystems[i].Get();
         // A system whose object is active is already taken by a burst still waiting.
         if (system != nullptr && system->IsStopped() && !system->GetGameObject().ActiveSelf()) {
             system->GetGameObject().SetActive(true);
             const float delay = Links::Settings().PairRemovingEffectDuration;
-            _effectRoutines.push_back(StartRoutine(PlayEffect(ref, point, delay)));
+            _effectRoutines[i] = StartRoutine(PlayEffect(_particleSystems[i], point, delay));
             return;
         }
     }
@@ -327,10 +328,12 @@ Platform::Routine MockVisualizationController::PlayEffect(
 }
 
 void MockVisualizationController::DisableEffects() {
-    for (const auto handle : _effectRoutines) {
-        StopRoutine(handle);
+    for (auto& handle : _effectRoutines) {
+        if (handle) {
+            StopRoutine(handle);
+        }
+        handle = {};
     }
-    _effectRoutines.clear();
     for (const auto& ref : _particleSystems) {
         if (Platform::Render::ParticleSystem* system = ref.Get()) {
             system->GetGameObject().SetActive(false);
