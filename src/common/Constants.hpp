@@ -190,6 +190,8 @@ struct Constants {
         static constexpr const char* LevelParameter = "Level";
         // A chapter index in decimal.
         static constexpr const char* ChapterParameter = "Chapter";
+        static constexpr const char* DateParameter = "Date";
+        static constexpr const char* TilesParameter = "Tiles";
     };
 };
 
