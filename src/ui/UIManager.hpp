@@ -24,7 +24,21 @@ namespace Tessaro::UI {
 //
 // One manager is placed in each scene ("Menu", "Game", "Tutorial"); Instance() finds it. Its
 // rectangle fills the root canvas. The scene's template adds the screens and the default
-// screen before the manager starts; the manager opens the default screen at start.
+// screen before the manager starts; the manager opens the default screen at start:
+//
+//   auto& canvasRect = Platform::UI::CreateRect("Canvas");
+//   auto* canvas = canvasRect.GetGameObject().AddComponent<Platform::UI::Canvas>();
+//   auto& managerRect = Platform::UI::CreateRect("UIManager", &canvasRect.GetGameObject());
+//   managerRect.Stretch();
+//   auto* manager = managerRect.GetGameObject().AddComponent<UIManager>();
+//   manager->SetRootCanvas(canvas);
+//   auto& pauseRect = Platform::UI::CreateRect("Pause", &managerRect.GetGameObject());
+//   auto* pause = pauseRect.GetGameObject().AddComponent<UIPauseScreen>();
+//   pause->SetEdge(ScreenEdge::Bottom);   // and SetSafeArea, SetFade, SetEscapable...
+//   manager->AddScreen(pause);
+//   manager->SetDefaultScreen(hud);
+//
+// A screen without an input receiver gets one at Initialize.
 class UIManager : public SingletonComponent<UIManager> {
 public:
     static constexpr const char* TypeName = "UIManager";
