@@ -7,12 +7,12 @@
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/device/Device.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/testing/Headless.hpp"
 #include "platform/testing/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "ui/UIFade.hpp"
 #include "ui/UIManager.hpp"
 
 namespace WidgetTest {
@@ -44,6 +44,7 @@ protected:
     void TearDown() override {
         _screen.reset();
         _runner.reset();
+        Platform::Device::Reset();
     }
 
     void Step(int frames = 1) { _runner->Step(frames); }

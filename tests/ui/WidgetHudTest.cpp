@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "WidgetFixture.hpp"
+#include "platform/device/Device.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "ui/UIStash.hpp"
@@ -236,6 +237,17 @@ TEST_F(StashTest, RestingPlacesFollowTheOrientation) {
     // anchored position.
     ExpectNear(_stash->VisiblePosition(), {1080 - 150, 100}, "visible world point");
     ExpectNear(_stash->InvisiblePosition(), {1080 - 150, -100}, "hidden world point");
+}
+
+TEST_F(StashTest, TheHiddenPlaceClearsTheDisplaysBottomInset) {
+    // The phone's gesture bar: 60 pixels at the bottom, 60 canvas units at scale factor 1.
+    std::string error;
+    ASSERT_TRUE(Platform::Device::SelectProfile("phone", error)) << error;
+    Orient(Orientation::Portrait);
+    ExpectNear(_invisibleMarker->AnchoredPosition(), {300 / -2.4f, -160}, "portrait");
+    ExpectNear(_visibleMarker->AnchoredPosition(), {300 / -2.4f, 150}, "visible: the tab bar's y");
+    Orient(Orientation::Landscape);
+    ExpectNear(_invisibleMarker->AnchoredPosition(), {-150, -160}, "landscape");
 }
 
 TEST_F(StashTest, WorldPointsGoThroughTheMainCamera) {
