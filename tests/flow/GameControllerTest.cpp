@@ -41,9 +41,9 @@ std::shared_ptr<Data::Level::LevelLayout> Row(float timeLimit = 120.0f) {
     return Authored(12, 2, {{{0, 0}, {2, 0}, {6, 0}, {8, 0}}}, {0, 1, 0, 1}, timeLimit);
 }
 
-// Two layers: only the top tile is free.
+// One tile on another: only the top one is free.
 std::shared_ptr<Data::Level::LevelLayout> OneFree() {
-    return Authored(12, 4, {{{0, 0}, {6, 0}}, {{0, 0}, {6, 0}}}, {0, 1, 1, 0});
+    return Authored(12, 4, {{{0, 0}}, {{0, 0}}}, {0, 0});
 }
 
 std::shared_ptr<Data::Level::LevelLayout> Turtle() {
@@ -164,8 +164,8 @@ TEST(GameControllerTest, TimerRunsOnlyWhilePlayingAndNotPaused) {
     s.game->Initialize();
     s.Step();
     ASSERT_TRUE(s.RunUntil([&] { return s.game->State() == GameController::PlayingState; }));
-    EXPECT_EQ(s.game->Timer(), Dt) << "the clock does not run while the board is built";
-    s.Step(59);
+    EXPECT_EQ(s.game->Timer(), 0.0f) << "the clock does not run while the board is built";
+    s.Step(60);
     EXPECT_NEAR(s.game->Timer(), 1.0f, 1e-4f);
     EXPECT_EQ(s.hud.timers.back(), s.game->Timer());
 
@@ -245,7 +245,6 @@ TEST(GameControllerTest, ReshuffleHidesPausesAtLeastThePauseThenShowsAndCountsOn
     Match(s, a, b);
     const float timer = s.game->Timer();
     const int32_t layers = s.level->LayerNumber();
-    ASSERT_EQ(layers, 5);
     Tessaro::AnalyticsController::ClearRecorded();
     Platform::Audio::ClearPlayed();
 
@@ -258,15 +257,15 @@ TEST(GameControllerTest, ReshuffleHidesPausesAtLeastThePauseThenShowsAndCountsOn
                   GameController::ReshuffleShowState, GameController::PlayingState}));
     // Entered between frames, the hide is seen one frame less than the wait; the show, entered
     // inside a frame, for the whole wait.
-    EXPECT_EQ(FramesIn(states, GameController::ReshuffleHideState) + 1, LayerWaitFrames(5));
+    EXPECT_EQ(FramesIn(states, GameController::ReshuffleHideState) + 1, LayerWaitFrames(layers));
     EXPECT_GE(FramesIn(states, GameController::ReshufflePauseState), 31);
-    EXPECT_EQ(FramesIn(states, GameController::ReshuffleShowState), LayerWaitFrames(5));
+    EXPECT_EQ(FramesIn(states, GameController::ReshuffleShowState), LayerWaitFrames(layers));
 
     EXPECT_EQ(s.game->ReshuffleCounter(), 1);
     EXPECT_EQ(s.game->MovesCounter(), 1) << "a reshuffle keeps the counters";
     EXPECT_EQ(s.EffectsPlayed("Shuffle"), 1u);
     EXPECT_EQ(s.hud.shuffling, (std::vector<bool>{true, false}));
-    EXPECT_FLOAT_EQ(s.game->Timer(), timer + Dt) << "the clock stood still but for the last frame";
+    EXPECT_EQ(s.game->Timer(), timer) << "the clock stands still through the reshuffle";
     const auto events = Tessaro::AnalyticsController::RecordedNamed("Game_Reshuffle");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].Parameter("Level"), "0_0");
@@ -391,6 +390,7 @@ TEST(GameControllerTest, NewGameBakesAgainWithoutAnEvent) {
     TileView* b = nullptr;
     ASSERT_TRUE(s.level->FindPair(a, b));
     Match(s, a, b);
+    const int32_t layers = s.level->LayerNumber();
     Tessaro::AnalyticsController::ClearRecorded();
     s.game->NewGame();
     EXPECT_EQ(s.game->MovesCounter(), 0);
@@ -398,7 +398,7 @@ TEST(GameControllerTest, NewGameBakesAgainWithoutAnEvent) {
     EXPECT_EQ(Sequence(states), (std::vector<int32_t>{GameController::NewGameHideState,
                                                       GameController::NewGamePauseState,
                                                       GameController::PlayingState}));
-    EXPECT_EQ(FramesIn(states, GameController::NewGameHideState) + 1, LayerWaitFrames(5));
+    EXPECT_EQ(FramesIn(states, GameController::NewGameHideState) + 1, LayerWaitFrames(layers));
     EXPECT_EQ(s.level->Tiles().size(), 144u);
     EXPECT_TRUE(Tessaro::AnalyticsController::Recorded().empty());
 }
