@@ -21,9 +21,9 @@ namespace Tessaro {
 // first level of the next chapter, and after the last chapter chapter 0 again.
 //
 // The selection itself is stored by the progress store (Player); this class only repairs it on
-// the way in. A stored selection that the catalogue cannot serve (an unknown chapter, a
-// negative level, as a damaged progress file may hold) is repaired to chapter 0, level 0 and
-// logged, rather than failing the start-up.
+// the way in. A selection the catalogue cannot serve, as a damaged progress file may hold, is
+// repaired and logged as a warning rather than failing the start-up: an unknown chapter below
+// the last one selects chapter 0 and level 0, a negative level selects level 0.
 //
 // Created from the persistent template "Singletons/ResourcesManager" (registered on first use);
 // the progress store initialises it. Main thread only.
