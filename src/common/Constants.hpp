@@ -117,6 +117,8 @@ struct Constants {
         static constexpr const char* LevelSelect = "LEVEL_SELECT_TITLE";
         // Month name, filled with the month number 1-12.
         static constexpr const char* Month = "DD_MONTH_{0}";
+        // Name of a difficulty, filled with its numeric value.
+        static constexpr const char* Difficulty = "DIFFICULTY_{0}";
     };
 
     struct Device {

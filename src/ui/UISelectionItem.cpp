@@ -1,0 +1,11 @@
+#include "ui/UISelectionItem.hpp"
+
+namespace Tessaro::UI {
+
+void UISelectionItem::SetOn(bool value) {
+    if (_checkmark != nullptr) {
+        _checkmark->SetActive(value);
+    }
+}
+
+}  // namespace Tessaro::UI

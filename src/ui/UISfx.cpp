@@ -1,0 +1,35 @@
+#include "ui/UISfx.hpp"
+
+#include "services/AudioManager.hpp"
+
+namespace Tessaro::UI {
+
+void UISfx::Awake() {
+    Bind();
+}
+
+void UISfx::Start() {
+    Bind();
+}
+
+void UISfx::Bind() {
+    if (_button) {
+        return;
+    }
+    if (auto* button = GetComponent<Platform::UI::Button>()) {
+        _button = button;
+        button->OnClick().Add(this, &UISfx::HandleButtonClicked);
+    }
+}
+
+void UISfx::OnDestroy() {
+    if (Platform::UI::Button* button = _button.Get()) {
+        button->OnClick().Remove(this, &UISfx::HandleButtonClicked);
+    }
+}
+
+void UISfx::HandleButtonClicked() {
+    AudioManager::Instance().PlaySfx(_sfxName);
+}
+
+}  // namespace Tessaro::UI

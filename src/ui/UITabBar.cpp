@@ -1,0 +1,39 @@
+#include "ui/UITabBar.hpp"
+
+#include <stdexcept>
+
+#include "ui/UIFade.hpp"  // before the manager: its screens hold the backdrop by reference
+#include "ui/UIManager.hpp"
+
+namespace Tessaro::UI {
+
+Platform::UI::RectTransform& UITabBar::Rect() const {
+    if (_rectTransform != nullptr) {
+        return *_rectTransform;
+    }
+    Platform::UI::RectTransform* own = Platform::UI::AsRect(GetTransform());
+    if (own == nullptr) {
+        throw std::logic_error("UITabBar needs a UI rectangle");
+    }
+    return *own;
+}
+
+void UITabBar::SetSize(Platform::Vector2 size) {
+    Rect().SetSizeWithCurrentAnchors(Platform::UI::Axis::Horizontal, size.x);
+    Rect().SetSizeWithCurrentAnchors(Platform::UI::Axis::Vertical, size.y);
+}
+
+Platform::Vector2 UITabBar::SizeUnscaled() const {
+    return Size() * UIManager::Instance().ScaleFactor();
+}
+
+Platform::Vector3 UITabBar::SpriteSize() const {
+    if (_image == nullptr || !_image->GetSprite()) {
+        return {};
+    }
+    const Platform::Render::Sprite& sprite = *_image->GetSprite();
+    const Platform::Vector2 bounds = sprite.WorldSize();
+    return Platform::Vector3(bounds.x, bounds.y, 0.0f) * sprite.pixelsPerUnit;
+}
+
+}  // namespace Tessaro::UI
