@@ -22,10 +22,13 @@ T Number(const std::string& option, const std::string& text) {
 const char* Usage() {
     return "usage: twinstack [options]\n"
            "  --headless             draw into memory, without a window\n"
-           "  --scene NAME           the scene to start (uitest)\n"
+           "  --scene NAME           the scene to start: uitest (the default) or uidemo\n"
            "  --frames N             run N frames, then quit\n"
            "  --screenshot FILE      with --frames: write the last frame as PNG\n"
            "  --device NAME          desktop, phone, tablet or lowend\n"
+           "  --orientation NAME     portrait or landscape\n"
+           "  --screenshots DIR      write the uidemo scene in portrait and landscape, with\n"
+           "                         each dialog open, as PNG files into DIR, then quit\n"
            "  --data-dir DIR         keep this run's files in DIR\n"
            "  --content DIR          load the game's content from DIR\n"
            "  --seed N               make random choices reproducible\n";
@@ -33,6 +36,7 @@ const char* Usage() {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
+    bool sceneGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
@@ -47,6 +51,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.help = true;
         } else if (arg == "--scene") {
             line.scene = value();
+            sceneGiven = true;
         } else if (arg == "--frames") {
             line.frames = Number<int>(arg, value());
             if (*line.frames < 0) {
@@ -56,6 +61,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.screenshot = value();
         } else if (arg == "--device") {
             line.device = value();
+        } else if (arg == "--orientation") {
+            line.orientation = value();
+            if (line.orientation != "portrait" && line.orientation != "landscape") {
+                throw std::invalid_argument("--orientation is portrait or landscape, not \"" +
+                                            line.orientation + "\"");
+            }
+        } else if (arg == "--screenshots") {
+            line.screenshots = value();
         } else if (arg == "--data-dir") {
             line.dataDirectory = value();
         } else if (arg == "--content") {
@@ -68,6 +81,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!line.screenshot.empty() && !line.frames) {
         throw std::invalid_argument("--screenshot needs --frames");
+    }
+    if (!line.screenshots.empty()) {
+        if (sceneGiven && line.scene != "uidemo") {
+            throw std::invalid_argument("--screenshots writes the uidemo scene only");
+        }
+        if (line.frames) {
+            throw std::invalid_argument("--screenshots runs its own frames: no --frames");
+        }
+        line.scene = "uidemo";
     }
     return line;
 }

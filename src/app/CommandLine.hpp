@@ -13,6 +13,8 @@ struct CommandLine {
     std::optional<int> frames;       // run this many frames, then stop
     std::string screenshot;          // after the frames, write the last one here
     std::string device = "desktop";  // window size, DPI and insets of a device profile
+    std::string orientation;         // "portrait" or "landscape"; empty: the window's own
+    std::string screenshots;         // write the demo's screenshots into this folder, then stop
     std::string dataDirectory;
     std::string contentRoot;
     std::optional<uint32_t> seed;

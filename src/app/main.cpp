@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "app/CommandLine.hpp"
-#include "app/UiTestScene.hpp"
+#include "app/Startup.hpp"
+#include "app/UiDemoScene.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
@@ -61,16 +62,28 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
     Platform::Input::Attach();
     Platform::Audio::Init({.forceSilent = line.headless});
 
-    App::RegisterUiTestScene();
+    const App::WindowBridge bridge;
+    if (!line.orientation.empty()) {
+        // Turns the window (or the headless surface) to that aspect before the first frame.
+        Platform::Device::SetOrientation(line.orientation == "landscape"
+                                             ? Platform::Device::Orientation::LandscapeLeft
+                                             : Platform::Device::Orientation::Portrait);
+    }
+    App::RegisterTemplatesAndScenes();
     if (!Platform::SceneManager::IsRegistered(line.scene)) {
         std::cerr << "twinstack: no scene \"" << line.scene << "\"\n";
         Platform::Runtime::Shutdown();
         return 2;
     }
-    Platform::SceneManager::LoadScene(line.scene);
-
     int status = 0;
-    if (line.frames) {
+    if (!line.screenshots.empty()) {
+        const auto written = App::WriteUiDemoScreenshots(line.screenshots);
+        for (const std::string& path : written) {
+            std::cout << path << "\n";
+        }
+        status = written.empty() ? 1 : 0;
+    } else if (line.frames) {
+        Platform::SceneManager::LoadScene(line.scene);
         // The scene loads at the end of the first frame; then the asked frames run.
         Platform::Runtime::StepFrame();
         for (int i = 0; i < *line.frames; ++i) {
@@ -80,6 +93,7 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
             status = 1;
         }
     } else {
+        Platform::SceneManager::LoadScene(line.scene);
         // Nothing tweening, no routine waiting, no particle flying and no finger down: wait for
         // the next event instead of drawing the same frame again.
         // While idle a frame still runs every few seconds, for logic that counts time in Update.

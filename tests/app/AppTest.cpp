@@ -17,11 +17,19 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesNonsense) {
     EXPECT_EQ(line.screenshot, "out.png");
     EXPECT_EQ(line.device, "phone");
     EXPECT_EQ(line.seed, 7u);
+    const auto shots = App::ParseCommandLine(
+        {"--headless", "--device", "phone", "--orientation", "landscape", "--screenshots", "d"});
+    EXPECT_EQ(shots.orientation, "landscape");
+    EXPECT_EQ(shots.screenshots, "d");
+    EXPECT_EQ(shots.scene, "uidemo");  // the scene the screenshots show
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--frames"},
                                                {"--frames", "x"},
                                                {"--frames", "-1"},
                                                {"--screenshot", "a.png"},
+                                               {"--orientation", "sideways"},
+                                               {"--screenshots", "dir", "--scene", "uitest"},
+                                               {"--screenshots", "dir", "--frames", "3"},
                                                {"--bogus"}}) {
         EXPECT_THROW(App::ParseCommandLine(bad), std::invalid_argument) << bad.front();
     }
