@@ -174,6 +174,9 @@ struct Constants {
         static constexpr const char* UserStarsProperty = "stars";
         static constexpr const char* UserConsentAdsProperty = "consent_ads";
         // Parameter names ("Level", "Date", "Time"...) are added by the features that log them.
+        static constexpr const char* LevelParameter = "Level";
+        static constexpr const char* DateParameter = "Date";
+        static constexpr const char* TilesParameter = "Tiles";
     };
 };
 
