@@ -71,6 +71,10 @@ struct Constants {
         static constexpr const char* WinCount = "WinCount";
         // Localization term of a tutorial step, filled with the step index.
         static constexpr const char* TutorialStep = "TUTORIAL_STEP_{0}";
+        // Name of the progress file.
+        static constexpr const char* PlayerData = "PlayerData";
+        // Key of a month's daily results: the month as "yyyy-MM", filled with year and month.
+        static constexpr const char* MonthKey = "{0:0000}-{1:00}";
     };
 
     // Keys of the player's settings in the preference store.
@@ -107,6 +111,14 @@ struct Constants {
         static constexpr const char* Daily = "Daily";
         static constexpr const char* Atlases = "Atlases";
         static constexpr const char* Skins = "Skins/";
+        // A level layout: chapter path, the "Levels" folder, level index (two digits at least).
+        static constexpr const char* LevelPath = "{0}/{1}/{2:00}";
+        // A chapter's previews folder: chapter path and the "Previews" folder.
+        static constexpr const char* PreviewsPath = "{0}/{1}";
+        // A daily challenge layout: the "Daily" folder and the day's name.
+        static constexpr const char* DailyPath = "{0}/{1}";
+        // The name of a day's layout, filled with year, month and day.
+        static constexpr const char* DailyName = "{0}_{1:00}_{2:00}";
     };
 
     // Localization terms and term formats.
@@ -174,9 +186,12 @@ struct Constants {
         static constexpr const char* UserStarsProperty = "stars";
         static constexpr const char* UserConsentAdsProperty = "consent_ads";
         // Parameter names ("Level", "Date", "Time"...) are added by the features that log them.
+        // The level ("{chapter}_{level}") or, for a month of daily challenges, "yyyy-MM".
         static constexpr const char* LevelParameter = "Level";
         static constexpr const char* DateParameter = "Date";
         static constexpr const char* TilesParameter = "Tiles";
+        // A chapter index in decimal.
+        static constexpr const char* ChapterParameter = "Chapter";
     };
 };
 

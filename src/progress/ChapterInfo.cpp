@@ -2,12 +2,39 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/Constants.hpp"
+#include "platform/localization/Format.hpp"
+
 namespace Tessaro {
 
 std::string ChapterInfo::ToString() const {
     return "Path: " + Path + "; Index: " + std::to_string(Index) +
            "; LevelsCount: " + std::to_string(LevelsCount) +
            "; Difficulty: " + Tessaro::ToString(Difficulty);
+}
+
+std::string ChapterInfo::PreviewsFolder() const {
+    return Platform::Localization::Format(Constants::Resources::PreviewsPath, Path,
+                                          Constants::Resources::Previews);
+}
+
+void ChapterInfo::LoadPreviews() {
+    UnloadPreviews();
+    const std::string folder = PreviewsFolder();
+    using Loader = Platform::Resources::Loader<Platform::Render::Sprite>;
+    for (const std::string& name : Platform::Resources::ListFolder(folder, Loader::Extension)) {
+        std::string path = folder + "/" + name;
+        Previews.push_back(Platform::Resources::Load<Platform::Render::Sprite>(path));
+        _previewPaths.push_back(std::move(path));
+    }
+}
+
+void ChapterInfo::UnloadPreviews() {
+    for (const std::string& path : _previewPaths) {
+        Platform::Resources::Release<Platform::Render::Sprite>(path);
+    }
+    _previewPaths.clear();
+    Previews.clear();
 }
 
 ChapterInfoReadResult ReadChapterInfo(std::string_view bytes, const std::string& name) {

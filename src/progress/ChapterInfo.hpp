@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/Sprite.hpp"
 #include "platform/resources/Resources.hpp"
 #include "progress/Enumerations.hpp"
 
@@ -20,8 +21,23 @@ struct ChapterInfo {
     int32_t LevelsCount = 0;
     int32_t RequiredStars = 0;
     Tessaro::Difficulty Difficulty = Tessaro::Difficulty::Easy;
+    // The preview pictures of the levels, filled by LoadPreviews: every picture of the folder
+    // "{Path}/Previews" in file-name order, entry i showing level i. A picture that cannot be
+    // read keeps its place as none (logged), so the entries after it still match their levels.
+    std::vector<std::shared_ptr<Platform::Render::Sprite>> Previews;
 
     std::string ToString() const;
+
+    // The folder of the previews, "{Path}/Previews".
+    std::string PreviewsFolder() const;
+    // Replaces Previews with the pictures of the previews folder; a chapter without that folder
+    // gets none, quietly (its previews have not been made yet).
+    void LoadPreviews();
+    // Releases every picture of Previews and empties the list.
+    void UnloadPreviews();
+
+private:
+    std::vector<std::string> _previewPaths;
 };
 
 struct ChapterInfoReadResult {

@@ -1,0 +1,385 @@
+#include "progress/Player.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+#include "common/Constants.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Templates.hpp"
+#include "platform/localization/Format.hpp"
+#include "platform/storage/Iso8601.hpp"
+#include "progress/ResourcesManager.hpp"
+#include "progress/Settings.hpp"
+#include "services/AppController.hpp"
+
+namespace Tessaro {
+
+namespace {
+
+constexpr const char* TemplatePath = "Singletons/Player";
+constexpr int32_t MaxStars = Constants::Player::MaxStarsPerLevel;
+
+// A stored record as it is on disk, so that a damaged one can be read as far as it goes.
+struct StoredRecord {
+    nlohmann::json value;
+};
+void from_json(const nlohmann::json& json, StoredRecord& record) {
+    record.value = json;
+}
+
+Tessaro::AnalyticsController& Analytics() {
+    return MobileExtensions::AppController::AnalyticsController();
+}
+
+void CheckStars(int32_t stars) {
+    if (stars < 0 || stars > MaxStars) {
+        throw std::out_of_range("Player: " + std::to_string(stars) + " stars are not 0 to " +
+                                std::to_string(MaxStars));
+    }
+}
+
+LevelData& Entry(ChapterData& record, int32_t index, const std::string& key) {
+    if (index < 0 || static_cast<size_t>(index) >= record.Levels.size()) {
+        throw std::out_of_range("Player: the record \"" + key + "\" has no entry " +
+                                std::to_string(index));
+    }
+    return record.Levels[static_cast<size_t>(index)];
+}
+
+int32_t DaysInMonth(std::chrono::year_month_day date) {
+    if (!date.ok()) {
+        throw std::out_of_range("Player: " + Platform::Storage::FormatDate(date) +
+                                " is not a calendar date");
+    }
+    return static_cast<int32_t>(
+        static_cast<unsigned>((date.year() / date.month() / std::chrono::last).day()));
+}
+
+// The selected daily date is a local date and time; it is kept as ISO-8601 text without a zone
+// ("2026-12-23T10:15:00"), since it names the player's calendar day, not an instant.
+std::string FormatLocal(Platform::Clock::LocalTime time) {
+    std::string text = Platform::Storage::FormatDateTime(
+        std::chrono::sys_time<Platform::Clock::LocalTime::duration>(time.time_since_epoch()));
+    if (text.ends_with('Z')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::optional<Platform::Clock::LocalTime> ParseLocal(const std::string& text) {
+    auto parsed =
+        Platform::Storage::ParseDateTime<Platform::Clock::LocalTime::duration>(text + "Z");
+    if (!parsed) {
+        parsed = Platform::Storage::ParseDateTime<Platform::Clock::LocalTime::duration>(text);
+    }
+    if (!parsed) {
+        return std::nullopt;
+    }
+    return Platform::Clock::LocalTime(parsed->time_since_epoch());
+}
+
+}  // namespace
+
+Player& Player::Instance() {
+    if (!Instantiated() && !Platform::Templates::Exists(TemplatePath)) {
+        RegisterPlayerTemplate();
+    }
+    return SingletonComponent<Player>::Instance();
+}
+
+Platform::Storage::SaveFile& Player::PlayerData() const {
+    if (!_playerData) {
+        _playerData = std::make_unique<Platform::Storage::SaveFile>(Constants::Player::PlayerData);
+    }
+    return *_playerData;
+}
+
+void Player::Init() {
+    _playerData = std::make_unique<Platform::Storage::SaveFile>(Constants::Player::PlayerData);
+    ResourcesManager& catalogue = ResourcesManager::Instance();
+    catalogue.Init();
+    int64_t total = 0;
+    for (const int32_t index : catalogue.GetAllIndexes()) {
+        total += GetChapter(index).Stars();
+    }
+    _totalStars =
+        static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+    UnlockAllChapters();
+}
+
+template <class T>
+void Player::Store(const char* key, const T& value) {
+    Platform::Storage::SaveFile& file = PlayerData();
+    file.Save(key, value);
+    file.Sync();
+}
+
+int32_t Player::ChapterIndex() const {
+    return PlayerData().Load<int32_t>(Constants::Player::ChapterIndex, 0);
+}
+
+void Player::SetChapterIndex(int32_t value) {
+    Store(Constants::Player::ChapterIndex, value);
+}
+
+int32_t Player::LevelIndex() const {
+    return PlayerData().Load<int32_t>(Constants::Player::LevelIndex, 0);
+}
+
+void Player::SetLevelIndex(int32_t value) {
+    Store(Constants::Player::LevelIndex, value);
+}
+
+Player::LocalTime Player::SelectedDaily() const {
+    const auto text = PlayerData().TryLoad<std::string>(Constants::Player::SelectedDaily);
+    if (text) {
+        if (auto time = ParseLocal(*text)) {
+            return *time;
+        }
+        Platform::Log::Write(Platform::Log::Severity::Warning,
+                             "Player: " + PlayerData().Path() + ": \"" +
+                                 std::string(Constants::Player::SelectedDaily) + "\" holds \"" +
+                                 *text + "\", which is no date and time; using today");
+    }
+    return Platform::Clock::LocalNow();
+}
+
+std::chrono::year_month_day Player::SelectedDailyDate() const {
+    return std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(SelectedDaily()));
+}
+
+void Player::SetSelectedDaily(LocalTime value) {
+    Store(Constants::Player::SelectedDaily, FormatLocal(value));
+}
+
+bool Player::ClassicSelected() const {
+    return ChapterIndex() == Constants::Player::ClassicIndex;
+}
+
+int32_t Player::WinCount() const {
+    return PlayerData().Load<int32_t>(Constants::Player::WinCount, 0);
+}
+
+void Player::SetWinCount(int32_t value) {
+    Store(Constants::Player::WinCount, value);
+    if (value >= Constants::Player::WinsToEventCount && !Settings::HasSentTenWinsEvent()) {
+        Settings::SetHasSentTenWinsEvent(true);
+        Analytics().LogEvent(Constants::Analytics::Win10);
+    }
+}
+
+std::optional<ChapterData> Player::LoadRecord(const std::string& key, int32_t count,
+                                              bool newEntriesUnlocked) {
+    Platform::Storage::SaveFile& file = PlayerData();
+    const std::optional<StoredRecord> stored = file.TryLoad<StoredRecord>(key);
+    if (!stored) {
+        return std::nullopt;
+    }
+    ChapterDataReadResult read = ReadChapterData(stored->value, MaxStars);
+    const std::string where = "Player: " + file.Path() + ": record \"" + key + "\" ";
+    if (!read.data) {
+        Platform::Log::Write(Platform::Log::Severity::Error,
+                             where + read.problems.front() + "; starting it afresh");
+        return std::nullopt;
+    }
+    ChapterData& record = *read.data;
+    bool changed = false;
+    if (!read.problems.empty()) {
+        std::string message = where + "was damaged and is repaired:";
+        for (const std::string& problem : read.problems) {
+            message += " " + problem + ";";
+        }
+        message.pop_back();
+        Platform::Log::Write(Platform::Log::Severity::Warning, message);
+        changed = true;
+    }
+    const size_t before = record.Levels.size();
+    if (before < static_cast<size_t>(std::max(count, 0))) {
+        // Levels added since the record was made: they open one after another as before.
+        for (size_t i = before; i < static_cast<size_t>(count); ++i) {
+            LevelData entry;
+            entry.Unlocked = newEntriesUnlocked || i == 0 || record.Levels[i - 1].Stars > 0;
+            record.Levels.push_back(entry);
+        }
+        Platform::Log::Write(Platform::Log::Severity::Log,
+                             where + "had " + std::to_string(before) + " entries for " +
+                                 std::to_string(count) + "; extended");
+        changed = true;
+    }
+    if (changed) {
+        StoreRecord(key, record);
+    }
+    return std::move(read.data);
+}
+
+void Player::StoreRecord(const std::string& key, const ChapterData& record) {
+    Platform::Storage::SaveFile& file = PlayerData();
+    file.Save(key, record);
+    file.Sync();
+}
+
+ChapterData Player::GetChapter(int32_t chapterIndex) {
+    const ChapterInfo& info = ResourcesManager::Instance().GetChapter(chapterIndex);
+    const std::string key = ChapterKey(chapterIndex);
+    if (std::optional<ChapterData> stored = LoadRecord(key, info.LevelsCount, false)) {
+        return std::move(*stored);
+    }
+    ChapterData record;
+    record.Levels.resize(static_cast<size_t>(std::max(info.LevelsCount, 0)));
+    if (!record.Levels.empty()) {
+        record.Levels.front().Unlocked = true;
+    }
+    StoreRecord(key, record);
+    return record;
+}
+
+LevelData Player::GetLevel(int32_t chapterIndex, int32_t levelIndex) {
+    ChapterData record = GetChapter(chapterIndex);
+    return Entry(record, levelIndex, ChapterKey(chapterIndex));
+}
+
+void Player::UpdateProgress(int32_t chapterIndex, int32_t levelIndex, float time, int32_t stars) {
+    CheckStars(stars);
+    const std::string key = ChapterKey(chapterIndex);
+    ChapterData record = GetChapter(chapterIndex);
+    LevelData& entry = Entry(record, levelIndex, key);
+    if (entry.Stars < stars) {
+        _totalStars += stars - entry.Stars;
+        Analytics().UpdateUserStarsProperty(_totalStars);
+        entry.Stars = stars;
+    }
+    if (time < entry.BestTime) {
+        entry.BestTime = time;
+    }
+    StoreRecord(key, record);
+}
+
+ChapterData Player::GetDaily(std::chrono::year_month_day date) {
+    const int32_t days = DaysInMonth(date);
+    const std::string key = MonthKey(date);
+    if (std::optional<ChapterData> stored = LoadRecord(key, days, true)) {
+        return std::move(*stored);
+    }
+    ChapterData record;
+    LevelData day;
+    day.Unlocked = true;
+    record.Levels.assign(static_cast<size_t>(days), day);
+    StoreRecord(key, record);
+    return record;
+}
+
+void Player::UpdateDailyProgress(std::chrono::year_month_day date, float time, int32_t stars) {
+    CheckStars(stars);
+    const int32_t days = DaysInMonth(date);
+    const std::string key = MonthKey(date);
+    ChapterData record = GetDaily(date);
+    LevelData& entry =
+        Entry(record, static_cast<int32_t>(static_cast<unsigned>(date.day())) - 1, key);
+    if (time < entry.BestTime) {
+        entry.BestTime = time;
+    }
+    entry.Stars = stars;
+    StoreRecord(key, record);
+    if (record.Stars() >= days && !record.IsCompleted) {
+        record.IsCompleted = true;
+        StoreRecord(key, record);
+        Analytics().LogEvent(Constants::Analytics::DailyCompleted,
+                             {AnalyticsParameter(Constants::Analytics::LevelParameter, key)});
+    }
+}
+
+void Player::UnlockLevel(int32_t chapterIndex, int32_t levelIndex) {
+    const std::string key = ChapterKey(chapterIndex);
+    ChapterData record = GetChapter(chapterIndex);
+    Entry(record, levelIndex, key).Unlocked = true;
+    StoreRecord(key, record);
+    Analytics().LogEvent(
+        Constants::Analytics::LevelUnlocked,
+        {AnalyticsParameter(Constants::Analytics::LevelParameter, LevelParameter())});
+}
+
+bool Player::IsLevelInChapterBounds(int32_t chapterIndex, int32_t levelIndex) const {
+    return levelIndex >= 0 &&
+           levelIndex < ResourcesManager::Instance().GetChapter(chapterIndex).LevelsCount;
+}
+
+bool Player::IsLevelUnlocked(int32_t chapterIndex, int32_t levelIndex) {
+    return GetLevel(chapterIndex, levelIndex).Unlocked;
+}
+
+bool Player::HasEnoughStarsForChapter(int32_t chapterIndex) const {
+    return _totalStars >= ResourcesManager::Instance().GetChapter(chapterIndex).RequiredStars;
+}
+
+bool Player::DoesChapterExist(int32_t chapterIndex) const {
+    const ResourcesManager& catalogue = ResourcesManager::Instance();
+    return chapterIndex < catalogue.ChaptersCount() && catalogue.HasChapter(chapterIndex);
+}
+
+bool Player::IsChapterCompleted(int32_t chapterIndex) {
+    const int32_t count = ResourcesManager::Instance().GetChapter(chapterIndex).LevelsCount;
+    ChapterData record = GetChapter(chapterIndex);
+    // Only the chapter's current levels count (a record may be longer after content changes).
+    const auto end = record.Levels.begin() + std::min<ptrdiff_t>(count, std::ssize(record.Levels));
+    const auto progress = static_cast<int32_t>(std::count_if(
+        record.Levels.begin(), end, [](const LevelData& level) { return level.Stars > 0; }));
+    if (progress == count && !record.IsCompleted) {
+        record.IsCompleted = true;
+        StoreRecord(ChapterKey(chapterIndex), record);
+        Analytics().LogEvent(Constants::Analytics::ChapterCompleted,
+                             {AnalyticsParameter(Constants::Analytics::ChapterParameter,
+                                                 std::to_string(chapterIndex))});
+    }
+    return progress == count;
+}
+
+bool Player::IsChapterUnlocked(int32_t chapterIndex) {
+    return GetChapter(chapterIndex).IsUnlocked;
+}
+
+void Player::UnlockAllChapters() {
+    for (const int32_t index : ResourcesManager::Instance().GetAllIndexes()) {
+        ChapterData record = GetChapter(index);
+        // An open chapter stays as stored: nothing to write.
+        if (!record.IsUnlocked) {
+            record.IsUnlocked = true;
+            StoreRecord(ChapterKey(index), record);
+        }
+        OnChapterUnlocked.Raise(index);
+    }
+}
+
+int32_t Player::GetIncompletedLevelIndex(int32_t chapterIndex) {
+    const ChapterData record = GetChapter(chapterIndex);
+    for (size_t i = 0; i < record.Levels.size(); ++i) {
+        if (record.Levels[i].Unlocked && record.Levels[i].Stars == 0) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+std::string Player::ChapterKey(int32_t chapterIndex) const {
+    return Platform::Localization::Format(
+        Constants::Player::ChapterKey,
+        ResourcesManager::Instance().GetChapter(chapterIndex).SaveIndex);
+}
+
+std::string Player::MonthKey(std::chrono::year_month_day date) {
+    return Platform::Localization::Format(Constants::Player::MonthKey,
+                                          static_cast<int>(date.year()),
+                                          static_cast<unsigned>(date.month()));
+}
+
+std::string Player::LevelParameter() const {
+    return Platform::Localization::Format("{0}_{1}", ChapterIndex(), LevelIndex());
+}
+
+void RegisterPlayerTemplate() {
+    Platform::Templates::Register(TemplatePath, [](Platform::GameObject& root) {
+        root.AddComponent<Player>()->Persistent = true;
+    });
+}
+
+}  // namespace Tessaro

@@ -1,0 +1,205 @@
+#include "progress/ResourcesManager.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "board/LayoutFile.hpp"
+#include "common/Constants.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Templates.hpp"
+#include "platform/localization/Format.hpp"
+#include "platform/resources/Resources.hpp"
+#include "progress/Player.hpp"
+
+namespace Tessaro {
+
+namespace {
+constexpr const char* TemplatePath = "Singletons/ResourcesManager";
+
+void Warn(const std::string& message) {
+    Platform::Log::Write(Platform::Log::Severity::Warning, "ResourcesManager: " + message);
+}
+}  // namespace
+
+ResourcesManager& ResourcesManager::Instance() {
+    if (!Instantiated() && !Platform::Templates::Exists(TemplatePath)) {
+        RegisterResourcesManagerTemplate();
+    }
+    return SingletonComponent<ResourcesManager>::Instance();
+}
+
+void ResourcesManager::Init() {
+    for (auto& [index, chapter] : _chapters) {
+        chapter.UnloadPreviews();
+    }
+    _chapters.clear();
+    const std::string folder = Constants::Resources::Infos;
+    using Loader = Platform::Resources::Loader<ChapterInfo>;
+    for (const std::string& name : Platform::Resources::ListFolder(folder, Loader::Extension)) {
+        const auto info = Platform::Resources::Load<ChapterInfo>(folder + "/" + name);
+        if (!info) {
+            continue;  // logged by the resource layer
+        }
+        if (HasChapter(info->Index)) {
+            Platform::Log::Write(Platform::Log::Severity::Error,
+                                 "ResourcesManager: " + folder + "/" + name + ": Index " +
+                                     std::to_string(info->Index) +
+                                     " is already taken by another chapter; left out");
+            continue;
+        }
+        ChapterInfo chapter = *info;
+        chapter.Previews.clear();
+        _chapters.emplace_back(chapter.Index, std::move(chapter));
+    }
+    Player& player = Player::Instance();
+    SetChapterIndex(player.ChapterIndex());
+    SetLevelIndex(player.LevelIndex());
+}
+
+int32_t ResourcesManager::ChaptersCount() const {
+    return static_cast<int32_t>(std::count_if(_chapters.begin(), _chapters.end(),
+                                              [](const auto& entry) { return entry.first >= 0; }));
+}
+
+std::vector<int32_t> ResourcesManager::GetAllIndexes() const {
+    std::vector<int32_t> indexes;
+    indexes.reserve(_chapters.size());
+    for (const auto& [index, chapter] : _chapters) {
+        indexes.push_back(index);
+    }
+    return indexes;
+}
+
+std::vector<std::pair<int32_t, ChapterInfo>>::iterator ResourcesManager::Find(int32_t index) {
+    return std::find_if(_chapters.begin(), _chapters.end(),
+                        [index](const auto& entry) { return entry.first == index; });
+}
+
+std::vector<std::pair<int32_t, ChapterInfo>>::const_iterator ResourcesManager::Find(
+    int32_t index) const {
+    return std::find_if(_chapters.begin(), _chapters.end(),
+                        [index](const auto& entry) { return entry.first == index; });
+}
+
+bool ResourcesManager::HasChapter(int32_t index) const {
+    return Find(index) != _chapters.end();
+}
+
+ChapterInfo& ResourcesManager::GetChapter(int32_t index) {
+    const auto found = Find(index);
+    if (found == _chapters.end()) {
+        throw std::out_of_range("ResourcesManager: no chapter with index " + std::to_string(index));
+    }
+    return found->second;
+}
+
+const ChapterInfo& ResourcesManager::GetChapter(int32_t index) const {
+    const auto found = Find(index);
+    if (found == _chapters.end()) {
+        throw std::out_of_range("ResourcesManager: no chapter with index " + std::to_string(index));
+    }
+    return found->second;
+}
+
+int32_t ResourcesManager::ChapterIndex() const {
+    return Player::Instance().ChapterIndex();
+}
+
+void ResourcesManager::SetChapterIndex(int32_t value) {
+    Player& player = Player::Instance();
+    if (value > ChaptersCount() - 1) {
+        // Past the last chapter: start over at the first.
+        player.SetLevelIndex(0);
+        value = 0;
+    } else if (!HasChapter(value)) {
+        Warn("no chapter with index " + std::to_string(value) + "; selecting chapter 0");
+        player.SetLevelIndex(0);
+        value = 0;
+    }
+    if (!HasChapter(value)) {
+        throw std::logic_error("ResourcesManager: the catalogue has no chapter 0");
+    }
+    const int32_t current = player.ChapterIndex();
+    if (value != current) {
+        if (HasChapter(current)) {
+            GetChapter(current).UnloadPreviews();
+        }
+        SetLevelIndex(0);
+    }
+    GetChapter(value).LoadPreviews();
+    player.SetChapterIndex(value);
+}
+
+int32_t ResourcesManager::LevelIndex() const {
+    return Player::Instance().LevelIndex();
+}
+
+void ResourcesManager::SetLevelIndex(int32_t value) {
+    Player& player = Player::Instance();
+    if (value < 0) {
+        Warn("no level with index " + std::to_string(value) + "; selecting level 0");
+        value = 0;
+    }
+    const int32_t chapter = player.ChapterIndex();
+    if (HasChapter(chapter) && value > GetChapter(chapter).LevelsCount - 1) {
+        // Past the chapter's last level: the first level of the next chapter.
+        SetChapterIndex(chapter + 1);
+        value = 0;
+    }
+    player.SetLevelIndex(value);
+}
+
+std::shared_ptr<Data::Level::LevelLayout> ResourcesManager::GetLevel() {
+    const std::string path = LevelPath(GetChapter(ChapterIndex()), LevelIndex());
+    _loadedLevel = Platform::Resources::Load<Data::Level::LevelLayout>(path);
+    return _loadedLevel;
+}
+
+std::shared_ptr<Data::Level::LevelLayout> ResourcesManager::GetDailyChallenge(
+    std::chrono::year_month_day date) {
+    Player::Instance().SetSelectedDaily(Platform::Clock::LocalTime(std::chrono::local_days(date)));
+    _loadedLevel = Platform::Resources::Load<Data::Level::LevelLayout>(DailyPath(date));
+    return _loadedLevel;
+}
+
+std::shared_ptr<Platform::Render::Sprite> ResourcesManager::GetLevelPreview(int32_t index) const {
+    const ChapterInfo& chapter = GetChapter(ChapterIndex());
+    if (index < 0 || index >= chapter.LevelsCount) {
+        throw std::out_of_range("ResourcesManager: chapter " + std::to_string(chapter.Index) +
+                                " has no level " + std::to_string(index));
+    }
+    const auto entry = static_cast<size_t>(index);
+    return entry < chapter.Previews.size() ? chapter.Previews[entry] : nullptr;
+}
+
+void ResourcesManager::SetLoadedLevel(std::shared_ptr<Data::Level::LevelLayout> level) {
+    _loadedLevel = std::move(level);
+}
+
+std::string ResourcesManager::LevelPath(const ChapterInfo& chapter, int32_t levelIndex) {
+    return Platform::Localization::Format(Constants::Resources::LevelPath, chapter.Path,
+                                          Constants::Resources::Levels, levelIndex);
+}
+
+std::string ResourcesManager::DailyPath(std::chrono::year_month_day date) {
+    const std::string name = Platform::Localization::Format(
+        Constants::Resources::DailyName, static_cast<int>(date.year()),
+        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return Platform::Localization::Format(Constants::Resources::DailyPath,
+                                          Constants::Resources::Daily, name);
+}
+
+void ResourcesManager::OnDestroy() {
+    SingletonComponent<ResourcesManager>::OnDestroy();
+    for (auto& [index, chapter] : _chapters) {
+        chapter.UnloadPreviews();
+    }
+}
+
+void RegisterResourcesManagerTemplate() {
+    Platform::Templates::Register(TemplatePath, [](Platform::GameObject& root) {
+        root.AddComponent<ResourcesManager>()->Persistent = true;
+    });
+}
+
+}  // namespace Tessaro

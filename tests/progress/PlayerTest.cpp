@@ -1,0 +1,460 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.hpp"
+#include "progress/ProgressFixture.hpp"
+#include "progress/Settings.hpp"
+
+namespace {
+
+using namespace std::chrono;
+using Platform::Log::Capture;
+using Platform::Log::Severity;
+using ProgressTests::ProgressTest;
+using Tessaro::AnalyticsController;
+using Tessaro::ChapterData;
+using Tessaro::LevelData;
+using Tessaro::Player;
+
+constexpr float Never = std::numeric_limits<float>::max();
+
+using PlayerTest = ProgressTest;
+
+TEST_F(PlayerTest, AFreshInstallReadsTheDefaultsAndInitOpensEveryChapterAtItsFirstLevel) {
+    Player& player = Player::Instance();
+    EXPECT_EQ(player.ChapterIndex(), 0);
+    EXPECT_EQ(player.LevelIndex(), 0);
+    EXPECT_EQ(player.WinCount(), 0);
+    EXPECT_FALSE(player.ClassicSelected());
+    EXPECT_EQ(player.SelectedDaily(), Platform::Clock::LocalNow());
+    EXPECT_EQ(player.SelectedDailyDate(), 2026y / March / 5);
+
+    std::vector<int32_t> unlocked;
+    player.OnChapterUnlocked.Add([&](int32_t index) { unlocked.push_back(index); });
+    player.Init();
+
+    const std::vector<int32_t> indexes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1};
+    EXPECT_EQ(Catalogue().GetAllIndexes(), indexes);
+    EXPECT_EQ(unlocked, indexes);
+    EXPECT_EQ(player.TotalStars(), 0);
+    for (const int32_t index : indexes) {
+        SCOPED_TRACE(index);
+        const std::string key = std::to_string(index) + "_Chapter";
+        EXPECT_EQ(player.ChapterKey(index), key);
+        const nlohmann::json stored = OnDisk(DataFile(), key);
+        ASSERT_TRUE(stored.is_object());
+        EXPECT_EQ(stored["IsUnlocked"], true);
+        EXPECT_EQ(stored["IsCompleted"], false);
+        const ChapterData record = player.GetChapter(index);
+        ASSERT_EQ(record.Levels.size(), 24u);
+        EXPECT_TRUE(record.IsUnlocked);
+        EXPECT_TRUE(player.IsChapterUnlocked(index));
+        for (size_t level = 0; level < record.Levels.size(); ++level) {
+            EXPECT_EQ(record.Levels[level], (LevelData{Never, 0, level == 0})) << level;
+        }
+        EXPECT_EQ(player.GetIncompletedLevelIndex(index), 0);
+    }
+    // The catalogue stored the selection it checked; the rest is only stored once set.
+    EXPECT_EQ(OnDisk(DataFile(), "ChapterIndex"), 0);
+    EXPECT_EQ(OnDisk(DataFile(), "LevelIndex"), 0);
+    for (const char* key : {"SelectedDaily", "WinCount"}) {
+        EXPECT_FALSE(player.PlayerData().KeyExists(key)) << key;
+    }
+    EXPECT_EQ(player.SelectedDaily(), Platform::Clock::LocalNow());
+}
+
+TEST_F(PlayerTest, EveryKeyComesBackAfterARestart) {
+    Player& player = Start();
+    const Player::LocalTime daily = Player::LocalTime(local_days{2025y / November / 20} +
+                                                      hours{18} + minutes{30} + seconds{15});
+    player.SetChapterIndex(3);
+    player.SetLevelIndex(5);
+    player.SetSelectedDaily(daily);
+    player.SetWinCount(4);
+    player.UpdateProgress(2, 4, 61.0f, 2);
+    player.UpdateProgress(-1, 0, 40.0f, 3);
+    player.UnlockLevel(2, 5);
+    player.UpdateDailyProgress(2026y / February / 10, 80.0f, 1);
+    EXPECT_EQ(OnDisk(DataFile(), "SelectedDaily"), "2025-11-20T18:30:15");
+
+    Player& again = Restart();
+    EXPECT_EQ(again.ChapterIndex(), 3);
+    EXPECT_EQ(again.LevelIndex(), 5);
+    EXPECT_EQ(again.SelectedDaily(), daily);
+    EXPECT_EQ(again.WinCount(), 4);
+    EXPECT_EQ(again.GetLevel(2, 4), (LevelData{61.0f, 2, false}));
+    EXPECT_EQ(again.GetLevel(-1, 0), (LevelData{40.0f, 3, true}));
+    EXPECT_TRUE(again.IsLevelUnlocked(2, 5));
+    EXPECT_FALSE(again.IsLevelUnlocked(2, 6));
+    EXPECT_EQ(again.TotalStars(), 5);
+    const ChapterData february = again.GetDaily(2026y / February / 1);
+    ASSERT_EQ(february.Levels.size(), 28u);
+    EXPECT_EQ(february.Levels[9], (LevelData{80.0f, 1, true}));
+    EXPECT_EQ(february.Stars(), 1);
+
+    // The classic collection stays selected across a start-up.
+    again.SetChapterIndex(-1);
+    again.SetLevelIndex(4);
+    Player& third = Restart();
+    EXPECT_TRUE(third.ClassicSelected());
+    EXPECT_EQ(third.ChapterIndex(), -1);
+    EXPECT_EQ(third.LevelIndex(), 4);
+}
+
+TEST_F(PlayerTest, EveryWriteReachesTheFileOnDiskAtOnce) {
+    Player& player = Start();
+    struct Write {
+        const char* what;
+        std::function<void()> write;
+        const char* key;
+        std::function<bool(const nlohmann::json&)> stored;
+    };
+    const std::vector<Write> writes = {
+        {"chapter", [&] { player.SetChapterIndex(6); }, "ChapterIndex",
+         [](const nlohmann::json& v) {
+             return v == 6;
+         }},
+        {"level", [&] { player.SetLevelIndex(11); }, "LevelIndex",
+         [](const nlohmann::json& v) {
+             return v == 11;
+         }},
+        {"daily date",
+         [&] { player.SetSelectedDaily(Player::LocalTime(local_days{2026y / 1 / 2})); },
+         "SelectedDaily",
+         [](const nlohmann::json& v) {
+             return v == "2026-01-02T00:00:00";
+         }},
+        {"win count", [&] { player.SetWinCount(2); }, "WinCount",
+         [](const nlohmann::json& v) {
+             return v == 2;
+         }},
+        {"won level", [&] { player.UpdateProgress(4, 0, 33.0f, 1); }, "4_Chapter",
+         [](const nlohmann::json& v) {
+             return v["Levels"][0]["Stars"] == 1;
+         }},
+        {"better time", [&] { player.UpdateProgress(4, 0, 30.0f, 1); }, "4_Chapter",
+         [](const nlohmann::json& v) {
+             return v["Levels"][0]["BestTime"] == 30.0;
+         }},
+        {"unlocked level", [&] { player.UnlockLevel(4, 1); }, "4_Chapter",
+         [](const nlohmann::json& v) {
+             return v["Levels"][1]["Unlocked"] == true;
+         }},
+        {"new month", [&] { player.GetDaily(2026y / April / 1); }, "2026-04",
+         [](const nlohmann::json& v) {
+             return v["Levels"].size() == 30;
+         }},
+        {"won day", [&] { player.UpdateDailyProgress(2026y / April / 3, 90.0f, 1); }, "2026-04",
+         [](const nlohmann::json& v) {
+             return v["Levels"][2]["Stars"] == 1;
+         }},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.what);
+        const std::string before = Read(DataFile());
+        write.write();
+        EXPECT_NE(Read(DataFile()), before);
+        EXPECT_TRUE(write.stored(OnDisk(DataFile(), write.key))) << OnDisk(DataFile(), write.key);
+    }
+}
+
+TEST_F(PlayerTest, StarsNeverDecreaseAndTheTotalFollowsOnlyTheirGrowth) {
+    Player& player = Start();
+    player.UpdateProgress(0, 0, 100.0f, 3);
+    player.UpdateProgress(5, 2, 50.0f, 1);
+    player.UpdateProgress(-1, 7, 70.0f, 2);
+    player.UpdateDailyProgress(2026y / March / 1, 20.0f, 1);  // daily stars are not counted
+    EXPECT_EQ(player.TotalStars(), 6);
+    EXPECT_EQ(AnalyticsController::UserStarsProperty(), "6");
+    const size_t reported = AnalyticsController::Recorded().size();
+
+    // Fewer stars, faster: the stars stay, the time improves. Slower: nothing changes.
+    player.UpdateProgress(0, 0, 80.0f, 1);
+    EXPECT_EQ(player.GetLevel(0, 0), (LevelData{80.0f, 3, true}));
+    player.UpdateProgress(0, 0, 95.0f, 2);
+    EXPECT_EQ(player.GetLevel(0, 0), (LevelData{80.0f, 3, true}));
+    EXPECT_EQ(player.TotalStars(), 6);
+    // More stars, slower: the stars grow, the time stays.
+    player.UpdateProgress(5, 2, 60.0f, 3);
+    EXPECT_EQ(player.GetLevel(5, 2), (LevelData{50.0f, 3, false}));
+    EXPECT_EQ(player.TotalStars(), 8);
+    EXPECT_EQ(AnalyticsController::UserStarsProperty(), "8");
+    EXPECT_EQ(AnalyticsController::Recorded().size(), reported);  // a property, not an event
+
+    const ChapterData chapter = player.GetChapter(5);
+    EXPECT_EQ(chapter.Stars(), 3);
+    EXPECT_EQ(chapter.Progress(), 1);
+    EXPECT_EQ(Restart().TotalStars(), 8);
+}
+
+TEST_F(PlayerTest, ChapterQueriesFollowTheCatalogue) {
+    Player& player = Start();
+    EXPECT_TRUE(player.IsLevelInChapterBounds(0, 23));
+    EXPECT_FALSE(player.IsLevelInChapterBounds(0, 24));
+    EXPECT_FALSE(player.IsLevelInChapterBounds(0, -1));
+    EXPECT_TRUE(player.DoesChapterExist(9));
+    EXPECT_TRUE(player.DoesChapterExist(-1));
+    EXPECT_FALSE(player.DoesChapterExist(10));
+    EXPECT_FALSE(player.DoesChapterExist(-2));
+
+    // Chapter 1 asks for 48 stars.
+    EXPECT_TRUE(player.HasEnoughStarsForChapter(0));
+    EXPECT_FALSE(player.HasEnoughStarsForChapter(1));
+    player.SetTotalStars(48);
+    EXPECT_TRUE(player.HasEnoughStarsForChapter(1));
+    EXPECT_FALSE(player.HasEnoughStarsForChapter(2));
+
+    // Programming errors end the operation.
+    EXPECT_THROW(player.GetChapter(10), std::out_of_range);
+    EXPECT_THROW(player.GetLevel(0, 24), std::out_of_range);
+    EXPECT_THROW(player.UnlockLevel(0, -1), std::out_of_range);
+    EXPECT_THROW(player.UpdateProgress(0, 0, 10.0f, 4), std::out_of_range);
+    EXPECT_THROW(player.UpdateProgress(0, 0, 10.0f, -1), std::out_of_range);
+    EXPECT_EQ(player.GetLevel(0, 0), (LevelData{Never, 0, true}));
+}
+
+TEST_F(PlayerTest, AChapterIsCompletedOnceEveryLevelHasStarsAndSaysSoOnce) {
+    Player& player = Start();
+    for (int32_t level = 0; level < 23; ++level) {
+        player.UpdateProgress(1, level, 30.0f, 1 + level % 3);
+        player.UnlockLevel(1, level + 1);
+    }
+    EXPECT_EQ(player.GetIncompletedLevelIndex(1), 23);
+    EXPECT_FALSE(player.IsChapterCompleted(1));
+    EXPECT_TRUE(AnalyticsController::RecordedNamed("Chapter_Completed").empty());
+
+    player.UpdateProgress(1, 23, 30.0f, 1);
+    EXPECT_EQ(player.GetIncompletedLevelIndex(1), -1);
+    EXPECT_TRUE(player.IsChapterCompleted(1));
+    EXPECT_TRUE(player.IsChapterCompleted(1));
+    EXPECT_TRUE(Restart().IsChapterCompleted(1));
+    const auto completed = AnalyticsController::RecordedNamed("Chapter_Completed");
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].Parameters,
+              (std::vector<std::pair<std::string, std::string>>{{"Chapter", "1"}}));
+    EXPECT_TRUE(Player::Instance().GetChapter(1).IsCompleted);
+}
+
+TEST_F(PlayerTest, UnlockingALevelLogsTheSelectedLevel) {
+    Player& player = Start();
+    struct Case {
+        int32_t chapter, level, unlock;
+        const char* logged;
+    };
+    for (const Case& c : {Case{2, 4, 5, "2_4"}, Case{-1, 4, 5, "-1_4"}, Case{0, 0, 1, "0_0"}}) {
+        player.SetChapterIndex(c.chapter);
+        player.SetLevelIndex(c.level);
+        player.UnlockLevel(c.chapter, c.unlock);
+        EXPECT_TRUE(player.IsLevelUnlocked(c.chapter, c.unlock));
+        const auto logged = AnalyticsController::Recorded().back();
+        EXPECT_EQ(logged.Name, "Level_Unlocked");
+        EXPECT_EQ(logged.Parameters,
+                  (std::vector<std::pair<std::string, std::string>>{{"Level", c.logged}}));
+    }
+    // Unlocking an open level again logs again.
+    player.UnlockLevel(0, 1);
+    EXPECT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked").size(), 4u);
+}
+
+TEST_F(PlayerTest, TheTenthWinIsLoggedOncePerInstallation) {
+    Player& player = Start();
+    for (int32_t wins = 1; wins <= 9; ++wins) {
+        player.SetWinCount(wins);
+    }
+    EXPECT_TRUE(AnalyticsController::RecordedNamed("Win10").empty());
+    EXPECT_FALSE(Tessaro::Settings::HasSentTenWinsEvent());
+    player.SetWinCount(10);
+    player.SetWinCount(11);
+    Restart().SetWinCount(12);
+    const auto logged = AnalyticsController::RecordedNamed("Win10");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(logged[0].Parameters.empty());
+    EXPECT_TRUE(Tessaro::Settings::HasSentTenWinsEvent());
+    EXPECT_EQ(Player::Instance().WinCount(), 12);
+}
+
+TEST_F(PlayerTest, DailyMonthsHaveOneDayEachAndCompleteOnce) {
+    Player& player = Start();
+    struct Month {
+        year_month_day date;
+        size_t days;
+        const char* key;
+    };
+    for (const Month& m :
+         {Month{2024y / February / 10, 29, "2024-02"}, Month{2025y / February / 1, 28, "2025-02"},
+          Month{2026y / December / 31, 31, "2026-12"}, Month{2026y / April / 30, 30, "2026-04"}}) {
+        EXPECT_EQ(Player::MonthKey(m.date), m.key);
+        const ChapterData month = player.GetDaily(m.date);
+        ASSERT_EQ(month.Levels.size(), m.days) << m.key;
+        for (const LevelData& day : month.Levels) {
+            EXPECT_EQ(day, (LevelData{Never, 0, true}));
+        }
+        EXPECT_TRUE(player.PlayerData().KeyExists(m.key));
+    }
+
+    // Winning a day twice keeps the faster time and one star.
+    player.UpdateDailyProgress(2024y / February / 29, 70.0f, 1);
+    player.UpdateDailyProgress(2024y / February / 29, 90.0f, 1);
+    EXPECT_EQ(player.GetDaily(2024y / February / 1).Levels[28], (LevelData{70.0f, 1, true}));
+
+    for (unsigned day = 1; day <= 28; ++day) {
+        EXPECT_TRUE(AnalyticsController::RecordedNamed("Daily_Completed").empty()) << day;
+        player.UpdateDailyProgress(2024y / February / std::chrono::day{day}, 50.0f, 1);
+    }
+    player.UpdateDailyProgress(2024y / February / 3, 40.0f, 1);
+    const auto completed = AnalyticsController::RecordedNamed("Daily_Completed");
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].Parameters,
+              (std::vector<std::pair<std::string, std::string>>{{"Level", "2024-02"}}));
+    EXPECT_TRUE(Restart().GetDaily(2024y / February / 1).IsCompleted);
+    EXPECT_EQ(Player::Instance().TotalStars(), 0);
+}
+
+// A file written by a run that went well: stars on two chapters, and a last write after them.
+class DamagedFileTest : public ProgressTest {
+protected:
+    void WriteGoodProgress() {
+        Player& player = Start();
+        player.UpdateProgress(0, 0, 42.0f, 3);
+        player.UpdateProgress(3, 0, 50.0f, 2);
+        player.SetChapterIndex(3);
+        player.SetWinCount(2);
+    }
+};
+
+TEST_F(DamagedFileTest, AnUnreadableFileFallsBackToTheLastGoodCopy) {
+    struct Damage {
+        const char* what;
+        std::function<std::string(const std::string&)> damage;
+    };
+    const std::vector<Damage> damages = {
+        {"truncated",
+         [](const std::string& good) {
+             return good.substr(0, good.size() / 2);
+         }},
+        {"not JSON",
+         [](const std::string&) {
+             return std::string("{\"3_Chapter\": tru");
+         }},
+        {"garbage",
+         [](const std::string&) {
+             return std::string("\x01\xff garbage");
+         }},
+        {"empty",
+         [](const std::string&) {
+             return std::string();
+         }},
+        {"not an object",
+         [](const std::string&) {
+             return std::string("[1, 2, 3]");
+         }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        // Each case in a data directory of its own.
+        TearDown();
+        SetUp();
+        WriteGoodProgress();
+        Write(DataFile(), d.damage(Read(DataFile())));
+        Capture log;
+        Player& player = Restart();
+        EXPECT_GE(log.Count(Severity::Error), 1u);
+        EXPECT_TRUE(log.Contains("PlayerData.json"));
+        // The copy before the last write: both chapters' stars and the selection.
+        EXPECT_EQ(player.GetLevel(0, 0), (LevelData{42.0f, 3, true}));
+        EXPECT_EQ(player.GetLevel(3, 0), (LevelData{50.0f, 2, true}));
+        EXPECT_EQ(player.TotalStars(), 5);
+        EXPECT_EQ(player.ChapterIndex(), 3);
+        EXPECT_TRUE(ReadJson(DataFile()).is_object());  // whole again on disk
+    }
+}
+
+TEST_F(DamagedFileTest, DamagedKeysAreRepairedWithoutLosingTheLegibleStars) {
+    WriteGoodProgress();
+    nlohmann::json file = ReadJson(DataFile());
+    file.erase("WinCount");
+    file["ChapterIndex"] = "three";
+    file["SelectedDaily"] = "yesterday";
+    // Chapter 0: flags gone, an entry without stars, too many stars, an entry that is no record,
+    // a time that is no time, and only 6 of its 24 levels.
+    file["0_Chapter"] = {{"Levels",
+                          {{{"BestTime", 42.0}, {"Stars", 3}, {"Unlocked", true}},
+                           {{"BestTime", 31.5}, {"Unlocked", true}},
+                           {{"BestTime", 20.0}, {"Stars", 7}, {"Unlocked", true}},
+                           17,
+                           {{"BestTime", "soon"}, {"Stars", 1}},
+                           {{"BestTime", -4.0}, {"Stars", 2}, {"Unlocked", "yes"}}}}};
+    file["1_Chapter"] = 5;
+    file["2_Chapter"] = {{"IsCompleted", false}, {"IsUnlocked", true}, {"Levels", "none"}};
+    Write(DataFile(), file.dump());
+
+    Capture log;
+    Player& player = Restart();
+    EXPECT_TRUE(log.Contains("\"0_Chapter\" was damaged"));
+    EXPECT_TRUE(log.Contains("\"1_Chapter\" holds a JSON number"));
+    EXPECT_EQ(player.WinCount(), 0);
+    EXPECT_EQ(player.ChapterIndex(), 0);  // unreadable: the default
+    EXPECT_EQ(player.SelectedDailyDate(), 2026y / March / 5);
+    EXPECT_TRUE(log.Contains("\"SelectedDaily\" holds \"yesterday\""));
+
+    const ChapterData first = player.GetChapter(0);
+    ASSERT_EQ(first.Levels.size(), 24u);
+    EXPECT_TRUE(first.IsUnlocked);
+    EXPECT_EQ(first.Levels[0], (LevelData{42.0f, 3, true}));
+    EXPECT_EQ(first.Levels[1], (LevelData{31.5f, 0, true}));
+    EXPECT_EQ(first.Levels[2], (LevelData{20.0f, 3, true}));
+    EXPECT_EQ(first.Levels[3], (LevelData{Never, 0, false}));
+    EXPECT_EQ(first.Levels[4], (LevelData{Never, 1, true}));
+    EXPECT_EQ(first.Levels[5], (LevelData{Never, 2, true}));
+    EXPECT_EQ(first.Levels[6], (LevelData{Never, 0, true}));  // after a starred level
+    EXPECT_EQ(first.Levels[7], (LevelData{Never, 0, false}));
+    EXPECT_EQ(player.GetChapter(1).Levels.size(), 24u);
+    EXPECT_EQ(player.GetChapter(2).Levels.size(), 24u);
+    EXPECT_TRUE(player.GetLevel(2, 0).Unlocked);
+    EXPECT_EQ(player.GetLevel(3, 0), (LevelData{50.0f, 2, true}));
+    EXPECT_EQ(player.TotalStars(), 3 + 3 + 1 + 2 + 2);
+
+    // The repaired records were stored: the next start has nothing to report.
+    Capture next;
+    EXPECT_EQ(Restart().TotalStars(), 11);
+    EXPECT_EQ(next.Count(Severity::Warning), 0u);
+    EXPECT_EQ(next.Count(Severity::Error), 0u);
+}
+
+TEST_F(PlayerTest, ARecordOlderThanItsChapterGrowsWithTheContent) {
+    Player& player = Start();
+    struct Case {
+        int32_t chapter;
+        int32_t lastStars;
+        bool firstNewUnlocked;
+    };
+    for (const Case& c : {Case{3, 2, true}, Case{4, 0, false}}) {
+        ChapterData old;
+        old.IsUnlocked = true;
+        old.Levels.assign(20, LevelData{60.0f, 1, true});
+        old.Levels.back().Stars = c.lastStars;
+        player.PlayerData().Save(player.ChapterKey(c.chapter), old);
+    }
+    player.PlayerData().Sync();
+
+    Capture log;
+    Player& again = Restart();
+    EXPECT_TRUE(log.Contains("had 20 entries for 24; extended"));
+    EXPECT_EQ(log.Count(Severity::Warning), 0u);
+    for (const Case& c : {Case{3, 2, true}, Case{4, 0, false}}) {
+        SCOPED_TRACE(c.chapter);
+        ASSERT_TRUE(again.IsLevelInChapterBounds(c.chapter, 23));
+        EXPECT_EQ(again.GetLevel(c.chapter, 19).Stars, c.lastStars);
+        EXPECT_EQ(again.IsLevelUnlocked(c.chapter, 20), c.firstNewUnlocked);
+        EXPECT_EQ(again.GetLevel(c.chapter, 23), (LevelData{Never, 0, false}));
+        EXPECT_EQ(OnDisk(DataFile(), again.ChapterKey(c.chapter))["Levels"].size(), 24u);
+    }
+}
+
+}  // namespace
