@@ -12,6 +12,7 @@
 
 #include "app/Autoplay.hpp"
 #include "app/DialogTemplates.hpp"
+#include "app/GameScreenTemplates.hpp"
 #include "app/ScreenTemplate.hpp"
 #include "board/CardsDatabase.hpp"
 #include "board/LayoutFile.hpp"
@@ -22,7 +23,6 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneManager.hpp"
-#include "platform/core/Templates.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Picking.hpp"
 #include "platform/render/Camera.hpp"
@@ -32,15 +32,13 @@
 #include "platform/resources/Resources.hpp"
 #include "platform/storage/SaveFile.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
-#include "play/GameScreens.hpp"
 #include "play/InputController.hpp"
 #include "play/LevelController.hpp"
 #include "play/PlayerPlace.hpp"
 #include "progress/Player.hpp"
 #include "progress/ResourcesManager.hpp"
 #include "progress/Settings.hpp"
-#include "screens/game/UIAutoReshuffleScreen.hpp"
-#include "screens/game/UIFailedScreen.hpp"
+#include "screens/game/UIHudScreen.hpp"
 #include "ui/SceneFade.hpp"
 #include "ui/UIManager.hpp"
 #include "visual/MockVisualizationController.hpp"
@@ -127,26 +125,6 @@ bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelL
     return true;
 }
 
-// The board's tile: the visual template, with its hit box carried by the bone. The bone holds
-// the tile's depth, so where a tile lies over the one below it (a layer is drawn one border
-// up and to the right of the layer under it) the ray meets the higher tile first; a hit box
-// on the tile's root would sit at the same depth for every layer and the pick between the two
-// would be a tie.
-void BuildGameTile(GameObject& root) {
-    Visualization::TileView& view = Visualization::BuildTileView(root);
-    Visualization::TileView::Parts parts = view.GetParts();
-    if (parts.collider == nullptr || parts.boneTransform == nullptr) {
-        return;
-    }
-    auto* boneCollider =
-        parts.boneTransform->GetGameObject().AddComponent<Platform::Input::BoxCollider>();
-    boneCollider->Size = parts.collider->Size;
-    parts.collider->SetEnabled(false);
-    Platform::Destroy(parts.collider);
-    parts.collider = boneCollider;
-    view.SetParts(parts);
-}
-
 // The level controller of this scene. A view that comes back from the pool may have been
 // matched before: its hit box was switched off by the match flight and it still has the
 // stash's scale, so placing it would also throw its bone (which keeps the depth in world
@@ -172,29 +150,19 @@ public:
     }
 };
 
-// The scene's interface: the default screen and the in-game dialogs.
+// The scene's interface: the HUD as the default screen and the in-game dialogs. The desktop
+// keys go through the HUD's own button handlers.
 void BuildInterface() {
     const SceneUi ui = SceneUi::Create();
-    auto hud = ui.Screen<GameHudStandIn>("HudScreen");
-    hud.Edge(Tessaro::UI::ScreenEdge::Top).Escapable(false).DangerZone(AllSides).Default();
-    const auto content = hud.Content();
-    content.Text("Title", Place::Top(90, 24, 40), Plain(""),
-                 TextStyle::Body().Size(40).Color({1, 1, 1, 0.85f}));
-    GameHudStandIn* screen = &hud.Screen();
+    const GameScreenSet screens = AddGameScreens(ui);
+    Tessaro::UI::UIHudScreen* hud = screens.hud;
     Actions() = PlayActions{
-        [screen] { screen->HandlePauseClicked(); },
-        [screen] { screen->HandleReshuffleClicked(); },
-        [screen] { screen->HandleHintClicked(); },
-        [screen] { screen->HandleUndoClicked(); },
+        [hud] { hud->HandlePauseClicked(); },
+        [hud] { hud->HandleReshuffleClicked(); },
+        [hud] { hud->HandleHintClicked(); },
+        [hud] { hud->HandleUndoClicked(); },
     };
-    AddDecisionScreen(ui);
     AddInfoScreen(ui);
-    // The back key with nothing open above the HUD: the HUD's pause (nothing to pause yet).
-    ui.Manager().AddEscapeAction([] {
-        if (Actions().pause) {
-            Actions().pause();
-        }
-    });
 }
 
 void BuildGameScene() {
@@ -329,7 +297,7 @@ std::string CurrentGameLabel() {
 }
 
 void RegisterGameScene() {
-    Platform::Templates::Register(Visualization::TileViewTemplatePath, BuildGameTile);
+    Visualization::RegisterTileViewTemplate();
     Platform::SceneManager::Register(Tessaro::Constants::Scenes::Game, BuildGameScene);
 }
 
@@ -454,70 +422,6 @@ void BackgroundFit::LateUpdate() {
     }
     const float scale = std::max(view.x / size.x, view.y / size.y);
     GetTransform().SetLocalScale({scale, scale, 1.0f});
-}
-
-// --- GameHudStandIn ------------------------------------------------------------------------
-
-void GameHudStandIn::Open(Done done) {
-    UIScreen::Open(std::move(done));
-    StartRoutine(OpenRoutine());
-}
-
-Platform::Routine GameHudStandIn::OpenRoutine() {
-    co_await Platform::WaitForSeconds{InitializeDelay};
-    if (Core::GameController* game = Core::GameController::Instance()) {
-        game->Initialize();
-    }
-}
-
-bool GameHudStandIn::CanAct() {
-    const Core::GameController* game = Core::GameController::Instance();
-    return game != nullptr && game->State() == Core::GameController::PlayingState;
-}
-
-void GameHudStandIn::HandleBackClicked() {
-    HandlePauseClicked();
-}
-
-void GameHudStandIn::HandlePauseClicked() {
-    // No pause dialog in this scene yet: the level goes on.
-}
-
-void GameHudStandIn::HandleReshuffleClicked() {
-    if (!CanAct()) {
-        return;
-    }
-    // Run from the work queue, not inside the tap handler.
-    Platform::Tasks::MainThreadQueue::Post([] {
-        if (Core::GameController* game = Core::GameController::Instance()) {
-            game->Reshuffle();
-        }
-    });
-}
-
-void GameHudStandIn::HandleHintClicked() {
-    if (!CanAct()) {
-        return;
-    }
-    Core::LevelController* level = Core::LevelController::Instance();
-    if (level == nullptr || level->Hint()) {
-        return;
-    }
-    // No free pair: the rescue that fits the board.
-    if (level->OnlyOneFree()) {
-        Core::GameScreens::Open<Tessaro::UI::UIAutoReshuffleScreen>();
-    } else {
-        Core::GameScreens::Open<Tessaro::UI::UIFailedScreen>();
-    }
-}
-
-void GameHudStandIn::HandleUndoClicked() {
-    if (!CanAct()) {
-        return;
-    }
-    if (Core::LevelController* level = Core::LevelController::Instance()) {
-        level->Undo();
-    }
 }
 
 }  // namespace App

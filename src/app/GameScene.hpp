@@ -7,10 +7,6 @@
 #include <string>
 
 #include "platform/core/Component.hpp"
-#include "platform/core/Routine.hpp"
-// UIScreen.hpp stores its backdrop by a handle that needs the complete class.
-#include "ui/UIFade.hpp"
-#include "ui/UIScreen.hpp"
 
 namespace Platform::Render {
 class Camera;
@@ -106,27 +102,6 @@ private:
     Platform::Render::Camera* _camera = nullptr;
     Platform::Render::SpriteRenderer* _renderer = nullptr;
     bool _subscribed = false;
-};
-
-// The scene's default screen while the full HUD is not in the scene: it starts the level 0.35 s
-// after it opened, as the HUD does, and carries the HUD's four button handlers with their rules
-// (they act only while the level is being played).
-class GameHudStandIn : public Tessaro::UI::UIScreen {
-public:
-    static constexpr const char* TypeName = "GameHudStandIn";
-    static constexpr float InitializeDelay = 0.35f;
-
-    void Open(Done done = {}) override;
-    void HandleBackClicked() override;
-
-    void HandlePauseClicked();
-    void HandleReshuffleClicked();
-    void HandleHintClicked();
-    void HandleUndoClicked();
-
-private:
-    Platform::Routine OpenRoutine();
-    static bool CanAct();
 };
 
 }  // namespace App
