@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/UIFade.hpp"  // before the manager: its screens hold the backdrop by reference
 #include "ui/UIManager.hpp"
 
 namespace Tessaro::UI {

@@ -6,7 +6,6 @@
 #include "common/Constants.hpp"
 #include "flow/GameSettings.hpp"
 #include "services/DeviceDisplay.hpp"
-#include "ui/UIFade.hpp"  // before the manager: its screens hold the backdrop by reference
 #include "ui/UIManager.hpp"
 #include "ui/WidgetPlacement.hpp"
 

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "ui/UIFade.hpp"  // before the manager: its screens hold the backdrop by reference
 #include "ui/UIManager.hpp"
 
 namespace Tessaro::UI {

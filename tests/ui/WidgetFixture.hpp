@@ -13,7 +13,6 @@
 #include "platform/testing/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "ui/UIFade.hpp"
 #include "ui/UIManager.hpp"
 
 namespace WidgetTest {
