@@ -36,6 +36,12 @@
 //   panel.Button("Ok", Place::Bottom(130, 56, 240), ButtonStyle::Primary, Term("OK_LABEL"),
 //                &UIInfoScreen::HandleOkButtonClicked);
 //
+//   auto menu = ui.Screen<MenuPage>("Menu").Escapable(false).Animated(false).Default();
+//   menu.Background("", {0.16f, 0.36f, 0.42f, 1});
+//   menu.Content().Button("Play", Place::Center({640, 130}), ButtonStyle::Primary,
+//                         Term("PLAY_LABEL"), &MenuPage::HandlePlayButtonClicked)
+//       .InLandscape(Place::Corner({1, 0}, {560, 130}, {48, 48}));
+//
 // Places are given in canvas units relative to the parent rectangle; sprites are frames of the
 // interface kit ("UI/Kit", or "UI/Kit_SD" on low-memory devices); texts are localization terms
 // (re-translated when the language changes) or plain text; buttons call a method of the screen

@@ -5,8 +5,6 @@
 
 #include "platform/ui/Graphic.hpp"
 #include "progress/Enumerations.hpp"
-// UIScreen.hpp stores its backdrop by a handle that needs the complete class.
-#include "ui/UIFade.hpp"
 #include "ui/UIScreen.hpp"
 
 // "uidemo" and "uidemo2": two pages of the screen framework's demo. Each page asks a question

@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/device/Device.hpp"
+#include "platform/localization/LocalizationManager.hpp"
 #include "platform/testing/Headless.hpp"
 #include "platform/testing/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -269,6 +270,53 @@ TEST_F(UiDemo, WritesScreenshotsInBothOrientations) {
         EXPECT_EQ(picture->h, landscape ? 1080 : 2340) << path;
         SDL_FreeSurface(picture);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class Home : public Tessaro::UI::UIScreen {};
+
+// A scene of a home page and the info dialog, built by the templates on a 540 x 960 display
+// (two canvas units per pixel).
+TEST(ScreenTemplate, TheDialogTemplateWiresBackdropFlagsAndTerms) {
+    Testing::HeadlessRunner runner;
+    Testing::HeadlessScreen screen(runner, 540, 960);
+    UIInfoScreen* info = nullptr;
+    SceneManager::Register("Templates", [&info] {
+        const App::SceneUi ui = App::SceneUi::Create();
+        ui.Screen<Home>("Home").Escapable(false).Animated(false).Default();
+        info = &App::AddInfoScreen(ui);
+    });
+    SceneManager::LoadScene("Templates");
+    runner.Step(3);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Edge(), Tessaro::UI::ScreenEdge::Bottom);
+    EXPECT_TRUE(info->IsEscapable());
+    EXPECT_EQ(info->GetDangerZonePattern(), App::AllSides);
+    ASSERT_NE(info->Fade(), nullptr);
+    // The backdrop stays put behind the sliding screen: its sibling, drawn just before it.
+    EXPECT_EQ(info->Fade()->GetTransform().GetSiblingIndex() + 1,
+              info->GetTransform().GetSiblingIndex());
+
+    UIManager& manager = UIManager::Instance();
+    manager.OpenScreen(info);
+    runner.Step(30);
+    ASSERT_EQ(manager.TopScreen(), info);
+    // A tap on the panel is no tap on the backdrop; one above the panel is.
+    screen.Tap({270, 480});
+    runner.Step(30);
+    EXPECT_EQ(manager.TopScreen(), info);
+    screen.Tap({270, 900});
+    runner.Step(30);
+    EXPECT_EQ(manager.TopScreen(), manager.GetScreen<Home>());
+
+    // The OK button's caption follows the language.
+    EXPECT_TRUE(Localization::LocalizationManager::SetCurrentLanguage("es"));
+    manager.OpenScreen(info);
+    runner.Step(30);
+    EXPECT_TRUE(screen.ShowsText("Aceptar"));
 }
 
 }  // namespace

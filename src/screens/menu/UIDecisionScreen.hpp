@@ -6,8 +6,6 @@
 #include "platform/core/Object.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "progress/Enumerations.hpp"
-// UIScreen.hpp stores its backdrop by a handle that needs the complete class.
-#include "ui/UIFade.hpp"
 #include "ui/UIScreen.hpp"
 
 namespace Tessaro::UI {

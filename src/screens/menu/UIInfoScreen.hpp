@@ -4,8 +4,6 @@
 
 #include "platform/core/Object.hpp"
 #include "platform/ui/Graphic.hpp"
-// UIScreen.hpp stores its backdrop by a handle that needs the complete class.
-#include "ui/UIFade.hpp"
 #include "ui/UIScreen.hpp"
 
 namespace Tessaro::UI {
