@@ -70,6 +70,7 @@ void BaseVisualizationController::ChangeSize(float leftBorder, float rightBorder
     const Bars bars = HudBars();
 
     float s1 = 0.0f;
+    float freeWidth = 1.0f;
     float occupiedHeight = 0.0f;
     float vertical = 0.0f;
     if (Links::CurrentOrientation() == Orientation::Portrait) {
@@ -78,13 +79,19 @@ void BaseVisualizationController::ChangeSize(float leftBorder, float rightBorder
         occupiedHeight = insets.top + insets.bottom + bars.top.y + bars.tab.y;
         vertical = settings.CameraVerticalBorderWidthPortrait;
     } else {
-        const float freeWidth = 1.0f - (bars.tab.x + bars.top.x + insets.left + insets.right) / w;
+        freeWidth = 1.0f - (bars.tab.x + bars.top.x + insets.left + insets.right) / w;
         s1 = (rightBorder - leftBorder + 2.0f * settings.CameraHorizontalBorderWidthLandscape) /
              freeWidth / aspect;
         occupiedHeight = insets.bottom;
         vertical = settings.CameraVerticalBorderWidthLandscape;
     }
-    const float s2 = (topBorder - bottomBorder + 2.0f * vertical) / (1.0f - occupiedHeight / h);
+    const float freeHeight = 1.0f - occupiedHeight / h;
+    // Bars and insets that leave no room (a window smaller than the HUD) give no size to fit
+    // to: the camera keeps its size rather than taking an infinite or negative one.
+    if (!(freeWidth > 0.0f) || !(freeHeight > 0.0f)) {
+        return;
+    }
+    const float s2 = (topBorder - bottomBorder + 2.0f * vertical) / freeHeight;
     _actualHeight = std::max(s1, s2) * 0.5f;
     ScaleCamera(_actualHeight, animated);
 }

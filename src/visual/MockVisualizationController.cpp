@@ -154,15 +154,23 @@ size_t MockVisualizationController::GenerateBezierLine(Vector3 p0, Vector3 p1, V
         }
         return line.empty() ? 0 : 1;
     }
-    size_t i = 0;
-    for (float t = 0.0f; t < 1.0f + step / 2.0f && i < line.size(); t += step) {
+    const auto at = [&](float t) {
         const float u = 1.0f - t;
         const float a = u * u * u;
         const float b = 3.0f * t * u * u;
         const float c = 3.0f * t * t * u;
         const float d = t * t * t;
-        line[i++] = {a * p0.x + b * p1.x + c * p2.x + d * p3.x,
-                     a * p0.y + b * p1.y + c * p2.y + d * p3.y, p0.z};
+        return Vector3(a * p0.x + b * p1.x + c * p2.x + d * p3.x,
+                       a * p0.y + b * p1.y + c * p2.y + d * p3.y, p0.z);
+    };
+    size_t i = 0;
+    for (float t = 0.0f; t < 1.0f + step / 2.0f && i < line.size(); t += step) {
+        line[i++] = at(t);
+    }
+    // The last sample is the curve's end, exactly: the summed steps drift, and a step that does
+    // not divide 1 would otherwise stop short of the meeting point or overshoot it.
+    if (i > 1) {
+        line[i - 1] = at(1.0f);
     }
     return i;
 }
@@ -290,13 +298,14 @@ void MockVisualizationController::Move(TileView& tileView, const std::vector<Vec
 }
 
 void MockVisualizationController::ShowEffect(Vector3 point) {
-    for (const auto& ref : _particleSystems) {
-        Platform::Render::ParticleSystem* system = ref.Get();
+    _effectRoutines.resize(_particleSystems.size());
+    for (size_t i = 0; i < _particleSystems.size(); ++i) {
+        Platform::Render::ParticleSystem* system = _particleSystems[i].Get();
         // A system whose object is active is already taken by a burst still waiting.
         if (system != nullptr && system->IsStopped() && !system->GetGameObject().ActiveSelf()) {
             system->GetGameObject().SetActive(true);
             const float delay = Links::Settings().PairRemovingEffectDuration;
-            _effectRoutines.push_back(StartRoutine(PlayEffect(ref, point, delay)));
+            _effectRoutines[i] = StartRoutine(PlayEffect(_particleSystems[i], point, delay));
             return;
         }
     }
@@ -319,10 +328,12 @@ Platform::Routine MockVisualizationController::PlayEffect(
 }
 
 void MockVisualizationController::DisableEffects() {
-    for (const auto handle : _effectRoutines) {
-        StopRoutine(handle);
+    for (auto& handle : _effectRoutines) {
+        if (handle) {
+            StopRoutine(handle);
+        }
+        handle = {};
     }
-    _effectRoutines.clear();
     for (const auto& ref : _particleSystems) {
         if (Platform::Render::ParticleSystem* system = ref.Get()) {
             system->GetGameObject().SetActive(false);

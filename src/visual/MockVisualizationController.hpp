@@ -76,6 +76,7 @@ private:
     void UndoTile(TileView& tileView);
 
     std::vector<Platform::Ref<Platform::Render::ParticleSystem>> _particleSystems;
+    // The pending burst of each effect, by index.
     std::vector<Platform::RoutineHandle> _effectRoutines;
     Platform::Ref<Platform::Render::Camera> _camera;
     Platform::Transform* _cameraTransform = nullptr;

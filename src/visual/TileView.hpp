@@ -22,8 +22,8 @@ namespace Visualization {
 //
 // The object tree is built by BuildTileView (TileViewTemplate.hpp):
 //
-//     TileView root     TileView, BoxCollider, PoolableObject
-//       Bone            carries the depth (world z); draws the tile front
+//     TileView root     TileView, PoolableObject
+//       Bone            carries the depth (world z); draws the tile front; the hit box
 //         Side          the visible side, behind the front
 //         Shadow        the drop shadow, behind the side (shown or hidden as a whole)
 //         Face          the face picture over the front

@@ -42,12 +42,14 @@ TileView& BuildTileView(GameObject& root) {
     const float space = settings.OrderSpace;
 
     TileView::Parts parts;
-    parts.collider = root.AddComponent<Platform::Input::BoxCollider>();
-    parts.collider->Size = {width, height, 0.1f};
     parts.poolableObject = root.AddComponent<Tessaro::PoolableObject>();
 
     GameObject* bone = GameObject::Create("Bone", &root);
     parts.boneTransform = &bone->GetTransform();
+    // The hit box rides on the bone, at the tile's depth, so that where tiles overlap the
+    // higher one is hit first.
+    parts.collider = bone->AddComponent<Platform::Input::BoxCollider>();
+    parts.collider->Size = {width, height, 0.5f * space};
     parts.bone = bone->AddComponent<SpriteRenderer>();
     parts.side =
         Part("Side", *bone,

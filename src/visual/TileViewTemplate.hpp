@@ -11,8 +11,8 @@ namespace Visualization {
 // The object template of a board tile, for the level controller's pool.
 inline constexpr const char* TileViewTemplatePath = "Game/TileView";
 
-// Builds a tile on `root`: the tile view with its collider and pool handle, and the bone with
-// the front, side, shadow, face and hint renderers (see TileView.hpp). Sizes come from the
+// Builds a tile on `root`: the tile view with its pool handle, and the bone with the hit box
+// and the front, side, shadow, face and hint renderers (see TileView.hpp). Sizes come from the
 // tuning asset: the tile is TileWidthPixels x TileHeightPixels at PixelsInUnit, the side sits
 // one border (TileBorgerPixels...) down and to the left. The shadow and the hint start hidden.
 TileView& BuildTileView(Platform::GameObject& root);

@@ -7,6 +7,7 @@
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "play/PlayScene.hpp"
+#include "visual/TileViewTemplate.hpp"
 
 namespace {
 
@@ -120,6 +121,27 @@ TEST(InputTest, TapsOutsideThePlayingStateAreIgnored) {
     p.Tap(s.At(0, 0));
     EXPECT_EQ(s.level->SelectedTileView(), nullptr);
     EXPECT_EQ(s.EffectsPlayed("Tile"), 0u);
+}
+
+// The game's own tile template: a tap on the top tile of a stack must reach that tile, not
+// the covered one below it. Disabled while the template's hit box sits at z = 0 for every
+// layer (all boxes of a stack tie, and the covered tile may win); enable it once the box
+// follows the tile's depth.
+TEST(InputTest, DISABLED_TopTileOfAStackIsPickedWithTheGameTemplate) {
+    Scene s(Authored(12, 4, {{{0, 0}, {6, 0}}, {{0, 0}, {6, 0}}}, {0, 1, 1, 0}));
+    Visualization::RegisterTileViewTemplate();
+    s.pool->SetTemplate(Visualization::TileViewTemplatePath);
+    Platform::Testing::HeadlessScreen screen(*s.runner, 540, 960);
+    Platform::Input::Reset();
+    Platform::UI::EventSystem::Reset();
+    s.StartAndPlay();
+    s.Step(2);
+    TileView* top = s.At(0, 0, 1);
+    screen.TapWorld(top->OriginPosition());
+    EXPECT_EQ(s.level->SelectedTileView(), top);
+    EXPECT_EQ(s.EffectsPlayed("Wrong"), 0u);
+    Platform::Input::Reset();
+    Platform::UI::EventSystem::Reset();
 }
 
 }  // namespace

@@ -252,4 +252,35 @@ TEST(LevelConstructionTest, BoardWithAClearedMiddleLayerHidesAndShowsAgain) {
     EXPECT_EQ(scene.visual->Count("ShowTile"), 4u);
 }
 
+TEST(LevelConstructionTest, FitBordersSkipTilesFlyingBackAndOriginFitCentresOnWhatIsLeft) {
+    // Faces 0 1 . 1 0 in a row, far apart.
+    Scene scene(Authored(24, 2, {{{0, 0}, {6, 0}, {12, 0}, {18, 0}}}, {0, 1, 1, 0}));
+    scene.level->GenerateCurrentLevel();
+    scene.WaitForBoard();
+    const float x0 = scene.At(0, 0)->OriginPosition().x;
+    const float x6 = scene.At(6, 0)->OriginPosition().x;
+    const float x12 = scene.At(12, 0)->OriginPosition().x;
+    const float x18 = scene.At(18, 0)->OriginPosition().x;
+    EXPECT_FLOAT_EQ(scene.level->VisualLevelLayout().FitRight, x18);
+
+    // A view on its way back from the stash does not count, unless it is the first one.
+    scene.At(18, 0)->SetInUndo(true);
+    scene.At(0, 0)->SetInUndo(true);
+    scene.level->SetOriginFit();
+    EXPECT_FLOAT_EQ(scene.level->VisualLevelLayout().FitLeft, x0);
+    EXPECT_FLOAT_EQ(scene.level->VisualLevelLayout().FitRight, x12);
+    scene.At(18, 0)->SetInUndo(false);
+    scene.At(0, 0)->SetInUndo(false);
+
+    // Take the outer pair away: the origin fit keeps the stored borders' zoom and centres on
+    // the two tiles left.
+    scene.level->SetOriginFit();
+    scene.level->SelectTileView(*scene.At(0, 0));
+    scene.level->SelectTileView(*scene.At(18, 0));
+    ASSERT_EQ(scene.level->Tiles().size(), 2u);
+    scene.level->FitCameraToOrigin(false);
+    EXPECT_NEAR(scene.camera->GetTransform().Position().x, (x6 + x12) / 2.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(scene.level->VisualLevelLayout().FitLeft, x0) << "the stored fit stays";
+}
+
 }  // namespace

@@ -33,6 +33,22 @@ TEST_F(AnimationTest, BezierPathHasOnePointPerStepAndEndsAtTheMeetingPoint) {
     EXPECT_EQ(visual->BezierLine0().size(), 21u);
 }
 
+TEST_F(AnimationTest, BezierPathEndsAtTheMeetingPointWhateverTheStep) {
+    struct Case {
+        float step;
+        size_t points;
+    };
+    for (const Case& c : {Case{0.25f, 5}, Case{0.1f, 11}, Case{0.3f, 4}, Case{0.35f, 4}}) {
+        SCOPED_TRACE(c.step);
+        std::vector<Vector3> line(static_cast<size_t>(std::lround(1.0f / c.step)) + 1);
+        const size_t n = MockVisualizationController::GenerateBezierLine(
+            {3, 0, 0}, {3.5f, 0, 0}, {1.5f, 2, 0}, {1, 2, 0}, c.step, line);
+        ASSERT_EQ(n, c.points);
+        ExpectNear(line[0], {3, 0, 0});
+        ExpectNear(line[n - 1], {1, 2, 0}, 1e-5f);
+    }
+}
+
 TEST_F(AnimationTest, MatchedPairMeetsBurstsAndRestsInTheStash) {
     TileView& a = MakeTile(0, 0, {2, 1, 0}, 3);
     TileView& b = MakeTile(0, 0, {-2, -1, 0}, 5);

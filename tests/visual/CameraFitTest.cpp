@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "progress/Settings.hpp"
 #include "visual/VisualFixture.hpp"
 
@@ -141,6 +143,30 @@ TEST_F(CameraFitTest, TheCameraNeverZoomsInBelowTheOrientationsMinimum) {
         // The fit's own figure is not raised.
         EXPECT_LT(visual->ActualHeight(), c.minimum);
         EXPECT_EQ(CameraPosition().z, -20.0f);
+    }
+}
+
+TEST_F(CameraFitTest, BarsThatLeaveNoRoomKeepTheCameraSize) {
+    visual->FitCamera(-5, 5, 1, -1, false, true);
+    const float fitted = camera->OrthographicSize();
+    struct Case {
+        Orientation orientation;
+        int width;
+        int height;
+        Vector2 topBar;
+        Vector2 tabBar;
+    };
+    for (const Case& c : {Case{Orientation::Portrait, 540, 960, {540, 500}, {540, 460}},
+                          Case{Orientation::Landscape, 960, 540, {500, 540}, {500, 540}}}) {
+        SCOPED_TRACE(Tessaro::UI::ToString(c.orientation));
+        Orient(c.orientation, c.width, c.height);
+        hud.topBar = c.topBar;
+        hud.tabBar = c.tabBar;
+        visual->FitCamera(-2, 2, 1, -1, false, true);
+        EXPECT_EQ(camera->OrthographicSize(), fitted);
+        const Vector3 position = CameraPosition();
+        EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.y));
+        EXPECT_EQ(position.z, -20.0f);
     }
 }
 

@@ -150,6 +150,20 @@ TEST_F(TileViewTest, HintAndTutorialMarkShowAndHideTheOverlay) {
     EXPECT_EQ(tile.GetParts().hint->GetColor().a, 0.0f);
 }
 
+TEST_F(TileViewTest, WhereTilesOverlapTheHigherOrderIsTouched) {
+    TileView& lower = MakeTile(0, 0, {0, 0, 0}, 3);
+    TileView& upper = MakeTile(1, 1, {0.3f, 0.2f, 0}, 9);
+    runner.Step(1);
+    const Vector3 point = camera->WorldToScreenPoint({0.1f, 0.1f, 0.0f});
+    auto hit = Platform::Input::Pick(*camera, {point.x, point.y});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, upper.GetParts().collider);
+    upper.Disable();
+    hit = Platform::Input::Pick(*camera, {point.x, point.y});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, lower.GetParts().collider);
+}
+
 TEST_F(TileViewTest, StashedTileFollowsThePanel) {
     TileView& tile = MakeTile(0, 0, {0, 0, 0}, 0);
     tile.SetDelta(1);
