@@ -91,7 +91,7 @@ bool UIHudScreen::CanAct() {
 
 void UIHudScreen::Awake() {
     UIScreen::Awake();
-    Core::Visualization::SetHudLayout(this);
+    Core::Visualization::SetHudLayout(&_layout);
 }
 
 void UIHudScreen::OnDestroy() {
@@ -101,7 +101,7 @@ void UIHudScreen::OnDestroy() {
     if (_parts.preloader != nullptr) {
         Tweens::Kill(&_parts.preloader->GetGameObject());
     }
-    if (Core::Visualization::HudLayout() == this) {
+    if (Core::Visualization::HudLayout() == &_layout) {
         Core::Visualization::SetHudLayout(nullptr);
     }
     if (Core::GameHud::Current() == this) {
@@ -391,30 +391,6 @@ void UIHudScreen::UpdateTimer(float elapsed) {
     // Without a finite limit (not known yet, or a daily challenge) the bar stays full.
     const bool hasLimit = limit > 0.0f && std::isfinite(limit);
     bar->UpdateProgress(hasLimit ? (limit - elapsed) / limit : 1.0f);
-}
-
-Vector2 UIHudScreen::TopBarSizeUnscaled() const {
-    return _parts.topBar != nullptr ? _parts.topBar->SizeUnscaled() : Vector2{};
-}
-
-Vector2 UIHudScreen::TabBarSizeUnscaled() const {
-    return _parts.tabBar != nullptr ? _parts.tabBar->SizeUnscaled() : Vector2{};
-}
-
-Vector2 UIHudScreen::StashSizeUnscaled() const {
-    return _parts.stash != nullptr ? _parts.stash->SizeUnscaled() : Vector2{};
-}
-
-Vector3 UIHudScreen::StashVisiblePosition() const {
-    if (_parts.stash == nullptr) {
-        return Vector3::Zero();
-    }
-    const Vector2 point = _parts.stash->VisiblePosition();
-    return {point.x, point.y, 0.0f};
-}
-
-Vector3 UIHudScreen::StashActualPosition() const {
-    return _parts.stash != nullptr ? _parts.stash->ActualPosition() : Vector3::Zero();
 }
 
 }  // namespace Tessaro::UI

@@ -30,7 +30,7 @@ TEST_F(HudTest, OpeningStartsTheLevelAfterADelayAndTheBoardFadesTheHudIn) {
     Build(TwoPairs());
     ASSERT_TRUE(IsOpen(&Hud()));
     EXPECT_EQ(Core::GameHud::Current(), &Hud());
-    EXPECT_EQ(Core::Visualization::HudLayout(), &Hud());
+    EXPECT_EQ(Core::Visualization::HudLayout(), &Hud().Layout());
     EXPECT_EQ(Hud().TopBar()->TimeValue(), "00:00");
     EXPECT_EQ(Group().Alpha(), 0.0f);
     EXPECT_FALSE(Group().Interactable());
@@ -292,7 +292,8 @@ TEST_F(HudTest, RotatingLaysTheButtonsOutAgainAndKeepsTheStashWhereItWas) {
     EXPECT_EQ(At("Reshuffle"), (Vector2{-hint.x, 0}));
     EXPECT_EQ(At("Undo"), (Vector2{hint.x, 0}));
     EXPECT_FLOAT_EQ(Button("Pause").CanvasRect().x, 0.0f) << "at the left edge";
-    EXPECT_FLOAT_EQ(Hud().TabBarSizeUnscaled().y, bar.Size().y * Manager().ScaleFactor());
+    EXPECT_FLOAT_EQ(Core::Visualization::HudLayout()->TabBarSizeUnscaled().y,
+                    bar.Size().y * Manager().ScaleFactor());
 
     // A pair flies to the stash: it slides into view and stays until the flight is over.
     Hud().ShowStash();
@@ -312,7 +313,8 @@ TEST_F(HudTest, RotatingLaysTheButtonsOutAgainAndKeepsTheStashWhereItWas) {
     EXPECT_EQ(At("Hint"), (Vector2{0, -hint.y * 0.5f}));
     EXPECT_EQ(At("Reshuffle"), (Vector2{0, hint.y * 0.5f}));
     EXPECT_EQ(At("Undo"), (Vector2{0, -hint.y * 1.5f}));
-    EXPECT_FLOAT_EQ(Hud().TabBarSizeUnscaled().x, bar.Size().x * Manager().ScaleFactor());
+    EXPECT_FLOAT_EQ(Core::Visualization::HudLayout()->TabBarSizeUnscaled().x,
+                    bar.Size().x * Manager().ScaleFactor());
 
     EXPECT_TRUE(stash.Visible());
     EXPECT_EQ(stash.Rect().AnchoredPosition(), Part(Hud(), "StashVisible").AnchoredPosition())
