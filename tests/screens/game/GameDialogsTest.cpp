@@ -224,6 +224,36 @@ TEST_F(DialogTest, AutoReshuffleDoneFixesTheBoardAndTheCrossOnlyCloses) {
     EXPECT_EQ(Game().ReshuffleCounter(), 0) << "the fix is not the player's reshuffle";
 }
 
+// The dialogs of a level slide up over a dimmed backdrop; the back key and a tap on the
+// backdrop close them as their cross does, while the HUD below stays.
+TEST_F(DialogTest, BackKeyAndBackdropCloseEveryDialogButNeverTheHud) {
+    Play(TwoPairs());
+    EXPECT_FALSE(Hud().IsEscapable());
+    EXPECT_EQ(Manager().ActiveScreens(), (std::vector<UIScreen*>{&Hud()}));
+    const std::vector<UIScreen*> dialogs = {_set.pause, _set.failed, _set.autoReshuffle,
+                                            _set.decision};
+    for (UIScreen* dialog : dialogs) {
+        for (const bool backKey : {true, false}) {
+            SCOPED_TRACE(dialog->Name() + (backKey ? ", back key" : ", backdrop"));
+            OpenFully(dialog);
+            ASSERT_NE(dialog->Fade(), nullptr);
+            if (backKey) {
+                _screen->PressBack();
+            } else {
+                _screen->Tap({Width * 0.5f, Height - 4.0f});  // above every panel
+            }
+            Settle();
+            EXPECT_FALSE(IsOpen(dialog));
+            EXPECT_FALSE(Game().IsPaused());
+            EXPECT_EQ(Manager().ActiveScreens(), (std::vector<UIScreen*>{&Hud()}));
+        }
+    }
+    _screen->PressBack();
+    Settle();
+    EXPECT_TRUE(IsOpen(&Hud()));
+    EXPECT_TRUE(IsOpen(_set.pause)) << "the back key on the HUD pauses";
+}
+
 TEST_F(DialogTest, RotatingWithThePauseScreenOpenTurnsTheRowOfButtonsIntoAColumn) {
     Play(TwoPairs());
     PauseFromHud();
