@@ -144,6 +144,7 @@ TEST_F(DialogTest, FailedScreenReshuffleClosesItAndReshufflesTheBoard) {
     EXPECT_EQ(Game().State(), GameController::PlayingState);
 
     _video.inProgress = false;
+    _scene->visual->calls.clear();
     TapOn(Part(*_set.failed, "Reshuffle"));
     EXPECT_EQ(Game().State(), GameController::PlayingState) << "run from the work queue";
     Step();
@@ -154,6 +155,9 @@ TEST_F(DialogTest, FailedScreenReshuffleClosesItAndReshufflesTheBoard) {
     ASSERT_TRUE(RunUntil([this] { return Game().State() == GameController::PlayingState; }));
     EXPECT_EQ(Game().ReshuffleCounter(), 1);
     EXPECT_EQ(Level().Tiles().size(), 2u);
+    // Hidden, dealt again and shown, tile by tile.
+    EXPECT_EQ(_scene->visual->Count("HideTile"), 2u);
+    EXPECT_EQ(_scene->visual->Count("ShowTile"), 2u);
 }
 
 TEST_F(DialogTest, FailedScreenResumeAndCrossGoBackToTheStuckBoard) {
