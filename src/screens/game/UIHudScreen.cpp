@@ -17,6 +17,7 @@
 #include "progress/Player.hpp"
 #include "progress/ResourcesManager.hpp"
 #include "progress/Settings.hpp"
+#include "screens/game/GameDialogs.hpp"
 #include "screens/game/RewardedVideo.hpp"
 #include "screens/game/UIAutoReshuffleScreen.hpp"
 #include "screens/game/UIFailedScreen.hpp"
@@ -84,9 +85,7 @@ Vector2 PositionOf(const Platform::UI::RectTransform* rect) {
 }  // namespace
 
 bool UIHudScreen::CanAct() {
-    const Core::GameController* game = Core::GameController::Instance();
-    return game != nullptr && game->State() == Core::GameController::PlayingState &&
-           !RewardedVideo::IsRewardedVideoInProgress();
+    return GameDialogs::CanStartFlow();
 }
 
 void UIHudScreen::Awake() {
@@ -175,9 +174,8 @@ void UIHudScreen::HandleReshuffleClicked() {
     // Run from the queue, after the tap has been handled. Asked again there: a second request
     // queued in the same frame finds the reshuffle already under way and is dropped.
     Platform::Tasks::MainThreadQueue::Post([] {
-        Core::GameController* game = Core::GameController::Instance();
-        if (game != nullptr && game->State() == Core::GameController::PlayingState) {
-            game->Reshuffle();
+        if (GameDialogs::CanStartFlow()) {
+            Core::GameController::Instance()->Reshuffle();
         }
     });
 }
