@@ -57,12 +57,15 @@ TEST_F(HudTest, OpeningStartsTheLevelAfterADelayAndTheBoardFadesTheHudIn) {
 
 TEST_F(HudTest, SpinnerTurnsWhileShownAndRestsWhenHidden) {
     Play(TwoPairs());
+    Step(75);
     EXPECT_EQ(Spinner().GetColor().a, 0.0f);
+    ASSERT_EQ(Group().Alpha(), 1.0f);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first showing" : "shown again");
         Hud().ShowPreloader();
         Step();
         EXPECT_EQ(Spinner().GetColor().a, 1.0f);
+        EXPECT_EQ(Group().Alpha(), 1.0f) << "a restart's spinner leaves the HUD in view";
         // One full clockwise turn in 1.2 s (72 frames), then the next turn from the start.
         Step(18);
         EXPECT_NEAR(Spinner().GetTransform().LocalEulerAngles().z, -90.0f, 6.0f);
