@@ -52,6 +52,21 @@ TEST_F(DialogTest, PauseStopsTheTimerExactlyWhileItIsOpen) {
         << "the timer goes on from where it stopped";
 }
 
+TEST_F(DialogTest, TheRulesOpenAbovePauseAndTheTimerWaitsForThePauseScreen) {
+    Play(TwoPairs());
+    PauseFromHud();
+    TapOn(Part(*_set.pause, "Rules/Button"));
+    Settle();
+    EXPECT_EQ(Manager().ActiveScreens(), (std::vector<UIScreen*>{&Hud(), _set.pause, _rules}));
+    const float stopped = Game().Timer();
+    _screen->PressBack();
+    Settle();
+    EXPECT_FALSE(IsOpen(_rules));
+    EXPECT_TRUE(IsOpen(_set.pause));
+    EXPECT_TRUE(Game().IsPaused());
+    EXPECT_EQ(Game().Timer(), stopped);
+}
+
 // The replay question of a standard game, answered each way.
 TEST_F(DialogTest, ReplayAsksRestartOrNewGameAndRunsTheAnswer) {
     struct Case {

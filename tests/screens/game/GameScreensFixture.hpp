@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DialogTemplates.hpp"
 #include "app/GameScreenTemplates.hpp"
 #include "app/ScreenTemplate.hpp"
 #include "flow/GameController.hpp"
@@ -119,6 +120,9 @@ protected:
         const App::SceneUi ui = App::SceneUi::Create();
         _canvas = &ui.Canvas();
         _set = App::AddGameScreens(ui);
+        // A page for the pause screen's rules button.
+        _rules = &App::AddInfoScreen(ui);
+        _set.pause->SetRulesScreen(_rules);
         Step();
     }
 
@@ -159,6 +163,7 @@ protected:
     std::unique_ptr<Platform::Testing::HeadlessScreen> _screen;
     Platform::UI::Canvas* _canvas = nullptr;
     App::GameScreenSet _set;
+    Tessaro::UI::UIInfoScreen* _rules = nullptr;
     FakeVideo _video;
 };
 
