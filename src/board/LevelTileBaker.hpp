@@ -46,7 +46,7 @@ public:
     // DescriptionOf() accepts, or pointers to it). Their descriptions are read here, on the
     // calling thread, so the worker never touches the views.
     template <class Range>
-    static Platform::Tasks::Task Bake(Visualization::Level::VisualLevelLayout visualLevel,
+    static Platform::Tasks::Task Bake(::Visualization::Level::VisualLevelLayout visualLevel,
                                       const Range& tiles) {
         std::vector<Data::Level::TileDescription> descriptions;
         for (const auto& tile : tiles) {
@@ -59,7 +59,7 @@ public:
     // authored tiles (no attempt). When every attempt fails, the last attempt's faces stay.
     static Result BakeLayout(Data::Level::LevelLayout& level);
     // The body of the board bake.
-    static Result BakeBoard(Visualization::Level::VisualLevelLayout& visualLevel,
+    static Result BakeBoard(::Visualization::Level::VisualLevelLayout& visualLevel,
                             const std::vector<Data::Level::TileDescription>& tiles);
 
     // One attempt of the layout bake, without the retry loop and the daily test.
@@ -71,13 +71,13 @@ public:
     static void FillAllowedCards(const std::vector<Data::Level::TileDescription>& tiles);
     static int32_t GetAllowedCardIndex(const Data::Level::TileDescription& tile);
     static void BakeLayerRandomly(Data::Level::Layer& layer, int32_t layerIndex);
-    static void BakeLayerRandomly(Visualization::Level::VisualLayer& layer, int32_t layerIndex);
+    static void BakeLayerRandomly(::Visualization::Level::VisualLayer& layer, int32_t layerIndex);
     static bool FixLevel(Data::Level::LevelLayout& level);
-    static bool FixLevel(Visualization::Level::VisualLevelLayout& visualLevel);
+    static bool FixLevel(::Visualization::Level::VisualLevelLayout& visualLevel);
     static void SetLevelLayoutBakedTiles(Data::Level::LevelLayout& level,
                                          const std::vector<Data::Level::TileDescription>& tiles);
     static void SetVisualLevelLayoutBakedTiles(
-        Visualization::Level::VisualLevelLayout& visualLevel,
+        ::Visualization::Level::VisualLevelLayout& visualLevel,
         const std::vector<Data::Level::TileDescription>& tiles);
 
     // The list forms of one sweep's steps. The solving pass computes the same answers
@@ -104,7 +104,7 @@ private:
         }
     }
 
-    static Platform::Tasks::Task StartBoardBake(Visualization::Level::VisualLevelLayout visualLevel,
+    static Platform::Tasks::Task StartBoardBake(::Visualization::Level::VisualLevelLayout visualLevel,
                                                 std::vector<Data::Level::TileDescription> tiles);
 
     // The solving pass over a removal-ordered list; true when it cleared the board. `removed`
