@@ -293,10 +293,11 @@ void LevelController::GenerateCurrentLevel() {
     if (!CurrentLevel) {
         CurrentLevel = _defaultLayout;
     }
+    // The handle is opened again at every level start, so that it holds what is on the device
+    // now rather than what it held when the scene began.
+    _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName);
     bool resumed = false;
     if (IsLevelSaved()) {
-        // Read what is on the device now, not what it held when the scene began.
-        _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName);
         resumed = LoadLevel(*_saveFile);
         if (!resumed) {
             Platform::Log::Write(
