@@ -121,7 +121,9 @@ void LevelController::InitSingleton() {
     _undoStack.clear();
     _blockingTileViews.clear();
     _findPairTempList.clear();
-    _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName);
+    // The save file's handle is opened at the level start (GenerateCurrentLevel), which first
+    // asks whether there is a save at all.
+    _saveFile.reset();
 }
 
 void LevelController::Reset() {
@@ -294,10 +296,12 @@ void LevelController::GenerateCurrentLevel() {
         CurrentLevel = _defaultLayout;
     }
     // The handle is opened again at every level start, so that it holds what is on the device
-    // now rather than what it held when the scene began.
+    // now rather than what it held when the scene began. (Opening sets an unreadable file
+    // aside, so whether there was a save is asked first.)
+    const bool saved = IsLevelSaved();
     _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName);
     bool resumed = false;
-    if (IsLevelSaved()) {
+    if (saved) {
         resumed = LoadLevel(*_saveFile);
         if (!resumed) {
             Platform::Log::Write(

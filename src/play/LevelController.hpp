@@ -194,6 +194,7 @@ protected:
     Platform::Vector2 _startPosition{};
     int32_t _hintCounter = 0;
     int32_t _actualDepth = 0;
+    // The handle on the save file; opened at every level start (or by the first Save).
     std::unique_ptr<Platform::Storage::SaveFile> _saveFile;
 
 private:
