@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "board/CardsDatabase.hpp"
 #include "board/LevelTileBaker.hpp"
 #include "common/Constants.hpp"
 #include "flow/GameController.hpp"
@@ -18,6 +19,8 @@
 #include "play/GameHud.hpp"
 #include "play/GameScreens.hpp"
 #include "play/PlayerPlace.hpp"
+#include "progress/Player.hpp"
+#include "progress/ResourcesManager.hpp"
 #include "progress/Settings.hpp"
 #include "screens/game/UIAutoReshuffleScreen.hpp"
 #include "screens/game/UIFailedScreen.hpp"
@@ -66,10 +69,33 @@ int32_t SplitKey(int32_t layerIndex, Staff::CoordsInt coords) {
     return layerIndex % 2 != 0 ? coords.x : coords.y;
 }
 
+// The player's chapter and level as a resume restores them: through the catalogue, which
+// repairs indexes it cannot serve, or straight into the progress store when no catalogue is
+// loaded (tools and tests that play a bare layout).
+void RestorePlace(std::optional<int32_t> chapterIndex, std::optional<int32_t> levelIndex) {
+    Tessaro::Player& player = Tessaro::Player::Instance();
+    const int32_t chapter = chapterIndex.value_or(player.ChapterIndex());
+    const int32_t level = levelIndex.value_or(player.LevelIndex());
+    Tessaro::ResourcesManager& catalogue = Tessaro::ResourcesManager::Instance();
+    if (catalogue.HasChapter(0)) {
+        catalogue.SetChapterIndex(chapter);
+        catalogue.SetLevelIndex(level);
+    } else {
+        player.SetChapterIndex(chapter);
+        player.SetLevelIndex(level);
+    }
+}
+
 }  // namespace
 
 bool LevelController::IsLevelSaved() {
-    return false;
+    return Platform::Storage::SaveFile::FileExists(SaveFileName);
+}
+
+void LevelController::SetIsLevelSaved(bool value) {
+    if (!value) {
+        Platform::Storage::SaveFile::DeleteFile(SaveFileName);
+    }
 }
 
 void LevelController::PlaySfx(const char* name) {
@@ -95,6 +121,9 @@ void LevelController::InitSingleton() {
     _undoStack.clear();
     _blockingTileViews.clear();
     _findPairTempList.clear();
+    // The save file's handle is opened at the level start (GenerateCurrentLevel), which first
+    // asks whether there is a save at all.
+    _saveFile.reset();
 }
 
 void LevelController::Reset() {
@@ -107,7 +136,150 @@ void LevelController::OnApplicationPause(bool pauseStatus) {
     }
 }
 
-void LevelController::Save() {}
+void LevelController::Save() {
+    if (Win() || !CurrentLevel || !LevelTileBaker::Finished) {
+        return;
+    }
+    if (GameController* game = Game()) {
+        switch (game->State()) {
+            case GameController::RestartHideState:
+            case GameController::RestartPauseState:
+            case GameController::NewGameHideState:
+            case GameController::NewGamePauseState:
+                return;
+            default:
+                break;
+        }
+    }
+    if (!_saveFile) {
+        _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName);
+    }
+    Save(*_saveFile);
+}
+
+void LevelController::Save(Platform::Storage::SaveFile& file) {
+    if (!CurrentLevel) {
+        return;
+    }
+    LevelSave::Write(file, CollectSaveData());
+    file.Sync();
+}
+
+LevelSave::LevelSaveData LevelController::CollectSaveData() const {
+    LevelSave::LevelSaveData data;
+    data.Level = CurrentLevel;
+    data.Board = _visualLevelLayout;
+    data.UndoStack.reserve(_undoStack.size());
+    for (const TileView* view : _undoStack) {
+        data.UndoStack.push_back({view->TileDescription, view->Delta()});
+    }
+    if (const GameController* game = Game()) {
+        data.MovesCounter = game->MovesCounter();
+        data.UndoCounter = game->UndoCounter();
+        data.ReshuffleCounter = game->ReshuffleCounter();
+        data.HintCounter = game->HintCounter();
+        data.Timer = game->Timer();
+    }
+    const Tessaro::Player& player = Tessaro::Player::Instance();
+    data.ChapterIndex = player.ChapterIndex();
+    data.LevelIndex = player.LevelIndex();
+    return data;
+}
+
+bool LevelController::LoadLevel(const Platform::Storage::SaveFile& file) {
+    CardsDatabase::Initialize();
+    std::string problem;
+    std::optional<LevelSave::LevelSaveData> data =
+        LevelSave::Read(file, CardsDatabase::Count(), problem);
+    if (!data) {
+        Platform::Log::Write(Platform::Log::Severity::Warning,
+                             "LevelController: the saved level cannot be resumed: " + problem);
+        return false;
+    }
+
+    RestorePlace(data->ChapterIndex, data->LevelIndex);
+    CurrentLevel = data->Level;
+    Tessaro::Settings::SetGameType(CurrentLevel->Daily() ? Tessaro::GameType::Daily
+                                                         : Tessaro::GameType::Standard);
+
+    // Whatever board was there goes; a bake still running for it must not land on this one.
+    UnselectSelectedTileView();
+    DeactivateAll();
+    _tiles.clear();
+    ResetMoveState();
+    ++_buildGeneration;
+    _visualLevelLayout = data->Board;
+
+    if (GameController* game = Game()) {
+        game->SetMovesCounter(data->MovesCounter);
+        game->SetUndoCounter(data->UndoCounter);
+        game->SetReshuffleCounter(data->ReshuffleCounter);
+        game->SetHintCounter(data->HintCounter);
+        game->SetTimer(data->Timer);
+    }
+
+    CreateLoadedLevel();
+    CreateUndoStack(data->UndoStack);
+    GameHud::UpdateTilesCount(static_cast<int32_t>(_tiles.size()));
+
+    if (Tessaro::Settings::IsAutoFitOn()) {
+        FitCamera(false, true, false);
+    } else {
+        FitCameraToOrigin(false);
+    }
+    ShowTileViews();
+    UpdateFade();
+    GameHud::HidePreloader();
+    _hintCounter = 0;
+    LevelTileBaker::Finished = true;
+    GameHud::UpdateTilesCount(static_cast<int32_t>(_tiles.size()));
+    return true;
+}
+
+void LevelController::CreateLoadedLevel() {
+    ComputeStartPosition(_visualLevelLayout.Width(), _visualLevelLayout.Height());
+    int32_t sortingOrder = 0;
+    for (int32_t layer = 0; layer < _visualLevelLayout.LayersNumber(); ++layer) {
+        CreateLoadedLayer(layer, _visualLevelLayout[layer], LayerOffset(layer), sortingOrder);
+    }
+    if (BaseVisualizationController* visual = Visual()) {
+        visual->SetTopSortingOrder(sortingOrder + 1);
+    }
+}
+
+void LevelController::CreateLoadedLayer(int32_t layerIndex,
+                                        const ::Visualization::Level::VisualLayer& layer,
+                                        Platform::Vector2 layerOffset, int32_t& sortingOrder) {
+    const std::vector<TileDescription> list = layer.BakedTiles();
+    BuildLayerViews(layerIndex, list, layerOffset, sortingOrder, false);
+}
+
+void LevelController::CreateUndoStack(const std::vector<Core::Level::UndoCardDescription>& list) {
+    BaseVisualizationController* visual = Visual();
+    const int32_t top = visual != nullptr ? visual->TopSortingOrder() : 0;
+    // The stash is rebuilt in the saved push order, so saving the resumed level again writes
+    // the same stack.
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Core::Level::UndoCardDescription& entry = list[i];
+        const auto found = std::find_if(_tiles.begin(), _tiles.end(), [&entry](const TileView* v) {
+            return v->TileDescription == entry.TileDescription;
+        });
+        if (found == _tiles.end()) {
+            continue;
+        }
+        TileView* view = *found;
+        const size_t pairStart = i - i % 2;
+        view->SetSortingOrder(top + static_cast<int32_t>(pairStart) + (entry.Delta >= 1 ? 2 : 1));
+        _undoStack.push_back(view);
+        view->SetDelta(entry.Delta);
+        view->MarkInStash();
+        // As after the flight into the stash: a stashed tile cannot be touched.
+        view->Disable();
+        view->HideShadow();
+        _tiles.erase(found);
+    }
+    ShowShadowInStash();
+}
 
 int32_t LevelController::LayerNumber() const {
     int32_t top = 0;
@@ -123,8 +295,25 @@ void LevelController::GenerateCurrentLevel() {
     if (!CurrentLevel) {
         CurrentLevel = _defaultLayout;
     }
-    // Resuming a saved level plugs in here once levels can be saved.
-    if (CurrentLevel) {
+    // The handle is opened again at every level start, so that it holds what is on the device
+    // now rather than what it held when the scene began. (Opening sets an unreadable file
+    // aside, so whether there was a save is asked first.)
+    const bool saved = IsLevelSaved();
+    _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName);
+    bool resumed = false;
+    if (saved) {
+        resumed = LoadLevel(*_saveFile);
+        if (!resumed) {
+            Platform::Log::Write(
+                Platform::Log::Severity::Warning,
+                "LevelController: discarded the saved level; the level starts anew");
+            SetIsLevelSaved(false);
+            _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName);
+        }
+    }
+    if (resumed) {
+        // The resumed level is the one played.
+    } else if (CurrentLevel) {
         GenerateLevel(CurrentLevel);
     } else {
         Platform::Log::Write(Platform::Log::Severity::Error,
@@ -153,12 +342,15 @@ void LevelController::GenerateLevel(std::shared_ptr<Data::Level::LevelLayout> le
 }
 
 void LevelController::NewGame() {
+    // The game left behind is not to be resumed; the new one is saved from its first move.
+    SetIsLevelSaved(false);
     UnselectSelectedTileView();
     GenerateLevel(CurrentLevel);
     GameHud::UpdateLevelTitle();
 }
 
 void LevelController::RestartLevel() {
+    SetIsLevelSaved(false);
     UnselectSelectedTileView();
     DeactivateAll();
     _tiles.clear();
@@ -578,6 +770,8 @@ void LevelController::RemovePair(TileView& tileView) {
         visual->RemoveTileViews(*selected, tileView);
     }
     _selectedTileView = nullptr;
+    // A won board is not saved (the win screen drops the save); any other is, move by move.
+    Save();
 
     if (Win()) {
         return;
@@ -626,6 +820,7 @@ void LevelController::Undo() {
         visual->DisableEffects();
     }
     ShowShadowInStash();
+    Save();
 }
 
 void LevelController::ClearUndoStack() {
@@ -803,6 +998,7 @@ void LevelController::CreateVisualLevel() {
             controller->UpdateFade();
             controller->_hintCounter = 0;
             LevelTileBaker::Finished = true;
+            controller->Save();
         });
     });
 }
@@ -871,6 +1067,7 @@ void LevelController::FixOnlyOneFree() {
     FitCamera(true, false, false);
     ClearUndoStack();
     LevelTileBaker::Finished = true;
+    Save();
 }
 
 void LevelController::ReshuffleTileViews() {

@@ -12,6 +12,8 @@
 #include "common/StaffPool.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Routine.hpp"
+#include "platform/storage/SaveFile.hpp"
+#include "play/LevelSave.hpp"
 
 namespace Visualization {
 class TileView;
@@ -34,15 +36,29 @@ public:
     static constexpr const char* ObjectName = "LevelController";
     // Pass limit of the pair search.
     static constexpr int32_t MaxDepth = 1000;
-    // The key-value file that holds a level in progress.
+    // The key-value file that holds a level in progress, and its keys in the order they are
+    // written.
     static constexpr const char* SaveFileName = "SaveFile";
+    static constexpr const char* LevelDataName = LevelSave::LevelDataName;
+    static constexpr const char* VisualLevelLayoutDataName = LevelSave::VisualLevelLayoutDataName;
+    static constexpr const char* UndoStackDataName = LevelSave::UndoStackDataName;
+    static constexpr const char* LoadLevelDataName = LevelSave::LoadLevelDataName;
+    static constexpr const char* MovesCounterDataName = LevelSave::MovesCounterDataName;
+    static constexpr const char* UndoCounterDataName = LevelSave::UndoCounterDataName;
+    static constexpr const char* ReshuffleCounterDataName = LevelSave::ReshuffleCounterDataName;
+    static constexpr const char* HintCounterDataName = LevelSave::HintCounterDataName;
+    static constexpr const char* TimerDataName = LevelSave::TimerDataName;
+    static constexpr const char* ChapterIndexName = LevelSave::ChapterIndexName;
+    static constexpr const char* LevelIndexName = LevelSave::LevelIndexName;
 
     // The level being played; set by the menus before the game scene loads, survives scenes.
     static std::shared_ptr<Data::Level::LevelLayout> CurrentLevel;
 
-    // True when a level in progress is saved. Saving and resuming are not built yet: this
-    // answers false, so every level start bakes a fresh board.
+    // True when a level in progress is saved: the file "SaveFile" (or its last good copy) is
+    // on the device. Setting it false deletes the file; setting it true does nothing (only
+    // Save writes one).
     static bool IsLevelSaved();
+    static void SetIsLevelSaved(bool value);
 
     // Scene setup: the layout played when nothing was chosen, and the tile-view pool.
     std::shared_ptr<Data::Level::LevelLayout> _defaultLayout;
@@ -137,8 +153,27 @@ public:
     void ReshuffleTileViews();
     void RevisualizeTileViews();
 
-    // Writes the level in progress (not built yet: does nothing).
+    // --- Save and resume --------------------------------------------------------------------
+
+    // Writes the level in progress to the save file: from the pause and failed screens' menu
+    // buttons, when the app goes to the background, and after every move, undo and board
+    // rebuild, so that a killed game loses at most the last move. Nothing is written while
+    // the board is not settled: no tile left (won, or not built yet), a bake in flight, or a
+    // restart or new game under way (their counters are already reset while the old board is
+    // still shown).
     virtual void Save();
+    // Writes every key in order and syncs the file.
+    void Save(Platform::Storage::SaveFile& file);
+    // Resumes the level stored in `file`: the place in the content, the level, the board, the
+    // stash, the counters and the clock, then the camera fit and the show. False, with the
+    // problem logged and nothing changed, when the file cannot be resumed.
+    bool LoadLevel(const Platform::Storage::SaveFile& file);
+    // The views of every layer of the live board, the stashed ones included.
+    void CreateLoadedLevel();
+    void CreateLoadedLayer(int32_t layerIndex, const ::Visualization::Level::VisualLayer& layer,
+                           Platform::Vector2 layerOffset, int32_t& sortingOrder);
+    // Moves the views of the saved stash, bottom first, from the board into the stash.
+    void CreateUndoStack(const std::vector<Core::Level::UndoCardDescription>& list);
 
     // Names the owning object as the scene expects it (scene setup calls it once).
     virtual void Reset();
@@ -159,8 +194,12 @@ protected:
     Platform::Vector2 _startPosition{};
     int32_t _hintCounter = 0;
     int32_t _actualDepth = 0;
+    // The handle on the save file; opened at every level start (or by the first Save).
+    std::unique_ptr<Platform::Storage::SaveFile> _saveFile;
 
 private:
+    // The content of a save of the board as it is now.
+    LevelSave::LevelSaveData CollectSaveData() const;
     void ComputeStartPosition(int32_t width, int32_t height);
     // Tile borders over the views' origins; false when there are no tiles.
     bool ComputeBorders(float& left, float& right, float& top, float& bottom) const;

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/core/Engine.hpp"
@@ -28,11 +29,45 @@ struct State {
     uint64_t generation = 0;
     uint64_t lastGeneration = 0;
     Color clearColor = Colors::Black();
+    // The app is in the background: its window lost the focus or was minimised or hidden.
+    bool background = false;
 };
 
 State& S() {
     static State state;
     return state;
+}
+
+// Losing the window's focus, being minimised or hidden, or the OS sending the app away all
+// count as going to the background; getting any of them back returns. Each change of state is
+// announced once as the engine's application pause.
+void FollowBackground(const SDL_Event& event) {
+    std::optional<bool> background;
+    if (event.type == SDL_APP_WILLENTERBACKGROUND) {
+        background = true;
+    } else if (event.type == SDL_APP_DIDENTERFOREGROUND) {
+        background = false;
+    } else if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                background = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                background = false;
+                break;
+            default:
+                break;
+        }
+    }
+    State& s = S();
+    if (background && *background != s.background) {
+        s.background = *background;
+        Engine::SendApplicationPause(*background);
+    }
 }
 
 Event<const SDL_Event&>& EventList() {
@@ -264,6 +299,7 @@ void Display::Close() {
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
     s.open = false;
+    s.background = false;
     s.headless = false;
     s.inFrame = false;
     s.pixelWidth = 0;
@@ -423,6 +459,7 @@ void Display::PumpEvents() {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        FollowBackground(event);
         if (event.type == SDL_QUIT) {
             Engine::RequestQuit();
         } else if (event.type == SDL_WINDOWEVENT && !s.headless &&

@@ -82,7 +82,10 @@ public:
     static bool Screenshot(const std::string& path);
 
     // Reads every pending OS event: raises Events for each one, requests the engine to quit on
-    // SDL_QUIT and follows window size changes (raising Resized). The PollEvents hook calls it.
+    // SDL_QUIT, follows window size changes (raising Resized) and announces the app going to
+    // and coming back from the background (the window losing or regaining the focus, being
+    // minimised or hidden and restored or shown) as Engine::SendApplicationPause, once per
+    // change. The PollEvents hook calls it.
     static void PumpEvents();
     // Listeners of OS events (input and device subscribe here), raised by PumpEvents in the
     // order the events came.

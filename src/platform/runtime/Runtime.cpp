@@ -193,6 +193,9 @@ int64_t Runtime::RunUntilQuit(const IdlePolicy& idle) {
             std::this_thread::sleep_until(due);
         }
     }
+    // Quitting sends the app away for good: components get the same notice as for going to
+    // the background, so they can keep what must survive (the level in progress).
+    Engine::SendApplicationPause(true);
     return frames;
 }
 

@@ -62,8 +62,9 @@ public:
     static void StepFrame();
     // Runs frames until Engine::RequestQuit is called, each frame paced to
     // Time::TargetFrameRate() by sleeping out the rest of its period (a late frame is not made
-    // up for by a burst of frames). Returns the number of frames run. Not initialized:
-    // std::logic_error.
+    // up for by a burst of frames). Once the loop ends, every component gets
+    // OnApplicationPause(true): quitting counts as going to the background. Returns the number
+    // of frames run. Not initialized: std::logic_error.
     static int64_t RunUntilQuit();
 
     // When nothing moves, the loop need not draw the same frame again: `isIdle` says so after
