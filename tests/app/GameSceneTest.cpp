@@ -16,6 +16,7 @@
 #include "app/Autoplay.hpp"
 #include "app/GameScene.hpp"
 #include "app/MenuPlaceholderScene.hpp"
+#include "app/UiDemoScene.hpp"
 #include "board/CustomRandom.hpp"
 #include "board/LayoutFile.hpp"
 #include "common/Constants.hpp"
@@ -298,6 +299,13 @@ TEST_F(GameSceneTest, LeavingForTheMenuShowsThePlaceholder) {
     Tessaro::SceneFade::Instance().LoadScene(Tessaro::Constants::Scenes::Menu);
     ASSERT_TRUE(RunUntil([this] { return screen.ShowsText("Play again"); }, 600));
     EXPECT_EQ(GameController::Instance(), nullptr);
+    // Its button plays the same level again, once the page can be touched.
+    ASSERT_TRUE(RunUntil([] { return App::SceneIsUncovered(); }, 600));
+    auto* page = Platform::FindObjectOfType<App::MenuPlaceholderPage>();
+    ASSERT_NE(page, nullptr);
+    page->HandlePlayButtonClicked();
+    ASSERT_TRUE(RunUntil([this] { return Playing(); }, 3000));
+    EXPECT_EQ(LevelController::Instance()->Tiles().size(), 8u);
 }
 
 TEST_F(GameSceneTest, StartGameChoosesTheLevelAndRefusesWhatTheContentCannotServe) {
