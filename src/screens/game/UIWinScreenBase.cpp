@@ -178,6 +178,12 @@ void UIWinScreenBase::ResetCelebration() {
                                              Instant, Tw::RotateMode::Beyond360));
         _resetSequence.Insert(at, FadeGroup(*star, 0.0f, Instant));
     }
+    // Steps this short may end a rounding error short of their values: the end is exact.
+    _resetSequence.AppendCallback([self] {
+        if (UIWinScreenBase* screen = self.Get()) {
+            screen->ApplyHidden();
+        }
+    });
 }
 
 void UIWinScreenBase::ApplyHidden() {

@@ -95,10 +95,14 @@ public:
     // is seen (the clock stops there), and runs until the win screen has opened: the frame
     // after that returns is the first frame of the celebration.
     void Win(float timer, int32_t hints = 0, int32_t undos = 0, int32_t reshuffles = 0) {
-        if (play.game->State() != Core::GameController::PlayingState) {
+        if (play.game->State() == -1) {
             play.StartAndPlay();
             // The level's start event is not the win's.
             Tessaro::AnalyticsController::ClearRecorded();
+        } else {
+            // After a restart or a new game.
+            ASSERT_TRUE(play.RunUntil(
+                [this] { return play.game->State() == Core::GameController::PlayingState; }));
         }
         play.game->SetHintCounter(hints);
         play.game->SetUndoCounter(undos);
@@ -112,7 +116,16 @@ public:
         play.game->SetTimer(timer);
         UIScreen* screen = WinScreen();
         ASSERT_TRUE(play.RunUntil([screen] { return screen->IsOpened(); }, 120));
+        celebrationFrames = 1;
     }
+
+    // Runs until the celebration has run `frames` frames. The screen opens inside a frame and
+    // its celebration already advances in that frame, so it has run one when Win returns.
+    void RunCelebrationTo(int frames) {
+        play.Step(frames - celebrationFrames);
+        celebrationFrames = frames;
+    }
+    int celebrationFrames = 1;
 
     UIWinScreenBase* WinScreen() const {
         return Tessaro::Settings::GameType() == Tessaro::GameType::Daily
