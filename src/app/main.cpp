@@ -9,9 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/Autoplay.hpp"
 #include "app/CommandLine.hpp"
+#include "app/GameScene.hpp"
 #include "app/Startup.hpp"
 #include "app/UiDemoScene.hpp"
+#include "board/CustomRandom.hpp"
+#include "common/Constants.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
@@ -25,6 +29,8 @@
 #include "platform/resources/Resources.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
+#include "progress/Enumerations.hpp"
+#include "progress/Settings.hpp"
 
 namespace {
 
@@ -75,8 +81,64 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         Platform::Runtime::Shutdown();
         return 2;
     }
+    if (!line.tileset.empty()) {
+        bool known = false;
+        for (int32_t value = 0; Tessaro::IsDefined(static_cast<Tessaro::Tileset>(value)); ++value) {
+            const auto tileset = static_cast<Tessaro::Tileset>(value);
+            if (Tessaro::ToString(tileset) == line.tileset) {
+                Tessaro::Settings::SetTileset(tileset);
+                known = true;
+            }
+        }
+        if (!known) {
+            std::cerr << "twinstack: no tileset \"" << line.tileset << "\"\n";
+            Platform::Runtime::Shutdown();
+            return 2;
+        }
+    }
+    if (line.scene == Tessaro::Constants::Scenes::Game) {
+        if (line.seed) {
+            // The deal of every bake of this run follows the seed.
+            Core::CustomRandom::InitWithSeed(*line.seed);
+        }
+        App::GameStart start;
+        bool chosen = true;
+        if (line.level) {
+            start.kind = App::GameStart::Kind::Level;
+            start.chapter = line.level->chapter;
+            start.level = line.level->level;
+        } else if (!line.layoutFile.empty()) {
+            start.kind = App::GameStart::Kind::Layout;
+            start.layoutFile = line.layoutFile;
+        } else if (line.daily) {
+            start.kind = App::GameStart::Kind::Daily;
+            start.date = *line.daily;
+        } else {
+            chosen = false;
+        }
+        if (chosen && !App::StartGame(start, error)) {
+            std::cerr << "twinstack: " << error << "\n";
+            Platform::Runtime::Shutdown();
+            return 2;
+        }
+        App::AutoplayOptions autoplay;
+        autoplay.enabled = line.autoplay;
+        // In a window the solve is there to be watched, and the won board stays on screen.
+        autoplay.pairPause = line.headless ? 0.0f : 0.45f;
+        autoplay.quitOnWin = line.headless;
+        App::SetAutoplay(std::move(autoplay));
+    }
     int status = 0;
-    if (!line.screenshots.empty()) {
+    if (!line.gameScreenshots.empty()) {
+        const std::string prefix = line.device + "-" +
+                                   (line.orientation.empty() ? "window" : line.orientation) + "-" +
+                                   Tessaro::ToString(Tessaro::Settings::Tileset());
+        const auto written = App::WriteGameScreenshots(line.gameScreenshots, prefix);
+        for (const std::string& path : written) {
+            std::cout << path << "\n";
+        }
+        status = written.empty() ? 1 : 0;
+    } else if (!line.screenshots.empty()) {
         const auto written = App::WriteUiDemoScreenshots(line.screenshots);
         for (const std::string& path : written) {
             std::cout << path << "\n";
@@ -120,6 +182,9 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
             }
         };
         Platform::Runtime::RunUntilQuit(idle);
+        if (line.autoplay && App::AutoplayOutcome() != 1) {
+            status = 1;  // the bot gave up, or the window was closed before the win
+        }
     }
     Platform::Audio::Shutdown();
     Platform::Input::Reset();

@@ -124,10 +124,9 @@ TEST(InputTest, TapsOutsideThePlayingStateAreIgnored) {
 }
 
 // The game's own tile template: a tap on the top tile of a stack must reach that tile, not
-// the covered one below it. Disabled while the template's hit box sits at z = 0 for every
-// layer (all boxes of a stack tie, and the covered tile may win); enable it once the box
-// follows the tile's depth.
-TEST(InputTest, DISABLED_TopTileOfAStackIsPickedWithTheGameTemplate) {
+// the covered one below it (the hit box follows the tile's depth, so boxes of a stack never
+// tie).
+TEST(InputTest, TopTileOfAStackIsPickedWithTheGameTemplate) {
     Scene s(Authored(12, 4, {{{0, 0}, {6, 0}}, {{0, 0}, {6, 0}}}, {0, 1, 1, 0}));
     Visualization::RegisterTileViewTemplate();
     s.pool->SetTemplate(Visualization::TileViewTemplatePath);

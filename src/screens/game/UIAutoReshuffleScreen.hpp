@@ -6,11 +6,18 @@
 
 namespace Tessaro::UI {
 
-// Offered when at most one tile is free: rebuilds the remaining tiles so that play can go on.
-// The game controller and the level controller open it; its content comes with its template.
+// Offered when at most one tile is free: Done rebuilds the remaining tiles so that play can go
+// on; the cross only closes it (the board stays, undo is still possible, and the next hint
+// offers it again). The level timer stands still while it is open.
 class UIAutoReshuffleScreen : public UIScreen {
 public:
     static constexpr const char* TypeName = "UIAutoReshuffleScreen";
+
+    void Open(Done done = {}) override;
+    void Close(Done done = {}) override;
+
+    void HandleDoneButtonClicked();
+    void HandleCrossButtonClicked();
 };
 
 }  // namespace Tessaro::UI
