@@ -99,7 +99,12 @@ const char* UIWinScreen::ShareTerm() const {
 
 void UIWinScreen::OpenScoringScreen() {
     UIManager& manager = UIManager::Instance();
-    manager.OpenScreen(manager.GetScreen<UIScoringScreen>());
+    UIScoringScreen* scoring = manager.GetScreen<UIScoringScreen>();
+    if (scoring == nullptr) {
+        return;
+    }
+    BringToFront(*scoring);
+    manager.OpenScreen(scoring);
 }
 
 void UIWinScreen::HandleScoringButtonClicked() {
@@ -124,6 +129,7 @@ void UIWinScreen::HandleRestartButtonClicked() {
     decision->SetRightButtonText(LocalizationManager::GetTranslation(Terms::RestartLabel));
     decision->OnActionTaken().Remove(_decisionToken);
     _decisionToken = decision->OnActionTaken().Add(this, &UIWinScreen::HandleRestartAnswer);
+    BringToFront(*decision);
     manager.OpenScreen(decision);
 }
 

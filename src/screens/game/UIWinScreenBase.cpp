@@ -319,6 +319,13 @@ void UIWinScreenBase::CloseSelf() {
     SetEscapable(false);
 }
 
+void UIWinScreenBase::BringToFront(UIScreen& screen) {
+    if (UIFade* backdrop = screen.Fade()) {
+        backdrop->GetTransform().SetAsLastSibling();
+    }
+    screen.GetTransform().SetAsLastSibling();
+}
+
 void UIWinScreenBase::HandleMenuButtonClicked() {
     if (_isLeaving) {
         return;

@@ -93,6 +93,10 @@ protected:
     // Closes this screen through the screen manager when it is the top one (it is not
     // escapable, so the manager would refuse otherwise).
     void CloseSelf();
+    // Moves a screen the win screen opens over itself (and its backdrop) to the front of the
+    // screen manager's children, so it draws and takes taps above the win screen whatever order
+    // the scene's template added the screens in.
+    static void BringToFront(UIScreen& screen);
 
     void OnDestroy() override;
 
