@@ -152,7 +152,9 @@ void AddDailyWin(const SceneUi& ui) {
     screen.Screen().SetParts(parts);
 }
 
-void AddScoring(const SceneUi& ui) {
+}  // namespace
+
+UIScoringScreen& AddScoringScreen(const SceneUi& ui) {
     auto screen = ui.Screen<UIScoringScreen>("ScoringScreen");
     screen.Edge(ScreenEdge::Bottom).Backdrop().Escapable().Animated().DangerZone(AllSides);
     auto panel = screen.Content().Panel("Panel", Place::Center({900, 1100}));
@@ -183,14 +185,13 @@ void AddScoring(const SceneUi& ui) {
     panel.Text("Reshuffle", Place::Bottom(120, 190, 60), Term("SCORING_RESHUFFLE_NOTE"),
                TextStyle::Body());
     panel.Text("Daily", Place::Bottom(120, 70, 60), Term("SCORING_DAILY_NOTE"), TextStyle::Body());
+    return screen.Screen();
 }
-
-}  // namespace
 
 void AddWinScreens(const SceneUi& ui) {
     AddStandardWin(ui);
     AddDailyWin(ui);
-    AddScoring(ui);
+    AddScoringScreen(ui);
 }
 
 }  // namespace App

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ScreenTemplate.hpp"
+#include "screens/game/UIScoringScreen.hpp"
 
 // The templates of the game scene's win screens: the standard level's and the daily
 // challenge's (a panel with the caption ribbon, the glow, three star spots the stars fly to,
@@ -12,5 +13,7 @@ namespace App {
 // Adds the three screens to the scene's UI. The restart question of the standard win screen
 // goes to the scene's decision screen (AddDecisionScreen), which the scene adds as well.
 void AddWinScreens(const SceneUi& ui);
+// The scoring screen alone (the menu scene's settings open it too).
+Tessaro::UI::UIScoringScreen& AddScoringScreen(const SceneUi& ui);
 
 }  // namespace App
