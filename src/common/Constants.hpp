@@ -37,6 +37,12 @@ struct Constants {
         static constexpr int32_t LevelsPerPage = 6;
         // Height of the tab bar's shadow, in canvas units.
         static constexpr float TabBarShadowOffset = 22.0f;
+        // The punch of the win caption.
+        static constexpr float ShakeDuration = 0.2f;
+        // The flight of a win star to its place.
+        static constexpr float StarDuration = 0.6f;
+        // Each further win star waits this much longer than the one before (times its index).
+        static constexpr float StarStagger = 0.15f;
     };
 
     struct Animations {
@@ -131,6 +137,13 @@ struct Constants {
         static constexpr const char* Month = "DD_MONTH_{0}";
         // Name of a difficulty, filled with its numeric value.
         static constexpr const char* Difficulty = "DIFFICULTY_{0}";
+        static constexpr const char* AppName = "APP_NAME";
+        // Share messages of a win, filled with the app name, the share link and the time.
+        static constexpr const char* ShareText = "SHARE_TEXT";
+        static constexpr const char* ShareDailyText = "SHARE_DAILY_TEXT";
+        static constexpr const char* RestartLabel = "RESTART_LABEL";
+        static constexpr const char* RestartDescription = "RESTART_DESCRIPTION";
+        static constexpr const char* NewGameLabel = "NEW_GAME_LABEL";
     };
 
     struct Device {
@@ -192,6 +205,12 @@ struct Constants {
         static constexpr const char* ChapterParameter = "Chapter";
         static constexpr const char* DateParameter = "Date";
         static constexpr const char* TilesParameter = "Tiles";
+        static constexpr const char* TimeParameter = "Time";
+        static constexpr const char* ReshufflesParameter = "Reshuffles";
+        static constexpr const char* HintsParameter = "Hints";
+        static constexpr const char* UndoParameter = "Undo";
+        static constexpr const char* StarsParameter = "Stars";
+        static constexpr const char* ResultParameter = "Result";
     };
 };
 

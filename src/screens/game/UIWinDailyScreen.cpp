@@ -1,0 +1,111 @@
+#include "screens/game/UIWinDailyScreen.hpp"
+
+#include <chrono>
+#include <cmath>
+
+#include "common/Constants.hpp"
+#include "flow/GameController.hpp"
+#include "platform/core/Clock.hpp"
+#include "platform/localization/Format.hpp"
+#include "play/LevelController.hpp"
+#include "progress/Player.hpp"
+#include "progress/ResourcesManager.hpp"
+#include "progress/Settings.hpp"
+#include "services/AppController.hpp"
+#include "services/RateController.hpp"
+
+namespace Tessaro::UI {
+
+namespace {
+
+std::string DateText(std::chrono::year_month_day date) {
+    return Platform::Localization::Format("{0:0000}-{1:00}-{2:00}", static_cast<int>(date.year()),
+                                          static_cast<unsigned>(date.month()),
+                                          static_cast<unsigned>(date.day()));
+}
+
+}  // namespace
+
+int32_t UIWinDailyScreen::RoundedSeconds(float seconds) {
+    const double value = static_cast<double>(seconds);
+    const double whole = std::floor(value);
+    const double rest = value - whole;
+    double rounded = whole;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0)) {
+        rounded = whole + 1.0;
+    }
+    return static_cast<int32_t>(rounded);
+}
+
+void UIWinDailyScreen::RecordWin() {
+    using Keys = Constants::Analytics;
+    Player& player = Player::Instance();
+    Core::GameController* game = Core::GameController::Instance();
+    const std::chrono::year_month_day date = player.SelectedDailyDate();
+
+    player.SetWinCount(player.WinCount() + 1);
+    MobileExtensions::RateController::Instance().LogEvent();
+
+    AnalyticsController& events = MobileExtensions::AppController::AnalyticsController();
+    events.LogEvent(Keys::Win);
+    const float timer = game != nullptr ? game->Timer() : 0.0f;
+    events.LogEvent(Keys::DailyWin, {{Keys::DateParameter, DateText(date)},
+                                     {Keys::TimeParameter, RoundedSeconds(timer)}});
+
+    // As for a standard level, there is no saved unfinished game to drop yet.
+
+    const ChapterData month = player.GetDaily(date);
+    const auto day = static_cast<size_t>(static_cast<unsigned>(date.day()));
+    const float previous = day >= 1 && day <= month.Levels.size() ? month.Levels[day - 1].BestTime
+                                                                  : LevelData::NeverCompleted;
+    float time = std::trunc(timer);
+    if (game != nullptr) {
+        game->SetTimer(time);
+        time = game->Timer();
+    }
+    ShowTimes(time, previous);
+    player.UpdateDailyProgress(date, time, Constants::Player::DailyStarsRewardPerLevel);
+
+    StartCelebration(Constants::Player::DailyStarsRewardPerLevel);
+    PromptForRating();
+}
+
+const char* UIWinDailyScreen::ShareTerm() const {
+    return Constants::Localization::ShareDailyText;
+}
+
+void UIWinDailyScreen::HandleRestartButtonClicked() {
+    if (IsLeaving()) {
+        return;
+    }
+    if (Core::GameController* game = Core::GameController::Instance()) {
+        game->Restart();
+    }
+    CloseSelf();
+}
+
+void UIWinDailyScreen::HandleNextButtonClicked() {
+    if (IsLeaving()) {
+        return;
+    }
+    const std::chrono::year_month_day next{
+        std::chrono::sys_days{Player::Instance().SelectedDailyDate()} + std::chrono::days{1}};
+    if (std::chrono::sys_days{next} > std::chrono::sys_days{Platform::Clock::Today()}) {
+        Settings::SetMenuType(MenuType::Levels);
+        LoadScene(Constants::Scenes::Menu);
+        return;
+    }
+    Core::LevelController::CurrentLevel = ResourcesManager::Instance().GetDailyChallenge(next);
+    Settings::SetGameType(GameType::Daily);
+    LoadScene(Constants::Scenes::Game);
+}
+
+void UIWinDailyScreen::GoToMenu() {
+    if (IsLeaving()) {
+        return;
+    }
+    Settings::SetMenuType(MenuType::Levels);
+    LoadScene(Constants::Scenes::Menu);
+}
+
+}  // namespace Tessaro::UI

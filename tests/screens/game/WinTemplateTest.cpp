@@ -1,0 +1,144 @@
+// The win screens as the game scene's template builds them: wired parts, texts, and taps on
+// their buttons.
+
+// First, as in the other screen tests (see GameScreensFixture.hpp).
+#include "play/PlayScene.hpp"
+// The rest.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/DialogTemplates.hpp"
+#include "app/WinScreenTemplates.hpp"
+#include "progress/Player.hpp"
+#include "screens/game/GameScreensFixture.hpp"
+#include "screens/game/UIScoringScreen.hpp"
+#include "screens/game/UIWinDailyScreen.hpp"
+#include "screens/game/UIWinScreen.hpp"
+
+namespace {
+
+using GameScreensTest::Part;
+using Platform::Vector2;
+using Tessaro::UI::UIManager;
+using Tessaro::UI::UIWinScreenBase;
+
+class Page : public Tessaro::UI::UIScreen {};
+
+class WinTemplate : public ::testing::Test {
+protected:
+    void Build(Tessaro::GameType type) {
+        _scene = std::make_unique<PlayTest::Scene>(GameScreensTest::TwoPairs(), type);
+        _screen = std::make_unique<Platform::Testing::HeadlessScreen>(*_scene->runner, 540, 960);
+        Platform::Localization::LocalizationManager::SetCurrentLanguage("en");
+        Tessaro::RegisterSceneFadeTemplate();
+        for (const char* scene : {"Menu", "Game"}) {
+            const std::string name = scene;
+            Platform::SceneManager::Register(name, [this, name] { ++_loads[name]; });
+        }
+        Tessaro::Player::Instance().Init();
+        const App::SceneUi ui = App::SceneUi::Create();
+        _canvas = &ui.Canvas();
+        ui.Screen<Page>("Page").Escapable(false).Animated(false).Default();
+        _decision = &App::AddDecisionScreen(ui);
+        App::AddWinScreens(ui);
+        _scene->Step();
+        _scene->StartAndPlay();
+        Core::LevelController& level = *_scene->level;
+        for (const auto& [x, y] : {std::pair{0, 0}, {6, 0}, {2, 0}, {8, 0}}) {
+            level.SelectTileView(*_scene->At(x, y));
+        }
+    }
+
+    template <class S>
+    S& OpenedWin() {
+        S* win = UIManager::Instance().GetScreen<S>();
+        EXPECT_NE(win, nullptr);
+        EXPECT_TRUE(_scene->RunUntil([win] { return win->IsOpened(); }, 200));
+        _scene->Step(200);  // the whole celebration
+        return *win;
+    }
+
+    void TapOn(const Platform::UI::RectTransform& rect) {
+        const Platform::UI::Rect area = rect.CanvasRect();
+        const Vector2 centre{area.x + area.width * 0.5f, area.y + area.height * 0.5f};
+        _screen->Tap(centre * _canvas->RawScaleFactor());
+        _scene->Step(40);
+    }
+
+    bool IsOpen(const Tessaro::UI::UIScreen* screen) const {
+        return UIManager::Instance().IsScreenOpen(screen);
+    }
+
+    std::unique_ptr<PlayTest::Scene> _scene;
+    std::unique_ptr<Platform::Testing::HeadlessScreen> _screen;
+    Platform::UI::Canvas* _canvas = nullptr;
+    Tessaro::UI::UIDecisionScreen* _decision = nullptr;
+    std::map<std::string, int> _loads;
+};
+
+TEST_F(WinTemplate, TheStandardWinScreenIsWiredAndItsButtonsWork) {
+    Build(Tessaro::GameType::Standard);
+    auto& win = OpenedWin<Tessaro::UI::UIWinScreen>();
+    const UIWinScreenBase::Parts& parts = win.GetParts();
+    ASSERT_EQ(parts.stars.size(), 3u);
+    ASSERT_EQ(parts.spots.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(parts.stars[i]->Alpha(), 1.0f, 1e-5f);
+        const Vector2 star =
+            Platform::UI::AsRect(parts.stars[i]->GetTransform())->AnchoredPosition();
+        EXPECT_NEAR(star.x, parts.spots[i]->AnchoredPosition().x, 1e-3f);
+        EXPECT_NEAR(star.y, parts.spots[i]->AnchoredPosition().y, 1e-3f);
+    }
+    ASSERT_NE(parts.firework, nullptr);
+    EXPECT_TRUE(parts.firework->GetGameObject().ActiveSelf());
+    EXPECT_EQ(
+        Part(win, "Caption/Title").GetGameObject().GetComponent<Platform::UI::Label>()->GetText(),
+        "Well done!");
+    EXPECT_EQ(parts.currentTime->GetText(), parts.bestTime->GetText());
+    EXPECT_TRUE(parts.newBadge->ActiveSelf()) << "the first win of the level";
+
+    // The first win ever has opened the scoring screen over it.
+    auto* scoring = UIManager::Instance().GetScreen<Tessaro::UI::UIScoringScreen>();
+    ASSERT_TRUE(IsOpen(scoring));
+    TapOn(Part(*scoring, "Cross"));
+    EXPECT_FALSE(IsOpen(scoring));
+    TapOn(Part(win, "Scoring"));
+    EXPECT_TRUE(IsOpen(scoring));
+    _screen->PressBack();
+    _scene->Step(40);
+    EXPECT_FALSE(IsOpen(scoring)) << "the scoring screen goes with the back key";
+
+    _screen->PressBack();
+    _scene->Step(40);
+    EXPECT_TRUE(IsOpen(&win)) << "the win screen does not";
+
+    TapOn(Part(win, "Restart"));
+    ASSERT_TRUE(IsOpen(_decision));
+    EXPECT_EQ(_decision->TitleLabel()->GetText(), "Restart");
+    EXPECT_EQ(_decision->LeftButtonLabel()->GetText(), "New game");
+    EXPECT_EQ(_decision->RightButtonLabel()->GetText(), "Restart");
+    TapOn(Part(*_decision, "Right"));
+    EXPECT_FALSE(IsOpen(&win));
+    EXPECT_FALSE(IsOpen(_decision));
+    EXPECT_TRUE(_loads.empty());
+}
+
+TEST_F(WinTemplate, TheDailyWinScreenLeadsBackToTheCalendarAfterToday) {
+    Build(Tessaro::GameType::Daily);
+    auto& win = OpenedWin<Tessaro::UI::UIWinDailyScreen>();
+    EXPECT_EQ(
+        Part(win, "Caption/Title").GetGameObject().GetComponent<Platform::UI::Label>()->GetText(),
+        "Challenge solved!");
+    EXPECT_NEAR(win.GetParts().stars[0]->Alpha(), 1.0f, 1e-5f);
+    EXPECT_EQ(win.GetParts().stars[1]->Alpha(), 0.0f);
+    TapOn(Part(win, "Next"));
+    TapOn(Part(win, "Done"));
+    _scene->Step(120);
+    EXPECT_EQ(_loads, (std::map<std::string, int>{{"Menu", 1}}));
+    EXPECT_EQ(Tessaro::Settings::MenuType(), Tessaro::MenuType::Levels);
+}
+
+}  // namespace
