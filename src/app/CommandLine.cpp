@@ -75,6 +75,10 @@ const char* Usage() {
            "  --orientation NAME     portrait or landscape\n"
            "  --screenshots DIR      write the uidemo scene in portrait and landscape, with\n"
            "                         each dialog open, as PNG files into DIR, then quit\n"
+           "  --game-screenshots DIR write a level (--level, 0:0 unless given; --seed, 1 unless\n"
+           "                         given) in portrait and landscape, with the Default and the\n"
+           "                         Farm tiles, fresh, with a tile selected, with a hint and\n"
+           "                         with a match in flight, as PNG files into DIR, then quit\n"
            "  --data-dir DIR         keep this run's files in DIR\n"
            "  --content DIR          load the game's content from DIR\n"
            "  --seed N               make random choices reproducible (the deal too)\n"
@@ -120,6 +124,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (arg == "--screenshots") {
             line.screenshots = value();
+        } else if (arg == "--game-screenshots") {
+            line.gameScreenshots = value();
         } else if (arg == "--data-dir") {
             line.dataDirectory = value();
         } else if (arg == "--content") {
@@ -164,6 +170,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             throw std::invalid_argument("--screenshots runs its own frames: no --frames");
         }
         line.scene = "uidemo";
+    }
+    if (!line.gameScreenshots.empty()) {
+        if (!line.screenshots.empty() || line.frames || line.autoplay || !line.layoutFile.empty() ||
+            line.daily) {
+            throw std::invalid_argument(
+                "--game-screenshots plays a level by itself: no --screenshots, --frames, "
+                "--autoplay, --layout or --daily");
+        }
     }
     return line;
 }

@@ -17,6 +17,7 @@ struct CommandLine {
     std::string device = "desktop";  // window size, DPI and insets of a device profile
     std::string orientation;         // "portrait" or "landscape"; empty: the window's own
     std::string screenshots;         // write the demo's screenshots into this folder, then stop
+    std::string gameScreenshots;     // write the game scene's screenshots here, then stop
     std::string dataDirectory;
     std::string contentRoot;
     std::optional<uint32_t> seed;

@@ -12,6 +12,7 @@
 #include "app/Autoplay.hpp"
 #include "app/CommandLine.hpp"
 #include "app/GameScene.hpp"
+#include "app/GameShots.hpp"
 #include "app/Startup.hpp"
 #include "app/UiDemoScene.hpp"
 #include "board/CustomRandom.hpp"
@@ -109,7 +110,20 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         App::SetAutoplay(std::move(autoplay));
     }
     int status = 0;
-    if (!line.screenshots.empty()) {
+    if (!line.gameScreenshots.empty()) {
+        App::GameShotsOptions shots;
+        shots.folder = line.gameScreenshots;
+        if (line.level) {
+            shots.chapter = line.level->chapter;
+            shots.level = line.level->level;
+        }
+        shots.seed = line.seed.value_or(shots.seed);
+        const auto written = App::WriteGameScreenshots(shots);
+        for (const std::string& path : written) {
+            std::cout << path << "\n";
+        }
+        status = written.empty() ? 1 : 0;
+    } else if (!line.screenshots.empty()) {
         const auto written = App::WriteUiDemoScreenshots(line.screenshots);
         for (const std::string& path : written) {
             std::cout << path << "\n";
