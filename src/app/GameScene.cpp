@@ -121,6 +121,11 @@ bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelL
         }
         return false;
     }
+    if (result.layout->TotalTiles() <= 0) {
+        // Nothing to play: the level would be won before it began.
+        error = "the layout file " + path + " has no tiles";
+        return false;
+    }
     layout = std::move(result.layout);
     return true;
 }
@@ -294,6 +299,10 @@ std::string CurrentGameLabel() {
     }
     const Core::PlayerPlace place = Core::PlayerPlace::Current();
     return std::to_string(place.ChapterIndex) + ":" + std::to_string(place.LevelIndex);
+}
+
+void ForgetGameStart() {
+    GameLabel().clear();
 }
 
 void RegisterGameScene() {

@@ -29,6 +29,26 @@ struct GameStart {
     int32_t level = 0;    // 0-based
     std::string layoutFile;
     std::chrono::year_month_day date{};
+
+    static GameStart OfLevel(int32_t chapter, int32_t level) {
+        GameStart start;
+        start.kind = Kind::Level;
+        start.chapter = chapter;
+        start.level = level;
+        return start;
+    }
+    static GameStart OfLayout(std::string file) {
+        GameStart start;
+        start.kind = Kind::Layout;
+        start.layoutFile = std::move(file);
+        return start;
+    }
+    static GameStart OfDaily(std::chrono::year_month_day day) {
+        GameStart start;
+        start.kind = Kind::Daily;
+        start.date = day;
+        return start;
+    }
 };
 
 // Chooses the level to play: the player's chapter and level (or the daily date) are stored,
@@ -41,6 +61,9 @@ bool StartGame(const GameStart& start, std::string& error);
 // What the result line names: "C:L", the layout file, or the date "yyyy-MM-dd". Set by
 // StartGame; "chapter:level" of the player when the scene was entered otherwise.
 std::string CurrentGameLabel();
+
+// Forgets the label StartGame set (a scene entered without it names the player's place).
+void ForgetGameStart();
 
 // Registers the "Game" scene and the templates it needs (the tile view).
 void RegisterGameScene();

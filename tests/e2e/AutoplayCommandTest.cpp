@@ -1,0 +1,93 @@
+// The game binary itself, run as a player or a soak script would run it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game built beside this test program: <build>/tests/<test> -> <build>/src/app/twinstack.
+fs::path GameBinary() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return {};
+    }
+    return self.parent_path().parent_path() / "src" / "app" / "twinstack";
+}
+
+struct GameRun {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the game with these arguments; standard output is kept, standard error dropped.
+GameRun RunGame(const std::string& arguments) {
+    GameRun run;
+    const std::string command = GameBinary().string() + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+        run.out += buffer.data();
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class AutoplayCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary() << " is not built";
+        _data =
+            fs::temp_directory_path() /
+            ("twinstack-e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_data);
+        fs::create_directories(_data);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(_data, ignored);
+    }
+    std::string DataDir() const { return "--data-dir " + _data.string(); }
+
+    fs::path _data;
+};
+
+TEST_F(AutoplayCommand, PlaysTheFirstLevelToTheWinAndPrintsOneLine) {
+    const GameRun run = RunGame("--headless --level 0:0 --autoplay --seed 7 " + DataDir());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(std::regex_match(run.out, std::regex(R"(won 0:0 moves=\d+ time=\d+\.\d\d\n)")))
+        << run.out;
+    // The run kept its files where it was told to.
+    EXPECT_TRUE(fs::exists(_data / "twinstack.log"));
+
+    // The same seed deals the same board, and the bot plays it the same way.
+    const GameRun again = RunGame("--headless --level 0:0 --autoplay --seed 7 " + DataDir());
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, run.out);
+}
+
+TEST_F(AutoplayCommand, RefusesALevelTheContentDoesNotHave) {
+    for (const char* arguments :
+         {"--level 0:999", "--level 99:0", "--level x", "--daily 2026-02-30",
+          "--layout no-such-file.json", "--autoplay"}) {
+        const GameRun run = RunGame(std::string("--headless ") + arguments + " " + DataDir());
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(run.out.find("won"), std::string::npos) << arguments;
+    }
+}
+
+}  // namespace
