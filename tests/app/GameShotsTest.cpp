@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.hpp"
 #include "app/GameShots.hpp"
 #include "app/Startup.hpp"
 #include "platform/device/Device.hpp"
@@ -91,6 +92,25 @@ protected:
     Testing::HeadlessScreen _screen{_runner, 1080, 2340};
     std::unique_ptr<App::WindowBridge> _bridge;
 };
+
+TEST(GameShotsCommandLine, TakesAFolderWithALevelAndSeedAndRefusesOtherRuns) {
+    const auto line = App::ParseCommandLine({"--headless", "--device", "tablet", "--level", "0:1",
+                                             "--seed", "9", "--game-screenshots", "out"});
+    EXPECT_EQ(line.gameScreenshots, "out");
+    EXPECT_EQ(line.device, "tablet");
+    ASSERT_TRUE(line.level.has_value());
+    EXPECT_EQ(line.level->level, 1);
+    EXPECT_EQ(line.seed, 9u);
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--game-screenshots"},
+             {"--game-screenshots", "out", "--screenshots", "d"},
+             {"--game-screenshots", "out", "--frames", "3"},
+             {"--game-screenshots", "out", "--level", "0:0", "--autoplay"},
+             {"--game-screenshots", "out", "--layout", "level.json"},
+             {"--game-screenshots", "out", "--daily", "2026-01-15"}}) {
+        EXPECT_THROW(App::ParseCommandLine(bad), std::invalid_argument) << bad.back();
+    }
+}
 
 TEST(GameShotFileName, SaysDeviceOrientationTilesetAndMoment) {
     EXPECT_EQ(App::GameShotFileName("phone", false, Tileset::Default, GameShotKind::Fresh),
