@@ -75,18 +75,22 @@ const char* Usage() {
            "  --orientation NAME     portrait or landscape\n"
            "  --screenshots DIR      write the uidemo scene in portrait and landscape, with\n"
            "                         each dialog open, as PNG files into DIR, then quit\n"
-           "  --game-screenshots DIR write a level (--level, 0:0 unless given; --seed, 1 unless\n"
-           "                         given) in portrait and landscape, with the Default and the\n"
-           "                         Farm tiles, fresh, with a tile selected, with a hint and\n"
-           "                         with a match in flight, as PNG files into DIR, then quit\n"
            "  --data-dir DIR         keep this run's files in DIR\n"
            "  --content DIR          load the game's content from DIR\n"
            "  --seed N               make random choices reproducible (the deal too)\n"
            "  --level C:L            play level L of chapter C (-1 the classic collection)\n"
            "  --layout FILE          play the level layout in FILE\n"
            "  --daily YYYY-MM-DD     play that day's daily challenge\n"
-           "  --autoplay             with a level: a bot plays it to the end; the run prints\n"
-           "                         \"won C:L moves=N time=SECONDS\" and quits\n";
+           "  --autoplay             with a level: a bot plays it to the end and prints\n"
+           "                         \"won C:L moves=N time=SECONDS\"; headless, the run\n"
+           "                         then quits\n"
+           "  --tileset NAME         show this tileset (Default, Farm, Flower, Modern, Poker,\n"
+           "                         Letters)\n"
+           "  --game-screenshots DIR with a level: write a fresh board, a selected tile, a\n"
+           "                         hint and a match in flight as PNG files into DIR, in\n"
+           "                         portrait and landscape (or --orientation), with the\n"
+           "                         Default and the Farm tiles (or --tileset), then quit;\n"
+           "                         the deal follows --seed (1 unless given)\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -124,8 +128,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (arg == "--screenshots") {
             line.screenshots = value();
-        } else if (arg == "--game-screenshots") {
-            line.gameScreenshots = value();
         } else if (arg == "--data-dir") {
             line.dataDirectory = value();
         } else if (arg == "--content") {
@@ -138,6 +140,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.layoutFile = value();
         } else if (arg == "--daily") {
             line.daily = DateOf(value());
+        } else if (arg == "--game-screenshots") {
+            line.gameScreenshots = value();
+        } else if (arg == "--tileset") {
+            line.tileset = value();
         } else if (arg == "--autoplay") {
             line.autoplay = true;
         } else {
@@ -156,6 +162,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         line.scene = "Game";
     }
+    if (!line.gameScreenshots.empty()) {
+        if (line.scene != "Game") {
+            throw std::invalid_argument(
+                "--game-screenshots needs a level: --level, --layout or "
+                "--daily");
+        }
+        if (line.frames || line.autoplay || !line.screenshots.empty()) {
+            throw std::invalid_argument(
+                "--game-screenshots runs its own frames: no --frames, --autoplay or --screenshots");
+        }
+    }
     if (line.autoplay && line.scene != "Game") {
         throw std::invalid_argument("--autoplay needs a level: --level, --layout or --daily");
     }
@@ -170,14 +187,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             throw std::invalid_argument("--screenshots runs its own frames: no --frames");
         }
         line.scene = "uidemo";
-    }
-    if (!line.gameScreenshots.empty()) {
-        if (!line.screenshots.empty() || line.frames || line.autoplay || !line.layoutFile.empty() ||
-            line.daily) {
-            throw std::invalid_argument(
-                "--game-screenshots plays a level by itself: no --screenshots, --frames, "
-                "--autoplay, --layout or --daily");
-        }
     }
     return line;
 }

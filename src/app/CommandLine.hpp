@@ -17,7 +17,6 @@ struct CommandLine {
     std::string device = "desktop";  // window size, DPI and insets of a device profile
     std::string orientation;         // "portrait" or "landscape"; empty: the window's own
     std::string screenshots;         // write the demo's screenshots into this folder, then stop
-    std::string gameScreenshots;     // write the game scene's screenshots here, then stop
     std::string dataDirectory;
     std::string contentRoot;
     std::optional<uint32_t> seed;
@@ -32,6 +31,10 @@ struct CommandLine {
     std::optional<std::chrono::year_month_day> daily;
     // The bot plays the level to the end and the run quits after its result line.
     bool autoplay = false;
+    // Write pictures of the level being played into this folder, then stop.
+    std::string gameScreenshots;
+    // The tileset to show ("Default", "Flower"...); empty: the player's setting.
+    std::string tileset;
     bool help = false;
 };
 

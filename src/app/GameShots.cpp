@@ -101,12 +101,8 @@ void Complain(const std::string& what) {
 // Starts the level afresh with the seed and loads the game scene; true once the board is being
 // played, uncovered and at rest.
 bool LoadFreshBoard(const GameShotsOptions& options) {
-    GameStart start;
-    start.kind = GameStart::Kind::Level;
-    start.chapter = options.chapter;
-    start.level = options.level;
     std::string error;
-    if (!StartGame(start, error)) {
+    if (!StartGame(options.start, error)) {
         Complain(error);
         return false;
     }
@@ -124,6 +120,10 @@ bool LoadFreshBoard(const GameShotsOptions& options) {
     // The layers slide in and the camera settles; the HUD may keep a tween of its own running,
     // so the wait is bounded.
     StepUntil([] { return Platform::Tweening::Tweens::TotalPlaying() == 0; }, MaxRestFrames);
+    // The deal is made on a worker thread, so play may have begun a few frames sooner or later
+    // than the cover lifted: the clock starts from nought here, and the time bar and the time
+    // shown are the same on every run.
+    GameController::Instance()->SetTimer(0.0f);
     Step(ShortSettle);
     return true;
 }
@@ -160,6 +160,9 @@ std::vector<std::string> WriteGameScreenshots(const GameShotsOptions& options) {
     const auto run = [&]() -> bool {
         for (const Tessaro::Tileset tileset : options.tilesets) {
             for (const bool landscape : {false, true}) {
+                if (!(landscape ? options.landscape : options.portrait)) {
+                    continue;
+                }
                 const auto shoot = [&](GameShotKind kind) {
                     const std::string path = (std::filesystem::path(options.folder) /
                                               GameShotFileName(device, landscape, tileset, kind))

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameScene.hpp"
 #include "progress/Enumerations.hpp"
 
 // Screenshots of the game scene for a look at the board, the tile art, the HUD and the match
@@ -13,10 +14,12 @@ namespace App {
 
 struct GameShotsOptions {
     std::string folder;
-    int32_t chapter = 0;  // the level played; -1 the classic collection
-    int32_t level = 0;
+    // The level played, started afresh for every set (level 0 of chapter 0 unless set).
+    GameStart start;
     uint32_t seed = 1;  // the deal and every other random choice of the run
     std::vector<Tessaro::Tileset> tilesets{Tessaro::Tileset::Default, Tessaro::Tileset::Farm};
+    bool portrait = true;
+    bool landscape = true;
 };
 
 // The four moments of a game the screenshots show, in the order they are taken.
@@ -29,9 +32,9 @@ std::string GameShotFileName(const std::string& device, bool landscape, Tessaro:
                              GameShotKind kind);
 
 // Writes the screenshots into the folder (made when missing) for the current device profile:
-// for every tileset, in portrait and then in landscape, the level is started afresh with the
-// seed and the game scene loaded; then the board as dealt, the first tile of a free pair
-// selected by a tap, a hint, and the pair tapped and caught on its way to the stash just after
+// for every tileset, in portrait and then in landscape (those asked for), the level is started
+// afresh with the seed and the game scene loaded; then the board as dealt, the first tile of a free
+// pair selected by a tap, a hint, and the pair tapped and caught on its way to the stash just after
 // the burst. The tileset goes through the settings store before each load and the player's own
 // choice is put back at the end. Steps frames itself; the display must be open. The written
 // paths, or an empty list (and a log line) when the level cannot be played or a picture cannot

@@ -30,6 +30,8 @@
 #include "platform/resources/Resources.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
+#include "progress/Enumerations.hpp"
+#include "progress/Settings.hpp"
 
 namespace {
 
@@ -80,6 +82,21 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         Platform::Runtime::Shutdown();
         return 2;
     }
+    if (!line.tileset.empty()) {
+        bool known = false;
+        for (int32_t value = 0; Tessaro::IsDefined(static_cast<Tessaro::Tileset>(value)); ++value) {
+            const auto tileset = static_cast<Tessaro::Tileset>(value);
+            if (Tessaro::ToString(tileset) == line.tileset) {
+                Tessaro::Settings::SetTileset(tileset);
+                known = true;
+            }
+        }
+        if (!known) {
+            std::cerr << "twinstack: no tileset \"" << line.tileset << "\"\n";
+            Platform::Runtime::Shutdown();
+            return 2;
+        }
+    }
     if (line.scene == Tessaro::Constants::Scenes::Game) {
         if (line.seed) {
             // The deal of every bake of this run follows the seed.
@@ -107,17 +124,35 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         }
         App::AutoplayOptions autoplay;
         autoplay.enabled = line.autoplay;
+        // In a window the solve is there to be watched, and the won board stays on screen.
+        autoplay.pairPause = line.headless ? 0.0f : 0.45f;
+        autoplay.quitOnWin = line.headless;
         App::SetAutoplay(std::move(autoplay));
     }
     int status = 0;
     if (!line.gameScreenshots.empty()) {
+        // The level as chosen above; the tileset and the orientation narrow the set when
+        // given.
         App::GameShotsOptions shots;
         shots.folder = line.gameScreenshots;
         if (line.level) {
-            shots.chapter = line.level->chapter;
-            shots.level = line.level->level;
+            shots.start.chapter = line.level->chapter;
+            shots.start.level = line.level->level;
+        } else if (!line.layoutFile.empty()) {
+            shots.start.kind = App::GameStart::Kind::Layout;
+            shots.start.layoutFile = line.layoutFile;
+        } else if (line.daily) {
+            shots.start.kind = App::GameStart::Kind::Daily;
+            shots.start.date = *line.daily;
         }
         shots.seed = line.seed.value_or(shots.seed);
+        if (!line.tileset.empty()) {
+            shots.tilesets = {Tessaro::Settings::Tileset()};
+        }
+        if (!line.orientation.empty()) {
+            shots.portrait = line.orientation == "portrait";
+            shots.landscape = !shots.portrait;
+        }
         const auto written = App::WriteGameScreenshots(shots);
         for (const std::string& path : written) {
             std::cout << path << "\n";

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,7 +137,34 @@ protected:
     std::vector<std::string> lines;
 };
 
-const std::regex WinLinePattern(R"(won (-?\d+:\d+|\S+) moves=(\d+) time=(\d+\.\d\d))");
+// The parts of a result line "won <label> moves=<n> time=<seconds, two decimals>"; false when
+// the line has another form.
+struct WinLineParts {
+    std::string label;
+    int moves = -1;
+    float time = -1.0f;
+};
+bool ParseWinLine(const std::string& line, WinLineParts& parts) {
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    std::istringstream in(line);
+    std::string won, moves, time, rest;
+    if (!(in >> won >> parts.label >> moves >> time) || (in >> rest) || won != "won" ||
+        moves.rfind("moves=", 0) != 0 || time.rfind("time=", 0) != 0) {
+        return false;
+    }
+    moves = moves.substr(6);
+    time = time.substr(5);
+    const size_t dot = time.find('.');
+    if (!digits(moves) || dot == std::string::npos || !digits(time.substr(0, dot)) ||
+        time.size() - dot != 3 || !digits(time.substr(dot + 1))) {
+        return false;
+    }
+    parts.moves = std::stoi(moves);
+    parts.time = std::stof(time);
+    return true;
+}
 
 TEST_F(GameSceneTest, TheBotWinsASmallBoardAndTheWinScreenIsAskedForAfterTheEffects) {
     Core::CustomRandom::InitWithSeed(11);
@@ -163,15 +190,15 @@ TEST_F(GameSceneTest, TheBotWinsASmallBoardAndTheWinScreenIsAskedForAfterTheEffe
     ASSERT_TRUE(RunUntil([&] { return bot->Finished(); }, 10));
 
     ASSERT_EQ(lines.size(), 1u);
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(lines[0], match, WinLinePattern)) << lines[0];
-    EXPECT_EQ(match[1].str(), "0:0") << "the player's place when no level was chosen";
-    EXPECT_EQ(std::stoi(match[2].str()), 4) << "one move per pair, no undo";
+    WinLineParts parts;
+    ASSERT_TRUE(ParseWinLine(lines[0], parts)) << lines[0];
+    EXPECT_EQ(parts.label, "0:0") << "the player's place when no level was chosen";
+    EXPECT_EQ(parts.moves, 4) << "one move per pair, no undo";
     const GameController* game = GameController::Instance();
     EXPECT_EQ(game->MovesCounter(), 4);
     EXPECT_EQ(game->HintCounter(), 0);
     EXPECT_EQ(game->UndoCounter(), 0);
-    EXPECT_NEAR(std::stof(match[3].str()), game->Timer(), 0.006f);
+    EXPECT_NEAR(parts.time, game->Timer(), 0.006f);
     EXPECT_GT(game->Timer(), 0.0f);
     EXPECT_TRUE(bot->Won());
 }
@@ -186,10 +213,10 @@ TEST_F(GameSceneTest, TheBotWinsTheTurtleChosenAsInTheLevelList) {
     ASSERT_NE(bot, nullptr);
     ASSERT_TRUE(RunUntil([&] { return bot->Finished(); }, 40000));
     ASSERT_EQ(lines.size(), 1u);
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(lines[0], match, WinLinePattern)) << lines[0];
-    EXPECT_EQ(match[1].str(), "-1:0");
-    EXPECT_EQ(std::stoi(match[2].str()), 72) << "144 tiles, one move per pair";
+    WinLineParts parts;
+    ASSERT_TRUE(ParseWinLine(lines[0], parts)) << lines[0];
+    EXPECT_EQ(parts.label, "-1:0");
+    EXPECT_EQ(parts.moves, 72) << "144 tiles, one move per pair";
     EXPECT_TRUE(WinScreenRequested());
     EXPECT_EQ(Tessaro::Player::Instance().ChapterIndex(), -1);
     EXPECT_EQ(Tessaro::Player::Instance().LevelIndex(), 0);

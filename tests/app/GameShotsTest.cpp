@@ -93,7 +93,7 @@ protected:
     std::unique_ptr<App::WindowBridge> _bridge;
 };
 
-TEST(GameShotsCommandLine, TakesAFolderWithALevelAndSeedAndRefusesOtherRuns) {
+TEST(GameShotsCommandLine, TakesAFolderWithALevelAndRefusesOtherRuns) {
     const auto line = App::ParseCommandLine({"--headless", "--device", "tablet", "--level", "0:1",
                                              "--seed", "9", "--game-screenshots", "out"});
     EXPECT_EQ(line.gameScreenshots, "out");
@@ -103,11 +103,10 @@ TEST(GameShotsCommandLine, TakesAFolderWithALevelAndSeedAndRefusesOtherRuns) {
     EXPECT_EQ(line.seed, 9u);
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--game-screenshots"},
-             {"--game-screenshots", "out", "--screenshots", "d"},
-             {"--game-screenshots", "out", "--frames", "3"},
-             {"--game-screenshots", "out", "--level", "0:0", "--autoplay"},
-             {"--game-screenshots", "out", "--layout", "level.json"},
-             {"--game-screenshots", "out", "--daily", "2026-01-15"}}) {
+             {"--game-screenshots", "out"},
+             {"--game-screenshots", "out", "--level", "0:0", "--screenshots", "d"},
+             {"--game-screenshots", "out", "--level", "0:0", "--frames", "3"},
+             {"--game-screenshots", "out", "--level", "0:0", "--autoplay"}}) {
         EXPECT_THROW(App::ParseCommandLine(bad), std::invalid_argument) << bad.back();
     }
 }
@@ -168,7 +167,7 @@ TEST_F(GameShots, WritesEveryMomentInBothOrientationsAndPutsTheTilesetBack) {
 TEST_F(GameShots, WritesNothingForALevelThatIsNotThere) {
     App::GameShotsOptions options;
     options.folder = _runner.DataDirectory() + "/game-shots";
-    options.chapter = 99;
+    options.start.chapter = 99;
     EXPECT_TRUE(App::WriteGameScreenshots(options).empty());
     EXPECT_TRUE(std::filesystem::is_empty(options.folder));
 }

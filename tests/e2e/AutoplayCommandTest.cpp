@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -22,6 +22,35 @@ fs::path GameBinary() {
         return {};
     }
     return self.parent_path().parent_path() / "src" / "app" / "twinstack";
+}
+
+// The parts of a result line "won <label> moves=<n> time=<seconds, two decimals>"; false when
+// the line has another form.
+struct WinLineParts {
+    std::string label;
+    int moves = -1;
+    float time = -1.0f;
+};
+bool ParseWinLine(const std::string& line, WinLineParts& parts) {
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    std::istringstream in(line);
+    std::string won, moves, time, rest;
+    if (!(in >> won >> parts.label >> moves >> time) || (in >> rest) || won != "won" ||
+        moves.rfind("moves=", 0) != 0 || time.rfind("time=", 0) != 0) {
+        return false;
+    }
+    moves = moves.substr(6);
+    time = time.substr(5);
+    const size_t dot = time.find('.');
+    if (!digits(moves) || dot == std::string::npos || !digits(time.substr(0, dot)) ||
+        time.size() - dot != 3 || !digits(time.substr(dot + 1))) {
+        return false;
+    }
+    parts.moves = std::stoi(moves);
+    parts.time = std::stof(time);
+    return true;
 }
 
 struct GameRun {
@@ -69,8 +98,14 @@ protected:
 TEST_F(AutoplayCommand, PlaysTheFirstLevelToTheWinAndPrintsOneLine) {
     const GameRun run = RunGame("--headless --level 0:0 --autoplay --seed 7 " + DataDir());
     EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(std::regex_match(run.out, std::regex(R"(won 0:0 moves=\d+ time=\d+\.\d\d\n)")))
-        << run.out;
+    WinLineParts parts;
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(run.out.back(), '\n');
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "one line: " << run.out;
+    ASSERT_TRUE(ParseWinLine(run.out, parts)) << run.out;
+    EXPECT_EQ(parts.label, "0:0");
+    EXPECT_GT(parts.moves, 0);
+    EXPECT_GT(parts.time, 0.0f);
     // The run kept its files where it was told to.
     EXPECT_TRUE(fs::exists(_data / "twinstack.log"));
 
