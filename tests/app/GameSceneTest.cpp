@@ -204,6 +204,8 @@ TEST_F(GameSceneTest, TheBotWinsASmallBoardAndTheWinScreenIsAskedForAfterTheEffe
 }
 
 TEST_F(GameSceneTest, TheBotWinsTheTurtleChosenAsInTheLevelList) {
+    // A small display keeps the software drawing of 144 tiles quick.
+    screen.Resize(270, 480);
     Core::CustomRandom::InitWithSeed(3);
     std::string error;
     ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(-1, 0), error)) << error;
