@@ -87,8 +87,10 @@ const char* Usage() {
            "  --tileset NAME         show this tileset (Default, Farm, Flower, Modern, Poker,\n"
            "                         Letters)\n"
            "  --game-screenshots DIR with a level: write a fresh board, a selected tile, a\n"
-           "                         hint and a match in flight as PNG files into DIR, then\n"
-           "                         quit\n";
+           "                         hint and a match in flight as PNG files into DIR, in\n"
+           "                         portrait and landscape (or --orientation), with the\n"
+           "                         Default and the Farm tiles (or --tileset), then quit;\n"
+           "                         the deal follows --seed (1 unless given)\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {

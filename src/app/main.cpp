@@ -12,6 +12,7 @@
 #include "app/Autoplay.hpp"
 #include "app/CommandLine.hpp"
 #include "app/GameScene.hpp"
+#include "app/GameShots.hpp"
 #include "app/Startup.hpp"
 #include "app/UiDemoScene.hpp"
 #include "board/CustomRandom.hpp"
@@ -130,10 +131,29 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
     }
     int status = 0;
     if (!line.gameScreenshots.empty()) {
-        const std::string prefix = line.device + "-" +
-                                   (line.orientation.empty() ? "window" : line.orientation) + "-" +
-                                   Tessaro::ToString(Tessaro::Settings::Tileset());
-        const auto written = App::WriteGameScreenshots(line.gameScreenshots, prefix);
+        // The level as chosen above; the tileset and the orientation narrow the set when
+        // given.
+        App::GameShotsOptions shots;
+        shots.folder = line.gameScreenshots;
+        if (line.level) {
+            shots.start.chapter = line.level->chapter;
+            shots.start.level = line.level->level;
+        } else if (!line.layoutFile.empty()) {
+            shots.start.kind = App::GameStart::Kind::Layout;
+            shots.start.layoutFile = line.layoutFile;
+        } else if (line.daily) {
+            shots.start.kind = App::GameStart::Kind::Daily;
+            shots.start.date = *line.daily;
+        }
+        shots.seed = line.seed.value_or(shots.seed);
+        if (!line.tileset.empty()) {
+            shots.tilesets = {Tessaro::Settings::Tileset()};
+        }
+        if (!line.orientation.empty()) {
+            shots.portrait = line.orientation == "portrait";
+            shots.landscape = !shots.portrait;
+        }
+        const auto written = App::WriteGameScreenshots(shots);
         for (const std::string& path : written) {
             std::cout << path << "\n";
         }
