@@ -36,12 +36,29 @@ constexpr int RescueWaitFrames = 30;
 // Taps in a row that did not select their tile before the bot gives up.
 constexpr int MaxMissedTaps = 60;
 
-bool WinScreenRequested() {
+// True once the win has been recorded: the win screen records it (stars, best time, the next
+// level unlocked, the progress file flushed) as it opens, so the run leaves the progress a
+// player would have. A scene without win screens (tests of the board alone) counts the request.
+bool WinRecorded() {
     const auto& requests = Core::GameScreens::Requests();
-    return std::any_of(requests.begin(), requests.end(), [](const std::string& name) {
-        return name == Tessaro::TypeName<Tessaro::UI::UIWinScreen>() ||
-               name == Tessaro::TypeName<Tessaro::UI::UIWinDailyScreen>();
-    });
+    const bool requested =
+        std::any_of(requests.begin(), requests.end(), [](const std::string& name) {
+            return name == Tessaro::TypeName<Tessaro::UI::UIWinScreen>() ||
+                   name == Tessaro::TypeName<Tessaro::UI::UIWinDailyScreen>();
+        });
+    if (!requested) {
+        return false;
+    }
+    const Tessaro::UI::UIManager* manager = Tessaro::UI::UIManager::Existing();
+    if (manager == nullptr) {
+        return true;
+    }
+    const Tessaro::UI::UIScreen* standard = manager->GetScreen<Tessaro::UI::UIWinScreen>();
+    const Tessaro::UI::UIScreen* daily = manager->GetScreen<Tessaro::UI::UIWinDailyScreen>();
+    if (standard == nullptr && daily == nullptr) {
+        return true;
+    }
+    return (standard != nullptr && standard->IsOpened()) || (daily != nullptr && daily->IsOpened());
 }
 
 // Closes the dialogs above the HUD (a failed or auto-reshuffle screen that opened on the stuck
@@ -126,7 +143,11 @@ Platform::Routine AutoplayBot::Play() {
             continue;
         }
         if (game->State() == GameController::WinState) {
-            if (WinScreenRequested()) {
+            // The time of the clearing move: recording the win rounds the clock down.
+            if (_winSeconds < 0.0f) {
+                _winSeconds = game->Timer();
+            }
+            if (WinRecorded()) {
                 Finish(true);
                 co_return;
             }
@@ -195,7 +216,8 @@ void AutoplayBot::Finish(bool won) {
     _won = won;
     _finished = true;
     const int32_t moves = game != nullptr ? game->MovesCounter() : 0;
-    const float seconds = game != nullptr ? game->Timer() : 0.0f;
+    const float seconds =
+        _winSeconds >= 0.0f ? _winSeconds : (game != nullptr ? game->Timer() : 0.0f);
     _line = won ? WinLine(CurrentGameLabel(), moves, seconds)
                 : "stuck " + CurrentGameLabel() + " moves=" + std::to_string(moves);
     AutoplayOutcome() = won ? 1 : -1;

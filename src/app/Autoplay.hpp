@@ -58,6 +58,8 @@ private:
     std::function<void(const std::string&)> _report;
     bool _quitOnWin = false;
     float _pairPause = 0.0f;
+    // Game seconds when the board was cleared; negative until then.
+    float _winSeconds = -1.0f;
     bool _won = false;
     bool _finished = false;
     int32_t _missedTaps = 0;

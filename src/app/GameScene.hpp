@@ -63,14 +63,6 @@ bool StartGame(const GameStart& start, std::string& error);
 // StartGame; "chapter:level" of the player when the scene was entered otherwise.
 std::string CurrentGameLabel();
 
-// Writes four pictures of the current level being played into `folder` (made when missing):
-// "<prefix>-board.png" (the fresh board with the HUD), "-selected" (a free tile picked),
-// "-hint" (a hint blinking on a pair) and "-match" (a pair in its flight to the stash). The
-// taps go through the input path as a player's would. Loads the "Game" scene itself and steps
-// frames; the display must be open and the level chosen. The written paths, or an empty list
-// (logged) when something could not be shown or written.
-std::vector<std::string> WriteGameScreenshots(const std::string& folder, const std::string& prefix);
-
 // Forgets the label StartGame set (a scene entered without it names the player's place).
 void ForgetGameStart();
 

@@ -52,7 +52,8 @@ void UIWinDailyScreen::RecordWin() {
     events.LogEvent(Keys::DailyWin, {{Keys::DateParameter, DateText(date)},
                                      {Keys::TimeParameter, RoundedSeconds(timer)}});
 
-    // As for a standard level, there is no saved unfinished game to drop yet.
+    // A won challenge leaves no unfinished game behind.
+    Core::LevelController::SetIsLevelSaved(false);
 
     const ChapterData month = player.GetDaily(date);
     const auto day = static_cast<size_t>(static_cast<unsigned>(date.day()));

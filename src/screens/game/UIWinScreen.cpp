@@ -72,8 +72,8 @@ void UIWinScreen::RecordWin() {
                                       {Keys::UndoParameter, undos},
                                       {Keys::StarsParameter, _stars}});
 
-    // A won level leaves no unfinished game behind: saving a level in progress is not built
-    // yet, so there is nothing to drop here.
+    // A won level leaves no unfinished game behind.
+    Core::LevelController::SetIsLevelSaved(false);
 
     if (level + 1 < ResourcesManager::Instance().GetChapter(chapter).LevelsCount) {
         player.UnlockLevel(chapter, level + 1);
