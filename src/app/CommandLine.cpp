@@ -17,12 +17,58 @@ T Number(const std::string& option, const std::string& text) {
     return value;
 }
 
+// "C:L": a chapter index (-1 the classic collection) and a level index.
+CommandLine::LevelChoice LevelChoiceOf(const std::string& text) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        throw std::invalid_argument("--level is CHAPTER:LEVEL (e.g. 0:0, -1:0), not \"" + text +
+                                    "\"");
+    }
+    CommandLine::LevelChoice choice;
+    choice.chapter = Number<int32_t>("--level", text.substr(0, colon));
+    choice.level = Number<int32_t>("--level", text.substr(colon + 1));
+    if (choice.chapter < -1 || choice.level < 0) {
+        throw std::invalid_argument(
+            "--level needs a chapter of -1 or more and a level of 0 or "
+            "more, not \"" +
+            text + "\"");
+    }
+    return choice;
+}
+
+// "YYYY-MM-DD", a real calendar day.
+std::chrono::year_month_day DateOf(const std::string& text) {
+    const auto bad = [&] {
+        return std::invalid_argument("--daily is a date YYYY-MM-DD, not \"" + text + "\"");
+    };
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        throw bad();
+    }
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    try {
+        year = Number<int>("--daily", text.substr(0, 4));
+        month = Number<unsigned>("--daily", text.substr(5, 2));
+        day = Number<unsigned>("--daily", text.substr(8, 2));
+    } catch (const std::invalid_argument&) {
+        throw bad();
+    }
+    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
+                                           std::chrono::day{day}};
+    if (!date.ok()) {
+        throw bad();
+    }
+    return date;
+}
+
 }  // namespace
 
 const char* Usage() {
     return "usage: twinstack [options]\n"
            "  --headless             draw into memory, without a window\n"
-           "  --scene NAME           the scene to start: uitest (the default) or uidemo\n"
+           "  --scene NAME           the scene to start: uitest (the default), uidemo, Game or\n"
+           "                         Menu\n"
            "  --frames N             run N frames, then quit\n"
            "  --screenshot FILE      with --frames: write the last frame as PNG\n"
            "  --device NAME          desktop, phone, tablet or lowend\n"
@@ -31,7 +77,12 @@ const char* Usage() {
            "                         each dialog open, as PNG files into DIR, then quit\n"
            "  --data-dir DIR         keep this run's files in DIR\n"
            "  --content DIR          load the game's content from DIR\n"
-           "  --seed N               make random choices reproducible\n";
+           "  --seed N               make random choices reproducible (the deal too)\n"
+           "  --level C:L            play level L of chapter C (-1 the classic collection)\n"
+           "  --layout FILE          play the level layout in FILE\n"
+           "  --daily YYYY-MM-DD     play that day's daily challenge\n"
+           "  --autoplay             with a level: a bot plays it to the end; the run prints\n"
+           "                         \"won C:L moves=N time=SECONDS\" and quits\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -75,9 +126,32 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.contentRoot = value();
         } else if (arg == "--seed") {
             line.seed = Number<uint32_t>(arg, value());
+        } else if (arg == "--level") {
+            line.level = LevelChoiceOf(value());
+        } else if (arg == "--layout") {
+            line.layoutFile = value();
+        } else if (arg == "--daily") {
+            line.daily = DateOf(value());
+        } else if (arg == "--autoplay") {
+            line.autoplay = true;
         } else {
             throw std::invalid_argument("unknown option " + arg);
         }
+    }
+    const int levels =
+        (line.level ? 1 : 0) + (line.layoutFile.empty() ? 0 : 1) + (line.daily ? 1 : 0);
+    if (levels > 1) {
+        throw std::invalid_argument("--level, --layout and --daily choose the same thing: one");
+    }
+    if (levels == 1) {
+        if (sceneGiven && line.scene != "Game") {
+            throw std::invalid_argument("a level is played in the Game scene, not \"" + line.scene +
+                                        "\"");
+        }
+        line.scene = "Game";
+    }
+    if (line.autoplay && line.scene != "Game") {
+        throw std::invalid_argument("--autoplay needs a level: --level, --layout or --daily");
     }
     if (!line.screenshot.empty() && !line.frames) {
         throw std::invalid_argument("--screenshot needs --frames");

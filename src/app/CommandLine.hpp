@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,17 @@ struct CommandLine {
     std::string dataDirectory;
     std::string contentRoot;
     std::optional<uint32_t> seed;
+    // Which level the "Game" scene starts with (at most one of the three); any of them starts
+    // that scene.
+    struct LevelChoice {
+        int32_t chapter = 0;  // -1 the classic collection
+        int32_t level = 0;
+    };
+    std::optional<LevelChoice> level;
+    std::string layoutFile;
+    std::optional<std::chrono::year_month_day> daily;
+    // The bot plays the level to the end and the run quits after its result line.
+    bool autoplay = false;
     bool help = false;
 };
 

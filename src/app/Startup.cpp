@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/GameScene.hpp"
+#include "app/MenuPlaceholderScene.hpp"
 #include "app/UiDemoScene.hpp"
 #include "app/UiTestScene.hpp"
 #include "platform/device/Device.hpp"
@@ -14,6 +16,9 @@ void RegisterTemplatesAndScenes() {
     Tessaro::RegisterSceneFadeTemplate();
     RegisterUiTestScene();
     RegisterUiDemoScenes();
+    RegisterGameScene();
+    // Last: a real menu registered above takes the name.
+    RegisterMenuPlaceholderScene();
 }
 
 WindowBridge::WindowBridge() {

@@ -9,9 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/Autoplay.hpp"
 #include "app/CommandLine.hpp"
+#include "app/GameScene.hpp"
 #include "app/Startup.hpp"
 #include "app/UiDemoScene.hpp"
+#include "board/CustomRandom.hpp"
+#include "common/Constants.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
@@ -75,6 +79,35 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         Platform::Runtime::Shutdown();
         return 2;
     }
+    if (line.scene == Tessaro::Constants::Scenes::Game) {
+        if (line.seed) {
+            // The deal of every bake of this run follows the seed.
+            Core::CustomRandom::InitWithSeed(*line.seed);
+        }
+        App::GameStart start;
+        bool chosen = true;
+        if (line.level) {
+            start.kind = App::GameStart::Kind::Level;
+            start.chapter = line.level->chapter;
+            start.level = line.level->level;
+        } else if (!line.layoutFile.empty()) {
+            start.kind = App::GameStart::Kind::Layout;
+            start.layoutFile = line.layoutFile;
+        } else if (line.daily) {
+            start.kind = App::GameStart::Kind::Daily;
+            start.date = *line.daily;
+        } else {
+            chosen = false;
+        }
+        if (chosen && !App::StartGame(start, error)) {
+            std::cerr << "twinstack: " << error << "\n";
+            Platform::Runtime::Shutdown();
+            return 2;
+        }
+        App::AutoplayOptions autoplay;
+        autoplay.enabled = line.autoplay;
+        App::SetAutoplay(std::move(autoplay));
+    }
     int status = 0;
     if (!line.screenshots.empty()) {
         const auto written = App::WriteUiDemoScreenshots(line.screenshots);
@@ -120,6 +153,9 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
             }
         };
         Platform::Runtime::RunUntilQuit(idle);
+        if (line.autoplay && App::AutoplayOutcome() != 1) {
+            status = 1;  // the bot gave up, or the window was closed before the win
+        }
     }
     Platform::Audio::Shutdown();
     Platform::Input::Reset();

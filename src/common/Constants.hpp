@@ -188,6 +188,8 @@ struct Constants {
         // Parameter names ("Level", "Date", "Time"...) are added by the features that log them.
         // The level ("{chapter}_{level}") or, for a month of daily challenges, "yyyy-MM".
         static constexpr const char* LevelParameter = "Level";
+        static constexpr const char* DateParameter = "Date";
+        static constexpr const char* TilesParameter = "Tiles";
         // A chapter index in decimal.
         static constexpr const char* ChapterParameter = "Chapter";
     };

@@ -1,0 +1,209 @@
+#include "app/Autoplay.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include "app/GameScene.hpp"
+#include "common/TypeName.hpp"
+#include "flow/GameController.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/tasks/MainThreadQueue.hpp"
+#include "play/GameScreens.hpp"
+#include "play/LevelController.hpp"
+#include "screens/game/UIWinDailyScreen.hpp"
+#include "screens/game/UIWinScreen.hpp"
+#include "ui/UIManager.hpp"
+#include "visual/BaseVisualizationController.hpp"
+#include "visual/TileView.hpp"
+
+namespace App {
+
+using Core::GameController;
+using Core::LevelController;
+using Visualization::TileView;
+
+namespace {
+
+// Frames a tap is given to land before the bot looks again: the press is read in the next
+// frame, the release one frame later.
+constexpr int SettleFrames = 2;
+// Frames the bot waits for a rescue to start before it asks the controller itself.
+constexpr int RescueWaitFrames = 30;
+// Taps in a row that did not select their tile before the bot gives up.
+constexpr int MaxMissedTaps = 60;
+
+bool WinScreenRequested() {
+    const auto& requests = Core::GameScreens::Requests();
+    return std::any_of(requests.begin(), requests.end(), [](const std::string& name) {
+        return name == Tessaro::TypeName<Tessaro::UI::UIWinScreen>() ||
+               name == Tessaro::TypeName<Tessaro::UI::UIWinDailyScreen>();
+    });
+}
+
+// Closes the dialogs above the HUD (a failed or auto-reshuffle screen that opened on the stuck
+// board), as a player would before choosing a rescue.
+void CloseDialogs() {
+    Tessaro::UI::UIManager* manager = Tessaro::UI::UIManager::Existing();
+    if (manager == nullptr) {
+        return;
+    }
+    for (int guard = 0; guard < 8 && manager->ActiveScreens().size() > 1; ++guard) {
+        manager->CloseActiveScreen();
+    }
+}
+
+}  // namespace
+
+int& AutoplayOutcome() {
+    static int outcome = 0;
+    return outcome;
+}
+
+std::string WinLine(const std::string& label, int32_t moves, float seconds) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.2f", static_cast<double>(seconds));
+    return "won " + label + " moves=" + std::to_string(moves) + " time=" + time;
+}
+
+bool AutoplayBot::ChoosePair(TileView*& first, TileView*& second) {
+    first = nullptr;
+    second = nullptr;
+    LevelController* level = LevelController::Instance();
+    if (level == nullptr) {
+        return false;
+    }
+    std::vector<TileView*> free;
+    for (TileView* view : level->Tiles()) {
+        if (!view->InStash() && level->CheckTileViewForFree(*view)) {
+            free.push_back(view);
+        }
+    }
+    int32_t best = -1;
+    for (size_t i = 0; i < free.size(); ++i) {
+        for (size_t j = i + 1; j < free.size(); ++j) {
+            if (!free[i]->EqualTileView(*free[j])) {
+                continue;
+            }
+            const int32_t height =
+                free[i]->TileDescription.LayerIndex + free[j]->TileDescription.LayerIndex;
+            if (height > best) {
+                best = height;
+                first = free[i];
+                second = free[j];
+            }
+        }
+    }
+    return first != nullptr;
+}
+
+void AutoplayBot::Start() {
+    StartRoutine(Play());
+}
+
+bool AutoplayBot::PressOver(const TileView& tile) {
+    auto* visual = Core::Visualization::BaseVisualizationController::Instance();
+    const Platform::Render::Camera* camera = visual != nullptr ? visual->Camera() : nullptr;
+    if (camera == nullptr) {
+        return false;
+    }
+    TileView& view = const_cast<TileView&>(tile);
+    const Platform::Vector3 screen = camera->WorldToScreenPoint(view.Transform().Position());
+    Platform::Input::InjectPointerDown({screen.x, screen.y});
+    return true;
+}
+
+Platform::Routine AutoplayBot::Play() {
+    int playingFrames = 0;
+    while (true) {
+        co_await Platform::NextFrame{};
+        GameController* game = GameController::Instance();
+        LevelController* level = LevelController::Instance();
+        if (game == nullptr || level == nullptr) {
+            continue;
+        }
+        if (game->State() == GameController::WinState) {
+            if (WinScreenRequested()) {
+                Finish(true);
+                co_return;
+            }
+            continue;
+        }
+        if (game->State() != GameController::PlayingState || level->Win()) {
+            playingFrames = 0;
+            continue;
+        }
+        // The input controller learns the board camera in its first frame of play and picks
+        // from the next one on.
+        if (++playingFrames < 2) {
+            continue;
+        }
+        TileView* first = nullptr;
+        TileView* second = nullptr;
+        if (!ChoosePair(first, second)) {
+            // Stuck: the HUD's reshuffle, or the fix of a board with one free tile.
+            ++_rescues;
+            CloseDialogs();
+            if (level->OnlyOneFree()) {
+                game->ReshuffleWhenOnlyOneFree();
+            } else if (GamePlayActions().reshuffle) {
+                GamePlayActions().reshuffle();
+            }
+            for (int i = 0; i < RescueWaitFrames && game->State() == GameController::PlayingState;
+                 ++i) {
+                co_await Platform::NextFrame{};
+            }
+            if (game->State() == GameController::PlayingState) {
+                game->Reshuffle();
+            }
+            continue;
+        }
+        for (TileView* tile : {first, second}) {
+            if (!PressOver(*tile)) {
+                break;
+            }
+            ++_taps;
+            co_await Platform::NextFrame{};
+            Platform::Input::InjectPointerUp(Platform::Input::PrimaryPosition());
+            for (int i = 0; i < SettleFrames; ++i) {
+                co_await Platform::NextFrame{};
+            }
+            // The first tap should have selected the tile; when something else came of it (the
+            // board moved under the pointer), the pair is looked for again.
+            if (tile == first && level->SelectedTileView() != first) {
+                if (++_missedTaps >= MaxMissedTaps) {
+                    Platform::Log::Write(Platform::Log::Severity::Error,
+                                         "autoplay: taps on the board do not reach its tiles");
+                    Finish(false);
+                    co_return;
+                }
+                break;
+            }
+            _missedTaps = 0;
+        }
+    }
+}
+
+void AutoplayBot::Finish(bool won) {
+    const GameController* game = GameController::Instance();
+    _won = won;
+    _finished = true;
+    const int32_t moves = game != nullptr ? game->MovesCounter() : 0;
+    const float seconds = game != nullptr ? game->Timer() : 0.0f;
+    _line = won ? WinLine(CurrentGameLabel(), moves, seconds)
+                : "stuck " + CurrentGameLabel() + " moves=" + std::to_string(moves);
+    AutoplayOutcome() = won ? 1 : -1;
+    if (_report) {
+        _report(_line);
+    } else {
+        std::cout << _line << std::endl;
+    }
+    if (_quitOnWin) {
+        Platform::Device::Quit();
+    }
+}
+
+}  // namespace App

@@ -1,0 +1,427 @@
+#include "app/GameScene.hpp"
+
+#include <SDL_keycode.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <utility>
+
+#include "app/Autoplay.hpp"
+#include "app/DialogTemplates.hpp"
+#include "app/GameScreenTemplates.hpp"
+#include "app/ScreenTemplate.hpp"
+#include "board/CardsDatabase.hpp"
+#include "board/LayoutFile.hpp"
+#include "board/LevelLayout.hpp"
+#include "common/Constants.hpp"
+#include "common/StaffPool.hpp"
+#include "flow/GameController.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/SceneManager.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/Picking.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/Sprite.hpp"
+#include "platform/resources/Resources.hpp"
+#include "platform/storage/SaveFile.hpp"
+#include "platform/tasks/MainThreadQueue.hpp"
+#include "play/InputController.hpp"
+#include "play/LevelController.hpp"
+#include "play/PlayerPlace.hpp"
+#include "progress/Player.hpp"
+#include "progress/ResourcesManager.hpp"
+#include "progress/Settings.hpp"
+#include "screens/game/UIHudScreen.hpp"
+#include "ui/SceneFade.hpp"
+#include "ui/UIManager.hpp"
+#include "visual/MockVisualizationController.hpp"
+#include "visual/SkinController.hpp"
+#include "visual/SpriteAtlasController.hpp"
+#include "visual/TileView.hpp"
+#include "visual/TileViewTemplate.hpp"
+#include "visual/VisualizationController.hpp"
+
+namespace App {
+
+using Platform::GameObject;
+
+namespace {
+
+// The render layer of the match effects: the layer camera draws it over the board, the board
+// camera leaves it out (a tile's drawing order would otherwise cover a burst).
+constexpr int EffectsLayer = 1;
+constexpr uint32_t EffectsMask = 1u << EffectsLayer;
+// The background is drawn first and farthest.
+constexpr int BackgroundSortingOrder = std::numeric_limits<int>::min() / 2;
+constexpr float BackgroundDepth = 100.0f;
+// Played when the scene was entered without a chosen level.
+constexpr const char* DefaultLayoutPath = "Levels/Classic/Levels/00";
+
+std::string& GameLabel() {
+    static std::string label;
+    return label;
+}
+
+AutoplayOptions& AutoplayStore() {
+    static AutoplayOptions options;
+    return options;
+}
+
+PlayActions& Actions() {
+    static PlayActions actions;
+    return actions;
+}
+
+std::string TwoDigits(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02u", value);
+    return text;
+}
+
+std::string DateText(std::chrono::year_month_day date) {
+    return std::to_string(static_cast<int>(date.year())) + "-" +
+           TwoDigits(static_cast<unsigned>(date.month())) + "-" +
+           TwoDigits(static_cast<unsigned>(date.day()));
+}
+
+// The player's place in the content, read from the progress store.
+void ConnectPlayerPlace() {
+    Core::PlayerPlace::SetSource([] {
+        Core::PlayerPlace place;
+        Tessaro::Player& player = Tessaro::Player::Instance();
+        place.ChapterIndex = player.ChapterIndex();
+        place.LevelIndex = player.LevelIndex();
+        place.DailyDate = player.SelectedDailyDate();
+        return place;
+    });
+}
+
+bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelLayout>& layout,
+                    std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "the layout file " + path + " cannot be read";
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    Core::CardsDatabase::Initialize();
+    auto result = Data::Level::ReadLevelLayout(bytes.str(), path, Core::CardsDatabase::Count());
+    if (result.layout == nullptr) {
+        error = Data::Level::JoinProblems(result.problems);
+        if (error.empty()) {
+            error = "the layout file " + path + " is not a level layout";
+        }
+        return false;
+    }
+    layout = std::move(result.layout);
+    return true;
+}
+
+// The level controller of this scene. A view that comes back from the pool may have been
+// matched before: its hit box was switched off by the match flight and it still has the
+// stash's scale, so placing it would also throw its bone (which keeps the depth in world
+// units) off the tile. The pool hands it out unchanged; a tile for a new board is made
+// touchable, full size and with its bone on its root again before it is placed.
+class GameLevelController : public Core::LevelController {
+public:
+    Visualization::TileView* CreateTile() override {
+        Visualization::TileView* view = Core::LevelController::CreateTile();
+        if (view == nullptr) {
+            return nullptr;
+        }
+        const Visualization::TileView::Parts& parts = view->GetParts();
+        view->Transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+        if (parts.boneTransform != nullptr) {
+            const Platform::Vector3 bone = parts.boneTransform->LocalPosition();
+            parts.boneTransform->SetLocalPosition({0.0f, 0.0f, bone.z});
+        }
+        if (parts.collider != nullptr) {
+            parts.collider->SetEnabled(true);
+        }
+        return view;
+    }
+};
+
+// The scene's interface: the HUD as the default screen and the in-game dialogs. The desktop
+// keys go through the HUD's own button handlers.
+void BuildInterface() {
+    const SceneUi ui = SceneUi::Create();
+    const GameScreenSet screens = AddGameScreens(ui);
+    Tessaro::UI::UIHudScreen* hud = screens.hud;
+    Actions() = PlayActions{
+        [hud] { hud->HandlePauseClicked(); },
+        [hud] { hud->HandleReshuffleClicked(); },
+        [hud] { hud->HandleHintClicked(); },
+        [hud] { hud->HandleUndoClicked(); },
+    };
+    AddInfoScreen(ui);
+}
+
+void BuildGameScene() {
+    // The covered scene change lives for the whole run; it must listen before this scene's
+    // loaded notification to uncover it. The atlas handler answers the skins' requests.
+    Tessaro::SceneFade::Instance();
+    Tessaro::SpriteAtlasController::Instance();
+
+    // The board camera, with the background behind the board.
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->GetTransform().SetPosition({0.0f, 0.0f, -20.0f});
+    auto* camera = cameraObject->AddComponent<Platform::Render::Camera>();
+    camera->SetClearColor(Platform::Render::Color{0.12f, 0.2f, 0.22f, 1.0f});
+    camera->SetCullingMask(~EffectsMask);
+    GameObject* background = GameObject::Create("Background");
+    auto* backgroundRenderer = background->AddComponent<Platform::Render::SpriteRenderer>();
+    backgroundRenderer->SetSortingOrder(BackgroundSortingOrder);
+    background->AddComponent<BackgroundFit>()->SetParts(camera, backgroundRenderer);
+
+    // The layer camera follows the board camera and draws the match effects over the tiles.
+    GameObject* layerCameraObject = GameObject::Create("Layer Camera");
+    layerCameraObject->GetTransform().SetPosition({0.0f, 0.0f, -20.0f});
+    auto* layerCamera = layerCameraObject->AddComponent<Platform::Render::Camera>();
+    layerCamera->SetDepth(1.0f);
+    layerCamera->SetClearColor(std::nullopt);
+    layerCamera->SetCullingMask(EffectsMask);
+    layerCameraObject->AddComponent<DefaultNamespace::LayerCamera>()->SetCamera(layerCamera);
+
+    // The controllers, woken together once all of them are in place.
+    GameObject* root = GameObject::Create("Game");
+    root->SetActive(false);
+    root->AddComponent<Core::GameController>();
+    Core::LevelController* level = root->AddComponent<GameLevelController>();
+    level->Reset();
+    Core::CardsDatabase::Initialize();
+    level->_defaultLayout = Platform::Resources::Load<Data::Level::LevelLayout>(DefaultLayoutPath);
+    GameObject* poolObject = GameObject::Create("TileViewPool", root);
+    level->_pool = poolObject->AddComponent<Staff::Pool::Pool>(
+        std::string(Visualization::TileViewTemplatePath));
+    root->AddComponent<Core::InputController>();
+    root->AddComponent<Core::SkinController>();
+    GameObject* visualObject = GameObject::Create("Visualization", root);
+    auto* visual = visualObject->AddComponent<Core::Visualization::MockVisualizationController>();
+    auto effects = Visualization::BuildMatchEffects(*visualObject);
+    for (Platform::Render::ParticleSystem* system : effects) {
+        system->SetRenderLayer(EffectsLayer);
+    }
+    visual->SetParticleSystems(std::move(effects));
+    // The inert visualization stays asleep: the drawing one is the scene's.
+    GameObject* inert = GameObject::Create("InertVisualization", root);
+    inert->SetActive(false);
+    inert->AddComponent<Core::VisualizationController>();
+    root->AddComponent<DesktopKeys>();
+    root->AddComponent<BoardRefit>();
+    if (AutoplayStore().enabled) {
+        auto* bot = root->AddComponent<AutoplayBot>();
+        bot->SetReport(AutoplayStore().report);
+        bot->SetQuitOnWin(AutoplayStore().quitOnWin);
+    }
+
+    BuildInterface();
+    root->SetActive(true);
+}
+
+}  // namespace
+
+bool StartGame(const GameStart& start, std::string& error) {
+    std::shared_ptr<Data::Level::LevelLayout> layout;
+    Tessaro::GameType type = Tessaro::GameType::Standard;
+    // Layouts are checked against the face catalogue as they are read.
+    Core::CardsDatabase::Initialize();
+    Tessaro::Player& player = Tessaro::Player::Instance();
+    player.Init();
+    Tessaro::ResourcesManager& catalogue = Tessaro::ResourcesManager::Instance();
+    switch (start.kind) {
+        case GameStart::Kind::Level: {
+            if (!catalogue.HasChapter(start.chapter)) {
+                error = "there is no chapter " + std::to_string(start.chapter);
+                return false;
+            }
+            const int32_t count = catalogue.GetChapter(start.chapter).LevelsCount;
+            if (start.level < 0 || start.level >= count) {
+                error = "chapter " + std::to_string(start.chapter) + " has levels 0 to " +
+                        std::to_string(count - 1) + ", not " + std::to_string(start.level);
+                return false;
+            }
+            catalogue.SetChapterIndex(start.chapter);
+            catalogue.SetLevelIndex(start.level);
+            layout = catalogue.GetLevel();
+            if (layout == nullptr) {
+                error = "the layout of level " + std::to_string(start.chapter) + ":" +
+                        std::to_string(start.level) + " is missing from the content";
+                return false;
+            }
+            GameLabel() = std::to_string(start.chapter) + ":" + std::to_string(start.level);
+            break;
+        }
+        case GameStart::Kind::Layout:
+            if (!ReadLayoutFile(start.layoutFile, layout, error)) {
+                return false;
+            }
+            GameLabel() = start.layoutFile;
+            break;
+        case GameStart::Kind::Daily:
+            if (!start.date.ok()) {
+                error = "the date is not a calendar day";
+                return false;
+            }
+            layout = catalogue.GetDailyChallenge(start.date);
+            if (layout == nullptr) {
+                error = "there is no daily challenge for " + DateText(start.date);
+                return false;
+            }
+            type = Tessaro::GameType::Daily;
+            GameLabel() = DateText(start.date);
+            break;
+    }
+    ConnectPlayerPlace();
+    // A level chosen anew starts afresh: an unfinished one is not resumed over it.
+    Platform::Storage::SaveFile::DeleteFile(Core::LevelController::SaveFileName);
+    Core::LevelController::CurrentLevel = std::move(layout);
+    Tessaro::Settings::SetGameType(type);
+    return true;
+}
+
+std::string CurrentGameLabel() {
+    if (!GameLabel().empty()) {
+        return GameLabel();
+    }
+    const Core::PlayerPlace place = Core::PlayerPlace::Current();
+    return std::to_string(place.ChapterIndex) + ":" + std::to_string(place.LevelIndex);
+}
+
+void RegisterGameScene() {
+    Visualization::RegisterTileViewTemplate();
+    Platform::SceneManager::Register(Tessaro::Constants::Scenes::Game, BuildGameScene);
+}
+
+void SetAutoplay(AutoplayOptions options) {
+    AutoplayStore() = std::move(options);
+}
+
+const AutoplayOptions& Autoplay() {
+    return AutoplayStore();
+}
+
+const PlayActions& GamePlayActions() {
+    return Actions();
+}
+
+// --- DesktopKeys ---------------------------------------------------------------------------
+
+void DesktopKeys::Update() {
+    const PlayActions& actions = Actions();
+    const auto run = [](const std::function<void()>& action) {
+        if (action) {
+            action();
+        }
+    };
+    for (const SDL_Keycode key : Platform::Input::KeysPressedThisFrame()) {
+        switch (key) {
+            case SDLK_h:
+                run(actions.hint);
+                break;
+            case SDLK_z:
+            case SDLK_BACKSPACE:
+                run(actions.undo);
+                break;
+            case SDLK_s:
+                run(actions.reshuffle);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// --- BoardRefit ----------------------------------------------------------------------------
+
+void BoardRefit::LateUpdate() {
+    auto* visual = Core::Visualization::BaseVisualizationController::Instance();
+    Platform::Render::Camera* camera = visual != nullptr ? visual->Camera() : nullptr;
+    if (camera == nullptr) {
+        return;
+    }
+    const int width = camera->PixelWidth();
+    const int height = camera->PixelHeight();
+    if (width == _width && height == _height) {
+        return;
+    }
+    const bool first = _width == 0 && _height == 0;
+    const bool turned = !first && (width > height) != (_width > _height);
+    _width = width;
+    _height = height;
+    Core::GameController* game = Core::GameController::Instance();
+    Core::LevelController* level = Core::LevelController::Instance();
+    // A turn is refitted by the HUD's orientation handler; before play the build fits itself.
+    if (first || turned || game == nullptr || level == nullptr ||
+        game->State() != Core::GameController::PlayingState) {
+        return;
+    }
+    if (Tessaro::Settings::IsAutoFitOn()) {
+        level->FitCamera(false, false, false);
+    } else {
+        level->FitCameraToOrigin(false);
+    }
+}
+
+// --- BackgroundFit -------------------------------------------------------------------------
+
+void BackgroundFit::SetParts(Platform::Render::Camera* camera,
+                             Platform::Render::SpriteRenderer* renderer) {
+    _camera = camera;
+    _renderer = renderer;
+}
+
+void BackgroundFit::Awake() {
+    Tessaro::Settings::OnBackgroundStyleChanged.Add(this,
+                                                    &BackgroundFit::HandleBackgroundStyleChanged);
+    _subscribed = true;
+    HandleBackgroundStyleChanged();
+}
+
+void BackgroundFit::OnDestroy() {
+    if (_subscribed) {
+        Tessaro::Settings::OnBackgroundStyleChanged.Remove(
+            this, &BackgroundFit::HandleBackgroundStyleChanged);
+        _subscribed = false;
+    }
+}
+
+void BackgroundFit::HandleBackgroundStyleChanged() {
+    if (_renderer == nullptr) {
+        return;
+    }
+    const std::string path =
+        "Backgrounds/" + Tessaro::ToString(Tessaro::Settings::BackgroundStyle());
+    auto sprite = Platform::Resources::Load<Platform::Render::Sprite>(path);
+    if (sprite == nullptr) {
+        // A missing picture leaves the camera's plain colour.
+        Platform::Log::Write(Platform::Log::Severity::Warning,
+                             "no background picture " + path + ": plain colour instead");
+    }
+    _renderer->SetSprite(std::move(sprite));
+}
+
+void BackgroundFit::LateUpdate() {
+    if (_camera == nullptr || _renderer == nullptr || _renderer->GetSprite() == nullptr) {
+        return;
+    }
+    const Platform::Vector3 eye = _camera->GetTransform().Position();
+    GetTransform().SetPosition({eye.x, eye.y, BackgroundDepth});
+    const Platform::Vector2 view = _camera->ViewSize();
+    const Platform::Vector2 size = _renderer->GetSprite()->WorldSize();
+    if (size.x <= 0.0f || size.y <= 0.0f) {
+        return;
+    }
+    const float scale = std::max(view.x / size.x, view.y / size.y);
+    GetTransform().SetLocalScale({scale, scale, 1.0f});
+}
+
+}  // namespace App

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/Component.hpp"
+
+namespace Platform::Render {
+class Camera;
+class SpriteRenderer;
+}  // namespace Platform::Render
+
+// The "Game" scene: a standard level or a daily challenge being played. It holds the board
+// camera with the background behind the board and the layer camera that draws the match
+// effects over it, the scene's controllers (game, level, input, skin, the drawing visualization
+// and the inert one), the tile-view pool, the match effects, and the scene's interface: the
+// HUD as the default screen and the in-game dialogs. The level played is
+// Core::LevelController::CurrentLevel, set before the scene loads (StartGame below, or a menu).
+namespace App {
+
+// How a game is entered from the command line, as picking it in a list would.
+struct GameStart {
+    enum class Kind { Level, Layout, Daily };
+    Kind kind = Kind::Level;
+    int32_t chapter = 0;  // chapter index; -1 the classic collection
+    int32_t level = 0;    // 0-based
+    std::string layoutFile;
+    std::chrono::year_month_day date{};
+};
+
+// Chooses the level to play: the player's chapter and level (or the daily date) are stored,
+// the layout becomes Core::LevelController::CurrentLevel and Settings.GameType is set; a saved
+// unfinished level is discarded first. A layout file is read and checked like content. False
+// with a message for the player when the level cannot be served (an unknown chapter, a level
+// outside it, a missing or malformed layout).
+bool StartGame(const GameStart& start, std::string& error);
+
+// What the result line names: "C:L", the layout file, or the date "yyyy-MM-dd". Set by
+// StartGame; "chapter:level" of the player when the scene was entered otherwise.
+std::string CurrentGameLabel();
+
+// Registers the "Game" scene and the templates it needs (the tile view).
+void RegisterGameScene();
+
+// Whether the scene about to be built gets the autoplay bot, and where its result line goes
+// (standard output when unset). `quitOnWin` ends the run after the line.
+struct AutoplayOptions {
+    bool enabled = false;
+    bool quitOnWin = true;
+    std::function<void(const std::string&)> report;
+};
+void SetAutoplay(AutoplayOptions options);
+const AutoplayOptions& Autoplay();
+
+// The four play actions of the HUD's tab bar, as the scene binds them: the HUD's own handlers,
+// so that a key press counts and is refused exactly as a tap on the button would be.
+struct PlayActions {
+    std::function<void()> pause;
+    std::function<void()> reshuffle;
+    std::function<void()> hint;
+    std::function<void()> undo;
+};
+const PlayActions& GamePlayActions();
+
+// Desktop shortcuts of the game scene: H hint, Z or Backspace undo, S reshuffle (Escape is the
+// engine's back key and reaches the screen manager on its own). Each goes through the scene's
+// play actions.
+class DesktopKeys : public Platform::Component {
+protected:
+    void Update() override;
+};
+
+// Keeps the board fitted when the window changes size without turning (a resize that turns it
+// reaches the HUD as an orientation change, which refits the board itself): refits as the HUD
+// does on a turn, once the board is being played.
+class BoardRefit : public Platform::Component {
+protected:
+    void LateUpdate() override;
+
+private:
+    int _width = 0;
+    int _height = 0;
+};
+
+// Keeps the background picture centred on the board camera and large enough to cover its view,
+// whatever the window's aspect and the camera's zoom; shows the player's background style.
+class BackgroundFit : public Platform::Component {
+public:
+    void SetParts(Platform::Render::Camera* camera, Platform::Render::SpriteRenderer* renderer);
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void HandleBackgroundStyleChanged();
+
+    Platform::Render::Camera* _camera = nullptr;
+    Platform::Render::SpriteRenderer* _renderer = nullptr;
+    bool _subscribed = false;
+};
+
+}  // namespace App

@@ -1,0 +1,263 @@
+#include "app/GameScreenTemplates.hpp"
+
+#include <string>
+#include <vector>
+
+#include "app/DialogTemplates.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Layout.hpp"
+
+namespace App {
+
+using Platform::Vector2;
+using Platform::UI::RectTransform;
+using Tessaro::UI::ScreenEdge;
+using Tessaro::UI::UIAutoReshuffleScreen;
+using Tessaro::UI::UIFailedScreen;
+using Tessaro::UI::UIHudScreen;
+using Tessaro::UI::UIPauseScreen;
+using Tessaro::UI::UIUnlockLevelScreen;
+
+namespace {
+
+constexpr float DialogMargin = 32.0f;
+constexpr float DialogWidth = 880.0f;
+const Place CrossPlace = Place::Corner({1, 1}, {110, 110}, {22, 22});
+const Place TitlePlace = Place::Top(110, 64, 140);
+// The HUD's round buttons.
+constexpr Vector2 HudButtonSize{116, 116};
+// One cell of the pause screen's buttons: a round icon button over its caption.
+constexpr Vector2 PauseCell{220, 210};
+constexpr float PauseSeparator = 4.0f;
+const Platform::Render::Color SeparatorColor{0.75f, 0.78f, 0.85f, 1.0f};
+const Platform::Render::Color LightText{0.96f, 0.97f, 1.0f, 1.0f};
+
+template <class S>
+ScreenTemplate<S> Dialog(const SceneUi& ui, std::string name) {
+    auto dialog = ui.Screen<S>(std::move(name));
+    dialog.Edge(ScreenEdge::Bottom).Backdrop().Escapable().Animated().DangerZone(AllSides);
+    return dialog;
+}
+
+// A dialog's panel with its title, body and cross.
+template <class S, class Cross>
+Node<S> DialogPanel(ScreenTemplate<S>& dialog, float height, const char* title, const char* body,
+                    Cross cross) {
+    auto panel = dialog.Content().Panel("Panel", Place::Center({DialogWidth, height}));
+    panel.FitInParent(DialogMargin);
+    panel.Text("Title", TitlePlace, Term(title), TextStyle::Title());
+    panel.Text("Body", Place::Stretch(64, height - 420, 64, 200), Term(body));
+    panel.IconButton("Cross", CrossPlace, "icon_cross", cross);
+    return panel;
+}
+
+// One of the four entries of the HUD's top bar: a caption over a value.
+Platform::UI::Label* TopBarEntry(const Node<UIHudScreen>& parent, const char* name,
+                                 const char* caption, std::vector<RectTransform*>& entries) {
+    auto entry = parent.Group(name, Place::Center({250, 120}));
+    entry.Text("Caption", Place::Top(44, 6), Term(caption),
+               TextStyle::Body().Size(30).Color(LightText));
+    Platform::UI::Label* value =
+        entry.Text("Value", Place::Bottom(64, 6), Plain(""), TextStyle::Title().Color(LightText));
+    entries.push_back(&entry.Rect());
+    return value;
+}
+
+void BuildHud(const SceneUi& ui, GameScreenSet& set) {
+    auto hud = ui.Screen<UIHudScreen>("HudScreen");
+    hud.Edge(ScreenEdge::Bottom).Escapable(false).Animated().DangerZone(AllSides).Default();
+    UIHudScreen& screen = hud.Screen();
+    UIHudScreen::Parts parts;
+
+    // Everything but the spinner lies in the safe area, whose group fades in once the board
+    // is ready.
+    auto content = hud.Content();
+    parts.canvasGroup = content.Object().AddComponent<Platform::UI::CanvasGroup>();
+    parts.canvasGroup->SetAlpha(0.0f);
+    parts.canvasGroup->SetInteractable(false);
+
+    // Top bar: a strip along the top in portrait, a box in the upper right corner in
+    // landscape; its four entries move between a row and a two-by-two block.
+    auto top = content.Panel("TopBar", Place::Top(190), "topbar");
+    auto* topBar = top.Object().AddComponent<Tessaro::UI::UITopBar>();
+    auto row = top.Group("Row", Place::Stretch(20, 40, 20, 10));
+    auto* rowGrid = row.Object().AddComponent<Platform::UI::GridLayout>();
+    rowGrid->SetCellSize({250, 140});
+    rowGrid->SetConstraint(Platform::UI::GridLayout::Constraint::FixedColumnCount);
+    rowGrid->SetConstraintCount(4);
+    rowGrid->SetAlignment(Platform::UI::ChildAlignment::MiddleCenter);
+    auto block = top.Group("Block", Place::Stretch(10, 40, 10, 10));
+    auto* blockGrid = block.Object().AddComponent<Platform::UI::GridLayout>();
+    blockGrid->SetCellSize({190, 70});
+    blockGrid->SetConstraint(Platform::UI::GridLayout::Constraint::FixedColumnCount);
+    blockGrid->SetConstraintCount(2);
+    blockGrid->SetAlignment(Platform::UI::ChildAlignment::MiddleCenter);
+    std::vector<RectTransform*> entries;
+    Platform::UI::Label* goal = TopBarEntry(row, "Goal", "GOAL_LABEL", entries);
+    // The goal entry's caption is the goal itself ("Goal: 05:00"): no caption of its own.
+    entries.back()->GetChild(0)->GetGameObject().SetActive(false);
+    Platform::UI::Label* time = TopBarEntry(row, "Time", "TIME_LABEL", entries);
+    Platform::UI::Label* tiles = TopBarEntry(row, "Tiles", "TILES_LABEL", entries);
+    Platform::UI::Label* level = TopBarEntry(row, "Level", "LEVEL_LABEL", entries);
+    topBar->SetLabels(goal, time, tiles, level);
+    topBar->SetElements(entries);
+    topBar->SetPortraitLayout({.pivot = {0.5f, 1.0f},
+                               .anchors = {Vector2{0, 1}, Vector2{1, 1}},
+                               .width = 0.0f,
+                               .container = &row.Rect()});
+    topBar->SetLandscapeLayout({.pivot = {1.0f, 1.0f},
+                                .anchors = {Vector2{1, 1}, Vector2{1, 1}},
+                                .width = 420.0f,
+                                .container = &block.Rect()});
+    auto track = top.Image("TimeBar", Place::Bottom(22, 14, 40), "timebar_track");
+    auto fill = track.Image("Fill", Place::Fill(), "timebar_fill");
+    auto* fillImage = fill.Object().GetComponent<Platform::UI::Image>();
+    fillImage->SetType(Platform::UI::Image::Type::Filled);
+    fillImage->SetFillMethod(Platform::Render::Draw::FillMethod::Horizontal);
+    auto handle = track.Image("Handle", Place::Corner({1, 0.5f}, {44, 44}), "timebar_handle");
+    handle.Rect().SetPivot({0.5f, 0.5f});
+    handle.Rect().SetAnchoredPosition({0, 0});
+    topBar->SetTimeBar(fillImage, &handle.Rect(), &track.Rect());
+    parts.topBar = topBar;
+
+    // Stash panel: rests below the display's bottom until a pair flies in.
+    auto stash = content.Panel("Stash", Place::Corner({1, 0}, {320, 170}), "stash_panel");
+    stash.Rect().SetPivot({0.5f, 0.5f});
+    auto* stashView = stash.Object().AddComponent<Tessaro::UI::UIStash>();
+    auto visibleMarker = content.Group("StashVisible", Place::Corner({1, 0}, {1, 1}));
+    auto hiddenMarker = content.Group("StashInvisible", Place::Corner({1, 0}, {1, 1}));
+    visibleMarker.Rect().SetPivot({0.5f, 0.5f});
+    hiddenMarker.Rect().SetPivot({0.5f, 0.5f});
+    stashView->SetMarkers(&visibleMarker.Rect(), &hiddenMarker.Rect());
+    parts.stash = stashView;
+
+    // Tab bar with its four buttons, drawn over the stash.
+    auto tab = content.Panel("TabBar", Place::Corner({0.5f, 0}, {1080, 128}), "tabbar");
+    tab.Rect().SetPivot({0.5f, 0.5f});
+    auto* tabBar = tab.Object().AddComponent<Tessaro::UI::UITabBar>();
+    tabBar->SetImage(tab.Object().GetComponent<Platform::UI::Image>());
+    stashView->SetTabBar(tabBar);
+    parts.tabBar = tabBar;
+    const Place button = Place::Center(HudButtonSize);
+    auto add = [&tab, &button](const char* name, const char* icon, void (UIHudScreen::*handler)()) {
+        const Control control = tab.IconButton(name, button, icon, handler, ButtonStyle::Round);
+        return Platform::UI::AsRect(control.object->GetTransform());
+    };
+    parts.pauseButton = add("Pause", "icon_pause", &UIHudScreen::HandlePauseClicked);
+    parts.reshuffleButton =
+        add("Reshuffle", "icon_reshuffle", &UIHudScreen::HandleReshuffleClicked);
+    parts.hintButton = add("Hint", "icon_hint", &UIHudScreen::HandleHintClicked);
+    parts.undoButton = add("Undo", "icon_undo", &UIHudScreen::HandleUndoClicked);
+
+    // "Shuffling..." in the middle of the board while a reshuffle runs.
+    auto shuffling = content.Panel("Shuffling", Place::Center({560, 130}), "panel");
+    shuffling.Text("Label", Place::Stretch(40, 0, 150, 0), Term("SHUFFLING_LABEL"),
+                   TextStyle::Title());
+    TextStyle dotsStyle = TextStyle::Title();
+    dotsStyle.align = Platform::Render::TextAlign::Left;
+    parts.dots = shuffling.Text("Dots", Place::Stretch(410, 0, 40, 0), Plain(""), dotsStyle);
+    parts.shuffling = &shuffling.Object();
+    parts.shuffling->SetActive(false);
+
+    // The spinner, outside the HUD's group so that it shows while the board is built.
+    auto spinner = hud.Whole().Image("Preloader", Place::Center({128, 128}), "spinner");
+    parts.preloader = spinner.Object().GetComponent<Platform::UI::Image>();
+    parts.preloader->SetRaycastTarget(false);
+    parts.preloader->SetColor({1, 1, 1, 0});
+
+    screen.SetParts(parts);
+    set.hud = &screen;
+}
+
+// A cell of the pause screen's buttons.
+template <class Handler>
+void PauseButton(const Node<UIPauseScreen>& buttons, const char* name, const char* icon,
+                 const char* caption, Handler handler) {
+    auto cell = buttons.Group(name, Place::Center(PauseCell));
+    cell.IconButton("Button", Place::Corner({0.5f, 1}, {130, 130}, {0, 8}), icon, handler,
+                    ButtonStyle::Round);
+    cell.Text("Caption", Place::Bottom(56, 6), Term(caption), TextStyle::Body().Size(32));
+}
+
+void BuildPause(const SceneUi& ui, GameScreenSet& set) {
+    auto dialog = Dialog<UIPauseScreen>(ui, "PauseScreen");
+    UIPauseScreen::Parts parts;
+    auto window = dialog.Content().Panel("Window", Place::Center({1080, 1300}));
+    window.Text("Title", Place::Top(90, 30), Term("PAUSE_TITLE"), TextStyle::Title());
+    auto logo = window.Image("Logo", Place::Center({480, 560}), "logo");
+    auto separator =
+        window.Image("Separator", Place::Center({100, PauseSeparator}), "", SeparatorColor);
+    auto buttons = window.Group("Buttons", Place::Center({PauseCell.x * 4, PauseCell.y}));
+    auto* grid = buttons.Object().AddComponent<Platform::UI::GridLayout>();
+    grid->SetCellSize(PauseCell);
+    grid->SetAlignment(Platform::UI::ChildAlignment::MiddleCenter);
+    PauseButton(buttons, "Resume", "icon_play", "RESUME_LABEL",
+                &UIPauseScreen::HandleResumeButtonClicked);
+    PauseButton(buttons, "Replay", "icon_reshuffle", "REPLAY_LABEL",
+                &UIPauseScreen::HandleReplayButtonClicked);
+    PauseButton(buttons, "Rules", "icon_info", "RULES_LABEL",
+                &UIPauseScreen::HandleTutorialButtonClicked);
+    PauseButton(buttons, "Menu", "icon_back", "MENU_LABEL",
+                &UIPauseScreen::HandleMenuButtonClicked);
+    parts.window = &window.Rect();
+    parts.buttons = grid;
+    parts.portraitButtonsAnchorsMin = parts.portraitButtonsAnchorsMax = {0.5f, 0.0f};
+    parts.landscapeButtonsAnchorsMin = parts.landscapeButtonsAnchorsMax = {1.0f, 0.5f};
+    parts.separator = &separator.Rect();
+    parts.separatorSize = PauseSeparator;
+    parts.logo = &logo.Rect();
+    // The logo sits in the middle of the square beside the buttons and their separator.
+    parts.portraitLogoPosition = {0.0f, (PauseCell.y + PauseSeparator) * 0.5f};
+    parts.landscapeLogoPosition = {-(PauseCell.x + PauseSeparator) * 0.5f, 0.0f};
+    dialog.Screen().SetParts(parts);
+    set.pause = &dialog.Screen();
+}
+
+void BuildFailed(const SceneUi& ui, GameScreenSet& set) {
+    auto dialog = Dialog<UIFailedScreen>(ui, "FailedScreen");
+    auto panel = DialogPanel(dialog, 960, "FAILED_TITLE", "FAILED_DESCRIPTION",
+                             &UIFailedScreen::HandleCrossButtonClicked);
+    const Control reshuffle =
+        panel.Button("Reshuffle", Place::Bottom(130, 230, 64), ButtonStyle::Primary,
+                     Term("RESHUFFLE_LABEL"), &UIFailedScreen::HandleReshuffleButtonClicked);
+    panel.Button("Menu", Place::Corner({0, 0}, {236, 130}, {64, 64}), ButtonStyle::Secondary,
+                 Term("MENU_LABEL"), &UIFailedScreen::HandleMenuButtonClicked);
+    panel.Button("Restart", Place::Corner({0.5f, 0}, {236, 130}, {0, 64}), ButtonStyle::Secondary,
+                 Term("RESTART_LABEL"), &UIFailedScreen::HandleRestartButtonClicked);
+    panel.Button("Resume", Place::Corner({1, 0}, {236, 130}, {64, 64}), ButtonStyle::Secondary,
+                 Term("BACK_LABEL"), &UIFailedScreen::HandleResumeButtonClicked);
+    dialog.Screen().SetReshuffleControl(reshuffle.object);
+    set.failed = &dialog.Screen();
+}
+
+void BuildAutoReshuffle(const SceneUi& ui, GameScreenSet& set) {
+    auto dialog = Dialog<UIAutoReshuffleScreen>(ui, "AutoReshuffleScreen");
+    auto panel = DialogPanel(dialog, 860, "AUTO_RESHUFFLE_TITLE", "AUTO_RESHUFFLE_DESCRIPTION",
+                             &UIAutoReshuffleScreen::HandleCrossButtonClicked);
+    panel.Button("Done", Place::Bottom(130, 64, 200), ButtonStyle::Primary, Term("RESHUFFLE_LABEL"),
+                 &UIAutoReshuffleScreen::HandleDoneButtonClicked);
+    set.autoReshuffle = &dialog.Screen();
+}
+
+}  // namespace
+
+GameScreenSet AddGameScreens(const SceneUi& ui) {
+    GameScreenSet set;
+    BuildHud(ui, set);
+    BuildPause(ui, set);
+    BuildFailed(ui, set);
+    BuildAutoReshuffle(ui, set);
+    set.decision = &AddDecisionScreen(ui);
+    return set;
+}
+
+UIUnlockLevelScreen& AddUnlockLevelScreen(const SceneUi& ui) {
+    auto dialog = Dialog<UIUnlockLevelScreen>(ui, "UnlockLevelScreen");
+    auto panel = DialogPanel(dialog, 860, "UNLOCK_LEVEL_TITLE", "UNLOCK_LEVEL_DESCRIPTION",
+                             &UIUnlockLevelScreen::HandleCrossButtonClicked);
+    panel.Button("Watch", Place::Bottom(130, 64, 200), ButtonStyle::Primary,
+                 Term("WATCH_VIDEO_LABEL"), &UIUnlockLevelScreen::HandleWatchAdClicked);
+    return dialog.Screen();
+}
+
+}  // namespace App

@@ -1,0 +1,48 @@
+#include "play/InputController.hpp"
+
+#include <cmath>
+
+#include "platform/input/Input.hpp"
+#include "platform/input/Picking.hpp"
+#include "play/LevelController.hpp"
+#include "visual/TileView.hpp"
+
+namespace Core {
+
+void InputController::UpdateSelf() {
+    UpdateSelection();
+    _camera = Platform::Render::Camera::Main();
+    _distance = _camera != nullptr ? std::fabs(_camera->GetTransform().Position().z) : 0.0f;
+}
+
+void InputController::UpdateSelection() {
+    if (!Platform::Input::PrimaryPressedThisFrame() || IsPointerOverUIObject() ||
+        _camera == nullptr) {
+        return;
+    }
+    LevelController* level = LevelController::Instance();
+    if (level == nullptr) {
+        return;
+    }
+    const Platform::Render::Ray ray = _camera->ScreenPointToRay(Platform::Input::PrimaryPosition());
+    const auto hit = Platform::Input::Raycast(ray, _distance);
+    ::Visualization::TileView* tile =
+        hit ? hit->collider->GetGameObject().GetComponentInParent<::Visualization::TileView>()
+            : nullptr;
+    if (tile == nullptr) {
+        level->UnselectSelectedTileView();
+        return;
+    }
+    if (!level->CheckTileViewForFree(*tile)) {
+        level->ShowBlockingTiles(*tile);
+    } else if (!tile->InStash()) {
+        level->SelectTileView(*tile);
+    }
+}
+
+bool InputController::IsPointerOverUIObject() {
+    Platform::UI::RaycastAll(Platform::Input::PrimaryPosition(), _uiHits);
+    return !_uiHits.empty();
+}
+
+}  // namespace Core

@@ -1,0 +1,125 @@
+#include "visual/BaseVisualizationController.hpp"
+
+#include <algorithm>
+
+#include "progress/Settings.hpp"
+#include "visual/VisualizationLinks.hpp"
+
+namespace Core::Visualization {
+
+using Platform::Vector2;
+using Platform::Vector3;
+using Tessaro::UI::Orientation;
+
+float BaseVisualizationController::CameraHeight() const {
+    const Platform::Render::Camera* camera = Camera();
+    return camera != nullptr ? 2.0f * camera->OrthographicSize() : 0.0f;
+}
+
+float BaseVisualizationController::CameraWidth() const {
+    const float height = Height();
+    return height > 0.0f ? CameraHeight() * Width() / height : 0.0f;
+}
+
+float BaseVisualizationController::SortingOrderToDepth(int32_t sortingOrder) {
+    return Links::Settings().OrderSpace * static_cast<float>(-sortingOrder);
+}
+
+void BaseVisualizationController::FitCamera(float leftBorder, float rightBorder, float topBorder,
+                                            float bottomBorder, bool animated,
+                                            bool ignoreSettings) {
+    if (const Platform::Render::Camera* camera = Camera()) {
+        _actualHeight = camera->OrthographicSize();
+    }
+    if (Tessaro::Settings::IsAutoFitOn() || ignoreSettings) {
+        ChangeSize(leftBorder, rightBorder, topBorder, bottomBorder, animated);
+    }
+    const float height = Height();
+    _actualWidth = height > 0.0f ? Width() * _actualHeight / height : 0.0f;
+    PlaceCameraToCenter(leftBorder, rightBorder, topBorder, bottomBorder, animated);
+}
+
+namespace {
+
+struct Bars {
+    Vector2 top;
+    Vector2 tab;
+};
+
+Bars HudBars() {
+    Bars bars;
+    if (const IHudLayout* hud = HudLayout()) {
+        bars.top = hud->TopBarSizeUnscaled();
+        bars.tab = hud->TabBarSizeUnscaled();
+    }
+    return bars;
+}
+
+}  // namespace
+
+void BaseVisualizationController::ChangeSize(float leftBorder, float rightBorder, float topBorder,
+                                             float bottomBorder, bool animated) {
+    const auto& settings = Links::Settings();
+    const float w = Width();
+    const float h = Height();
+    if (!(w > 0.0f) || !(h > 0.0f)) {
+        return;
+    }
+    const float aspect = w / h;
+    const Links::Insets insets = Links::SafeAreaInsets();
+    const Bars bars = HudBars();
+
+    float s1 = 0.0f;
+    float freeWidth = 1.0f;
+    float occupiedHeight = 0.0f;
+    float vertical = 0.0f;
+    if (Links::CurrentOrientation() == Orientation::Portrait) {
+        s1 = (rightBorder - leftBorder + 2.0f * settings.CameraHorizontalBorderWidthPortrait) /
+             aspect;
+        occupiedHeight = insets.top + insets.bottom + bars.top.y + bars.tab.y;
+        vertical = settings.CameraVerticalBorderWidthPortrait;
+    } else {
+        freeWidth = 1.0f - (bars.tab.x + bars.top.x + insets.left + insets.right) / w;
+        s1 = (rightBorder - leftBorder + 2.0f * settings.CameraHorizontalBorderWidthLandscape) /
+             freeWidth / aspect;
+        occupiedHeight = insets.bottom;
+        vertical = settings.CameraVerticalBorderWidthLandscape;
+    }
+    const float freeHeight = 1.0f - occupiedHeight / h;
+    // Bars and insets that leave no room (a window smaller than the HUD) give no size to fit
+    // to: the camera keeps its size rather than taking an infinite or negative one.
+    if (!(freeWidth > 0.0f) || !(freeHeight > 0.0f)) {
+        return;
+    }
+    const float s2 = (topBorder - bottomBorder + 2.0f * vertical) / freeHeight;
+    _actualHeight = std::max(s1, s2) * 0.5f;
+    ScaleCamera(_actualHeight, animated);
+}
+
+void BaseVisualizationController::PlaceCameraToCenter(float leftBorder, float rightBorder,
+                                                      float topBorder, float bottomBorder,
+                                                      bool animated) {
+    const float w = Width();
+    const float h = Height();
+    if (!(w > 0.0f) || !(h > 0.0f)) {
+        return;
+    }
+    const float cx = (leftBorder + rightBorder) / 2.0f;
+    const float cy = (bottomBorder + topBorder) / 2.0f;
+    const Links::Insets insets = Links::SafeAreaInsets();
+    const Bars bars = HudBars();
+    Vector3 position;
+    if (Links::CurrentOrientation() == Orientation::Portrait) {
+        position = {cx,
+                    cy + (insets.top + bars.top.y) / h * _actualHeight -
+                        (insets.bottom + bars.tab.y) / h * _actualHeight,
+                    CameraDepth};
+    } else {
+        position = {cx - (bars.tab.x + insets.left) / w * _actualWidth +
+                        (bars.top.x + insets.right) / w * _actualWidth,
+                    cy - insets.bottom / h * _actualHeight, CameraDepth};
+    }
+    MoveCamera(position, animated);
+}
+
+}  // namespace Core::Visualization

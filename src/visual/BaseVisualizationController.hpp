@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+
+#include "common/SceneSingleton.hpp"
+#include "platform/core/Math.hpp"
+#include "platform/render/Camera.hpp"
+
+namespace Visualization {
+class TileView;
+}
+
+namespace Core::Visualization {
+
+// The interface between the level logic and what the player sees of the board. It owns the
+// board camera (orthographic, looking along +z from z = CameraDepth), fits and centres it on
+// the tiles while keeping clear of the HUD's bars and the display's safe-area insets, turns
+// drawing orders into depths, and declares the animations of the tiles that an implementation
+// carries out. One implementation sits in each game scene; everyone reaches it through
+// BaseVisualizationController::Instance().
+class BaseVisualizationController
+    : public Staff::Singleton::SceneSingleton<BaseVisualizationController> {
+public:
+    using TileView = ::Visualization::TileView;
+
+    static constexpr float CameraDepth = -20.0f;
+
+    // Screen size in pixels.
+    virtual float Width() const = 0;
+    virtual float Height() const = 0;
+    // The board camera (may be none in an inert implementation).
+    virtual Platform::Render::Camera* Camera() const = 0;
+    // World point where a matched pair rests in the stash, and a stashed tile's scale.
+    virtual Platform::Vector3 StashPoint() = 0;
+    virtual float StashScale() = 0;
+
+    // A matched pair flies to the stash.
+    virtual void RemoveTileViews(TileView& tileView0, TileView& tileView1) = 0;
+    // A tile that blocks the touched one shakes.
+    virtual void ShowBlockingTileView(TileView& tileView) = 0;
+    virtual void ShowHint(TileView& tile0, TileView& tile1) = 0;
+    // The camera's orthographic size and local position.
+    virtual void ScaleCamera(float size, bool animated) = 0;
+    virtual void MoveCamera(Platform::Vector3 position, bool animated) = 0;
+    // A tile slides into its place when the board is shown (delta: +1 or -1).
+    virtual void ShowTile(TileView& tileView, int32_t delta) = 0;
+    // A tile slides out when the board is hidden.
+    virtual void HideTile(TileView& tileView, int32_t delta, int32_t layerNumber) = 0;
+    // An undone pair flies back from the stash.
+    virtual void UndoTiles(TileView& tileView0, TileView& tileView1) = 0;
+    // Switches off every match effect.
+    virtual void DisableEffects() = 0;
+    // The stash point following the panel while it slides.
+    virtual Platform::Vector3 ActualStashPoint() = 0;
+
+    // Centres the camera on the rectangle (world units) within the area the bars and the
+    // insets leave free.
+    virtual void PlaceCameraToCenter(float leftBorder, float rightBorder, float topBorder,
+                                     float bottomBorder, bool animated);
+
+    // Full visible height and width of the camera, world units.
+    float CameraHeight() const;
+    float CameraWidth() const;
+
+    // Fits (when automatic fitting is on, or ignoreSettings) and centres the camera on the
+    // rectangle; with automatic fitting off the camera keeps its size.
+    void FitCamera(float leftBorder, float rightBorder, float topBorder, float bottomBorder,
+                   bool animated, bool ignoreSettings);
+
+    // The depth of a drawing order: a higher order lies nearer to the camera.
+    static float SortingOrderToDepth(int32_t sortingOrder);
+
+    // One more than the highest drawing order on the board; set by the level controller.
+    int32_t TopSortingOrder() const { return _topSortingOrder; }
+    void SetTopSortingOrder(int32_t order) { _topSortingOrder = order; }
+
+    // Orthographic size and half width as last computed by a fit.
+    float ActualHeight() const { return _actualHeight; }
+    float ActualWidth() const { return _actualWidth; }
+
+protected:
+    // Computes the orthographic size that shows the rectangle with its margins in the free
+    // area and asks ScaleCamera for it.
+    virtual void ChangeSize(float leftBorder, float rightBorder, float topBorder,
+                            float bottomBorder, bool animated);
+
+    float _actualHeight = 0.0f;
+    float _actualWidth = 0.0f;
+    int32_t _topSortingOrder = 0;
+};
+
+}  // namespace Core::Visualization

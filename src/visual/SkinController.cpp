@@ -1,0 +1,66 @@
+#include "visual/SkinController.hpp"
+
+#include "common/Constants.hpp"
+#include "progress/Settings.hpp"
+
+namespace Core {
+
+namespace {
+
+int g_loadCount = 0;
+
+}  // namespace
+
+std::shared_ptr<Data::Skin::SkinDescription>& SkinController::CurrentSkin() {
+    static std::shared_ptr<Data::Skin::SkinDescription> skin;
+    return skin;
+}
+
+std::optional<Tessaro::Tileset>& SkinController::CurrentTileset() {
+    static std::optional<Tessaro::Tileset> tileset;
+    return tileset;
+}
+
+std::string SkinController::SkinPath(Tessaro::Tileset tileset) {
+    return std::string(Tessaro::Constants::Resources::Skins) + Tessaro::ToString(tileset) + "Skin";
+}
+
+void SkinController::Initialize() {
+    LoadFor(Tessaro::Settings::Tileset());
+}
+
+void SkinController::LoadFor(Tessaro::Tileset tileset) {
+    UnloadCurrentSkin(tileset);
+    LoadSkin(tileset);
+}
+
+void SkinController::UnloadCurrentSkin(Tessaro::Tileset tileset) {
+    if (CurrentSkin() != nullptr && CurrentTileset() != tileset) {
+        if (CurrentTileset()) {
+            Platform::Resources::Release<Data::Skin::SkinDescription>(SkinPath(*CurrentTileset()));
+        }
+        CurrentSkin().reset();
+    }
+}
+
+void SkinController::LoadSkin(Tessaro::Tileset tileset) {
+    if (CurrentSkin() == nullptr || CurrentTileset() != tileset) {
+        CurrentTileset() = tileset;
+        ++g_loadCount;
+        CurrentSkin() = Platform::Resources::Load<Data::Skin::SkinDescription>(SkinPath(tileset));
+    }
+}
+
+int SkinController::LoadCount() {
+    return g_loadCount;
+}
+
+void SkinController::Reset() {
+    if (CurrentTileset()) {
+        Platform::Resources::Release<Data::Skin::SkinDescription>(SkinPath(*CurrentTileset()));
+    }
+    CurrentSkin().reset();
+    CurrentTileset().reset();
+}
+
+}  // namespace Core

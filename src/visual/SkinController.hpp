@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/SceneSingleton.hpp"
+#include "progress/Enumerations.hpp"
+#include "visual/SkinDescription.hpp"
+
+namespace Core {
+
+// Keeps the skin of the selected tileset loaded. The loaded skin and its tileset are
+// class-wide, so the skin survives scene changes and is reloaded only when the player has
+// chosen another tileset. The game controller calls Initialize() before the first tile of a
+// level is built.
+class SkinController : public Staff::Singleton::SceneSingleton<SkinController> {
+public:
+    // Loads the skin of the selected tileset unless it is already loaded.
+    void Initialize();
+    // The loaded skin, or none (its asset is missing, or nothing was loaded yet).
+    static const std::shared_ptr<Data::Skin::SkinDescription>& Skin() { return CurrentSkin(); }
+
+    // "Skins/<member name>Skin".
+    static std::string SkinPath(Tessaro::Tileset tileset);
+    // Loads the skin for the tileset when it differs from the loaded one (no component needed).
+    static void LoadFor(Tessaro::Tileset tileset);
+    // How many times a skin asset was read (for the tests of the reload rule).
+    static int LoadCount();
+    // Forgets the loaded skin (a fresh start in tests).
+    static void Reset();
+
+    static std::shared_ptr<Data::Skin::SkinDescription>& CurrentSkin();
+    static std::optional<Tessaro::Tileset>& CurrentTileset();
+
+protected:
+    void InitSingleton() override {}
+
+private:
+    static void UnloadCurrentSkin(Tessaro::Tileset tileset);
+    static void LoadSkin(Tessaro::Tileset tileset);
+};
+
+}  // namespace Core

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/device/Device.hpp"
+#include "platform/render/SpriteAtlas.hpp"
+#include "platform/testing/Headless.hpp"
+#include "progress/Settings.hpp"
+#include "visual/SkinController.hpp"
+#include "visual/SpriteAtlasController.hpp"
+
+namespace {
+
+using Core::SkinController;
+using Tessaro::SpriteAtlasController;
+using Tessaro::Tileset;
+
+class SkinTest : public ::testing::Test {
+protected:
+    void SetUp() override { SkinController::Reset(); }
+    void TearDown() override {
+        SkinController::Reset();
+        Platform::Device::Reset();
+    }
+
+    Platform::Testing::HeadlessRunner runner;
+};
+
+TEST_F(SkinTest, EveryTilesetHasItsSkinWithFacesTileShadowAndHint) {
+    for (Tileset tileset : {Tileset::Default, Tileset::Farm, Tileset::Flower, Tileset::Modern,
+                            Tileset::Poker, Tileset::Letters}) {
+        SCOPED_TRACE(Tessaro::ToString(tileset));
+        SkinController::LoadFor(tileset);
+        const auto& skin = SkinController::Skin();
+        ASSERT_NE(skin, nullptr);
+        EXPECT_EQ(skin->FaceCount(), 42u);
+        ASSERT_NE(skin->GetSprite(41), nullptr);
+        EXPECT_EQ(skin->GetSprite(42), nullptr);
+        EXPECT_EQ(skin->GetSprite(-1), nullptr);
+        // One tile width is one world unit; the shadow and hint reach past the tile.
+        EXPECT_NEAR(skin->Tile->WorldSize().x, 1.0f, 1e-4f);
+        EXPECT_NEAR(skin->Tile->WorldSize().y, 1.25f, 1e-4f);
+        EXPECT_GT(skin->Shadow->WorldSize().x, 1.0f);
+        EXPECT_GT(skin->Hint->WorldSize().x, 1.0f);
+    }
+    EXPECT_EQ(SkinController::SkinPath(Tileset::Poker), "Skins/PokerSkin");
+}
+
+TEST_F(SkinTest, TheSkinReloadsOnlyWhenTheTilesetChanges) {
+    Platform::GameObject* object = Platform::GameObject::Create("Skins");
+    auto* controller = object->AddComponent<SkinController>();
+
+    Tessaro::Settings::SetTileset(Tileset::Farm);
+    const int before = SkinController::LoadCount();
+    controller->Initialize();
+    const auto farm = SkinController::Skin();
+    ASSERT_NE(farm, nullptr);
+    EXPECT_EQ(farm->Name, "Farm");
+    controller->Initialize();
+    EXPECT_EQ(SkinController::LoadCount(), before + 1);
+    EXPECT_EQ(SkinController::Skin(), farm);
+
+    Tessaro::Settings::SetTileset(Tileset::Letters);
+    controller->Initialize();
+    EXPECT_EQ(SkinController::LoadCount(), before + 2);
+    ASSERT_NE(SkinController::Skin(), nullptr);
+    EXPECT_EQ(SkinController::Skin()->Name, "Letters");
+    EXPECT_EQ(SkinController::CurrentTileset(), Tileset::Letters);
+}
+
+TEST_F(SkinTest, LowMemoryDevicesAreServedTheReducedAtlas) {
+    SpriteAtlasController::Instance().Touch();
+    struct Case {
+        const char* profile;
+        const char* path;
+    };
+    for (const Case& c : {Case{"desktop", "Atlases/Default"}, Case{"phone", "Atlases/Default"},
+                          Case{"lowend", "Atlases/Default_SD"}}) {
+        SCOPED_TRACE(c.profile);
+        std::string error;
+        ASSERT_TRUE(Platform::Device::SelectProfile(c.profile, error)) << error;
+        EXPECT_EQ(SpriteAtlasController::AtlasPath("Default"), c.path);
+
+        std::shared_ptr<Platform::Render::SpriteAtlas> served;
+        Platform::Render::SpriteAtlas::RequestByTag(
+            "Default", [&](std::shared_ptr<Platform::Render::SpriteAtlas> atlas) {
+                served = std::move(atlas);
+            });
+        ASSERT_NE(served, nullptr);
+        EXPECT_EQ(served, Platform::Render::SpriteAtlas::Load(c.path));
+        // Both atlases describe the same world sizes.
+        EXPECT_NEAR(served->GetSprite("tile")->WorldSize().x, 1.0f, 1e-4f);
+    }
+    std::shared_ptr<Platform::Render::SpriteAtlas> missing =
+        std::make_shared<Platform::Render::SpriteAtlas>();
+    Platform::Render::SpriteAtlas::RequestByTag(
+        "NoSuchAtlas",
+        [&](std::shared_ptr<Platform::Render::SpriteAtlas> atlas) { missing = std::move(atlas); });
+    EXPECT_EQ(missing, nullptr);
+}
+
+}  // namespace
