@@ -184,6 +184,9 @@ Platform::Routine AutoplayBot::Play() {
             }
             _missedTaps = 0;
         }
+        if (_pairPause > 0.0f) {
+            co_await Platform::WaitForSeconds{_pairPause};
+        }
     }
 }
 

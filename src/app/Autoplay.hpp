@@ -30,6 +30,8 @@ public:
     // Where the line goes (standard output when unset) and whether the run ends after it.
     void SetReport(std::function<void(const std::string&)> report) { _report = std::move(report); }
     void SetQuitOnWin(bool quit) { _quitOnWin = quit; }
+    // Game seconds to wait after each pair (0: none).
+    void SetPairPause(float seconds) { _pairPause = seconds; }
 
     bool Won() const { return _won; }
     // Won, or given up (taps that never reach the tiles).
@@ -55,6 +57,7 @@ private:
 
     std::function<void(const std::string&)> _report;
     bool _quitOnWin = false;
+    float _pairPause = 0.0f;
     bool _won = false;
     bool _finished = false;
     int32_t _missedTaps = 0;

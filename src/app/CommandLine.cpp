@@ -81,8 +81,14 @@ const char* Usage() {
            "  --level C:L            play level L of chapter C (-1 the classic collection)\n"
            "  --layout FILE          play the level layout in FILE\n"
            "  --daily YYYY-MM-DD     play that day's daily challenge\n"
-           "  --autoplay             with a level: a bot plays it to the end; the run prints\n"
-           "                         \"won C:L moves=N time=SECONDS\" and quits\n";
+           "  --autoplay             with a level: a bot plays it to the end and prints\n"
+           "                         \"won C:L moves=N time=SECONDS\"; headless, the run\n"
+           "                         then quits\n"
+           "  --tileset NAME         show this tileset (Default, Farm, Flower, Modern, Poker,\n"
+           "                         Letters)\n"
+           "  --game-screenshots DIR with a level: write a fresh board, a selected tile, a\n"
+           "                         hint and a match in flight as PNG files into DIR, then\n"
+           "                         quit\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -132,6 +138,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.layoutFile = value();
         } else if (arg == "--daily") {
             line.daily = DateOf(value());
+        } else if (arg == "--game-screenshots") {
+            line.gameScreenshots = value();
+        } else if (arg == "--tileset") {
+            line.tileset = value();
         } else if (arg == "--autoplay") {
             line.autoplay = true;
         } else {
@@ -149,6 +159,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                         "\"");
         }
         line.scene = "Game";
+    }
+    if (!line.gameScreenshots.empty()) {
+        if (line.scene != "Game") {
+            throw std::invalid_argument(
+                "--game-screenshots needs a level: --level, --layout or "
+                "--daily");
+        }
+        if (line.frames || line.autoplay || !line.screenshots.empty()) {
+            throw std::invalid_argument(
+                "--game-screenshots runs its own frames: no --frames, --autoplay or --screenshots");
+        }
     }
     if (line.autoplay && line.scene != "Game") {
         throw std::invalid_argument("--autoplay needs a level: --level, --layout or --daily");

@@ -31,6 +31,10 @@ struct CommandLine {
     std::optional<std::chrono::year_month_day> daily;
     // The bot plays the level to the end and the run quits after its result line.
     bool autoplay = false;
+    // Write pictures of the level being played into this folder, then stop.
+    std::string gameScreenshots;
+    // The tileset to show ("Default", "Flower"...); empty: the player's setting.
+    std::string tileset;
     bool help = false;
 };
 

@@ -3,11 +3,15 @@
 #include <SDL_keycode.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "app/Autoplay.hpp"
@@ -26,10 +30,12 @@
 #include "platform/input/Input.hpp"
 #include "platform/input/Picking.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/Display.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/storage/SaveFile.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
 #include "play/InputController.hpp"
@@ -119,6 +125,11 @@ bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelL
         if (error.empty()) {
             error = "the layout file " + path + " is not a level layout";
         }
+        return false;
+    }
+    if (result.layout->TotalTiles() <= 0) {
+        // Nothing to play: the level would be won before it began.
+        error = "the layout file " + path + " has no tiles";
         return false;
     }
     layout = std::move(result.layout);
@@ -221,6 +232,7 @@ void BuildGameScene() {
         auto* bot = root->AddComponent<AutoplayBot>();
         bot->SetReport(AutoplayStore().report);
         bot->SetQuitOnWin(AutoplayStore().quitOnWin);
+        bot->SetPairPause(AutoplayStore().pairPause);
     }
 
     BuildInterface();
@@ -294,6 +306,96 @@ std::string CurrentGameLabel() {
     }
     const Core::PlayerPlace place = Core::PlayerPlace::Current();
     return std::to_string(place.ChapterIndex) + ":" + std::to_string(place.LevelIndex);
+}
+
+std::vector<std::string> WriteGameScreenshots(const std::string& folder,
+                                              const std::string& prefix) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::vector<std::string> written;
+    const auto fail = [&](const std::string& what) {
+        Platform::Log::Write(Platform::Log::Severity::Error,
+                             "game screenshots: " + what + " (" + folder + ")");
+        return std::vector<std::string>{};
+    };
+    const auto step = [](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Platform::Runtime::StepFrame();
+            // A bake runs on a worker: give it real time between frames.
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    };
+    const auto shoot = [&](const char* name) {
+        const std::string path =
+            (std::filesystem::path(folder) / (prefix + "-" + name + ".png")).string();
+        if (!Platform::Render::Display::Screenshot(path)) {
+            return false;
+        }
+        written.push_back(path);
+        return true;
+    };
+    const auto tap = [&](Visualization::TileView& tile) {
+        auto* visual = Core::Visualization::BaseVisualizationController::Instance();
+        const Platform::Render::Camera* camera = visual != nullptr ? visual->Camera() : nullptr;
+        if (camera == nullptr) {
+            return;
+        }
+        const Platform::Vector3 point = camera->WorldToScreenPoint(tile.Transform().Position());
+        Platform::Input::InjectPointerDown({point.x, point.y});
+        step(1);
+        Platform::Input::InjectPointerUp({point.x, point.y});
+        step(1);
+    };
+
+    Platform::SceneManager::LoadScene(Tessaro::Constants::Scenes::Game);
+    step(2);
+    for (int i = 0; i < 20000; ++i) {
+        const Core::GameController* game = Core::GameController::Instance();
+        if (game != nullptr && game->State() == Core::GameController::PlayingState) {
+            break;
+        }
+        step(1);
+    }
+    const Core::GameController* game = Core::GameController::Instance();
+    Core::LevelController* level = Core::LevelController::Instance();
+    if (game == nullptr || level == nullptr ||
+        game->State() != Core::GameController::PlayingState) {
+        return fail("the level did not start");
+    }
+    // The HUD fades in over 1.2 s once the board is shown.
+    step(90);
+    if (!shoot("board")) {
+        return fail("the board could not be written");
+    }
+    Visualization::TileView* first = nullptr;
+    Visualization::TileView* second = nullptr;
+    if (!AutoplayBot::ChoosePair(first, second)) {
+        return fail("the board has no free pair");
+    }
+    tap(*first);
+    step(10);
+    const bool selected = level->SelectedTileView() == first && shoot("selected");
+    level->UnselectSelectedTileView();
+    step(2);
+    if (Actions().hint) {
+        Actions().hint();
+    }
+    step(12);
+    const bool hint = shoot("hint");
+    // The blink ends before the pair is played.
+    step(120);
+    tap(*first);
+    tap(*second);
+    step(8);
+    const bool match = shoot("match");
+    if (!selected || !hint || !match) {
+        return fail("a picture could not be taken");
+    }
+    return written;
+}
+
+void ForgetGameStart() {
+    GameLabel().clear();
 }
 
 void RegisterGameScene() {

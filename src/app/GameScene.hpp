@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.hpp"
 
@@ -29,6 +30,26 @@ struct GameStart {
     int32_t level = 0;    // 0-based
     std::string layoutFile;
     std::chrono::year_month_day date{};
+
+    static GameStart OfLevel(int32_t chapter, int32_t level) {
+        GameStart start;
+        start.kind = Kind::Level;
+        start.chapter = chapter;
+        start.level = level;
+        return start;
+    }
+    static GameStart OfLayout(std::string file) {
+        GameStart start;
+        start.kind = Kind::Layout;
+        start.layoutFile = std::move(file);
+        return start;
+    }
+    static GameStart OfDaily(std::chrono::year_month_day day) {
+        GameStart start;
+        start.kind = Kind::Daily;
+        start.date = day;
+        return start;
+    }
 };
 
 // Chooses the level to play: the player's chapter and level (or the daily date) are stored,
@@ -42,6 +63,17 @@ bool StartGame(const GameStart& start, std::string& error);
 // StartGame; "chapter:level" of the player when the scene was entered otherwise.
 std::string CurrentGameLabel();
 
+// Writes four pictures of the current level being played into `folder` (made when missing):
+// "<prefix>-board.png" (the fresh board with the HUD), "-selected" (a free tile picked),
+// "-hint" (a hint blinking on a pair) and "-match" (a pair in its flight to the stash). The
+// taps go through the input path as a player's would. Loads the "Game" scene itself and steps
+// frames; the display must be open and the level chosen. The written paths, or an empty list
+// (logged) when something could not be shown or written.
+std::vector<std::string> WriteGameScreenshots(const std::string& folder, const std::string& prefix);
+
+// Forgets the label StartGame set (a scene entered without it names the player's place).
+void ForgetGameStart();
+
 // Registers the "Game" scene and the templates it needs (the tile view).
 void RegisterGameScene();
 
@@ -50,6 +82,8 @@ void RegisterGameScene();
 struct AutoplayOptions {
     bool enabled = false;
     bool quitOnWin = true;
+    // Game seconds between two pairs, so that a player can follow the solve (0: at once).
+    float pairPause = 0.0f;
     std::function<void(const std::string&)> report;
 };
 void SetAutoplay(AutoplayOptions options);

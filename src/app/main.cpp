@@ -29,6 +29,8 @@
 #include "platform/resources/Resources.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
+#include "progress/Enumerations.hpp"
+#include "progress/Settings.hpp"
 
 namespace {
 
@@ -79,6 +81,21 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         Platform::Runtime::Shutdown();
         return 2;
     }
+    if (!line.tileset.empty()) {
+        bool known = false;
+        for (int32_t value = 0; Tessaro::IsDefined(static_cast<Tessaro::Tileset>(value)); ++value) {
+            const auto tileset = static_cast<Tessaro::Tileset>(value);
+            if (Tessaro::ToString(tileset) == line.tileset) {
+                Tessaro::Settings::SetTileset(tileset);
+                known = true;
+            }
+        }
+        if (!known) {
+            std::cerr << "twinstack: no tileset \"" << line.tileset << "\"\n";
+            Platform::Runtime::Shutdown();
+            return 2;
+        }
+    }
     if (line.scene == Tessaro::Constants::Scenes::Game) {
         if (line.seed) {
             // The deal of every bake of this run follows the seed.
@@ -106,10 +123,22 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         }
         App::AutoplayOptions autoplay;
         autoplay.enabled = line.autoplay;
+        // In a window the solve is there to be watched, and the won board stays on screen.
+        autoplay.pairPause = line.headless ? 0.0f : 0.45f;
+        autoplay.quitOnWin = line.headless;
         App::SetAutoplay(std::move(autoplay));
     }
     int status = 0;
-    if (!line.screenshots.empty()) {
+    if (!line.gameScreenshots.empty()) {
+        const std::string prefix = line.device + "-" +
+                                   (line.orientation.empty() ? "window" : line.orientation) + "-" +
+                                   Tessaro::ToString(Tessaro::Settings::Tileset());
+        const auto written = App::WriteGameScreenshots(line.gameScreenshots, prefix);
+        for (const std::string& path : written) {
+            std::cout << path << "\n";
+        }
+        status = written.empty() ? 1 : 0;
+    } else if (!line.screenshots.empty()) {
         const auto written = App::WriteUiDemoScreenshots(line.screenshots);
         for (const std::string& path : written) {
             std::cout << path << "\n";

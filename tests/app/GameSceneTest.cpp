@@ -1,0 +1,353 @@
+// The baker's header names ::Visualization unqualified from inside Core: it comes before
+// anything that declares Core::Visualization.
+#include "board/LevelTileBaker.hpp"
+// The rest.
+#include <SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Autoplay.hpp"
+#include "app/GameScene.hpp"
+#include "app/MenuPlaceholderScene.hpp"
+#include "board/CustomRandom.hpp"
+#include "board/LayoutFile.hpp"
+#include "common/Constants.hpp"
+#include "flow/GameController.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/SceneManager.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/resources/Resources.hpp"
+#include "platform/storage/SaveFile.hpp"
+#include "platform/testing/Headless.hpp"
+#include "platform/testing/Screen.hpp"
+#include "play/GameScreens.hpp"
+#include "play/LevelController.hpp"
+#include "progress/Player.hpp"
+#include "progress/Settings.hpp"
+#include "screens/game/UIWinScreen.hpp"
+#include "support/Fixtures.hpp"
+#include "ui/SceneFade.hpp"
+#include "visual/TileView.hpp"
+
+namespace {
+
+using Core::GameController;
+using Core::LevelController;
+
+constexpr float Dt = 1.0f / 60.0f;
+
+// Eight tiles on two layers: a block of six with two on top; the bake deals the faces.
+std::shared_ptr<Data::Level::LevelLayout> SmallBoard() {
+    return std::make_shared<Data::Level::LevelLayout>(TestSupport::MakeLayout(
+        12, 6, {{{0, 0}, {2, 0}, {4, 0}, {0, 2}, {2, 2}, {4, 2}}, {{1, 1}, {3, 1}}},
+        {0, 0, 1, 1, 2, 2, 3, 3}));
+}
+
+bool WinScreenRequested() {
+    for (const std::string& name : Core::GameScreens::Requests()) {
+        if (name == Tessaro::UI::UIWinScreen::TypeName) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One game scene on a headless 540 x 960 display, with the bot when asked for.
+class GameSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Core::GameScreens::Requests().clear();
+        Core::LevelTileBaker::Finished = false;
+        Core::LevelController::CurrentLevel = nullptr;
+        App::ForgetGameStart();
+        Tessaro::Settings::SetGameType(Tessaro::GameType::Standard);
+        Tessaro::RegisterSceneFadeTemplate();
+        App::RegisterGameScene();
+        App::RegisterMenuPlaceholderScene();
+    }
+
+    void TearDown() override {
+        App::SetAutoplay({});
+        Core::LevelController::CurrentLevel = nullptr;
+        App::ForgetGameStart();
+    }
+
+    // Loads the scene; with `bot` the autoplay bot plays it and its lines are collected.
+    void Enter(bool bot) {
+        App::AutoplayOptions options;
+        options.enabled = bot;
+        options.quitOnWin = false;
+        options.report = [this](const std::string& line) {
+            lines.push_back(line);
+        };
+        App::SetAutoplay(options);
+        Platform::SceneManager::LoadScene(Tessaro::Constants::Scenes::Game);
+        runner.Step(2);
+    }
+
+    // Steps frames until the condition holds; a short pause between frames gives a bake on
+    // its worker real time.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 20000) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (condition()) {
+                return true;
+            }
+            runner.Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return condition();
+    }
+
+    bool Playing() const {
+        const GameController* game = GameController::Instance();
+        return game != nullptr && game->State() == GameController::PlayingState;
+    }
+
+    // Enters the scene without the bot and waits until the level is being played.
+    void EnterAndPlay() {
+        Enter(false);
+        ASSERT_TRUE(RunUntil([this] { return Playing(); }));
+        // The input controller takes the board camera in its first frame of play.
+        runner.Step(2);
+    }
+
+    // Taps both tiles of a free pair as a player would; false when there is none.
+    bool PlayPair() {
+        Visualization::TileView* first = nullptr;
+        Visualization::TileView* second = nullptr;
+        if (!App::AutoplayBot::ChoosePair(first, second)) {
+            return false;
+        }
+        screen.TapWorld(first->Transform().Position());
+        screen.TapWorld(second->Transform().Position());
+        runner.Step();
+        return true;
+    }
+
+    Platform::Testing::HeadlessRunner runner;
+    Platform::Testing::HeadlessScreen screen{runner, 540, 960};
+    std::vector<std::string> lines;
+};
+
+// The parts of a result line "won <label> moves=<n> time=<seconds, two decimals>"; false when
+// the line has another form.
+struct WinLineParts {
+    std::string label;
+    int moves = -1;
+    float time = -1.0f;
+};
+bool ParseWinLine(const std::string& line, WinLineParts& parts) {
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    std::istringstream in(line);
+    std::string won, moves, time, rest;
+    if (!(in >> won >> parts.label >> moves >> time) || (in >> rest) || won != "won" ||
+        moves.rfind("moves=", 0) != 0 || time.rfind("time=", 0) != 0) {
+        return false;
+    }
+    moves = moves.substr(6);
+    time = time.substr(5);
+    const size_t dot = time.find('.');
+    if (!digits(moves) || dot == std::string::npos || !digits(time.substr(0, dot)) ||
+        time.size() - dot != 3 || !digits(time.substr(dot + 1))) {
+        return false;
+    }
+    parts.moves = std::stoi(moves);
+    parts.time = std::stof(time);
+    return true;
+}
+
+TEST_F(GameSceneTest, TheBotWinsASmallBoardAndTheWinScreenIsAskedForAfterTheEffects) {
+    Core::CustomRandom::InitWithSeed(11);
+    Core::LevelController::CurrentLevel = SmallBoard();
+    Enter(true);
+    auto* bot = Platform::FindObjectOfType<App::AutoplayBot>();
+    ASSERT_NE(bot, nullptr);
+
+    ASSERT_TRUE(RunUntil([] {
+        const GameController* game = GameController::Instance();
+        return game != nullptr && game->State() == GameController::WinState;
+    }));
+    EXPECT_TRUE(LevelController::Instance()->Win());
+    EXPECT_FALSE(WinScreenRequested()) << "not before the last pair's effects have played";
+    // The win screen is asked for 2 x PairRemovingEffectDuration of game time after the win.
+    const float wait = 2.0f * GameController::Instance()->PairRemovingEffectDuration();
+    int frames = 0;
+    while (!WinScreenRequested() && frames < 600) {
+        runner.Step();
+        ++frames;
+    }
+    EXPECT_NEAR(static_cast<float>(frames) * Dt, wait, 2.5f * Dt);
+    ASSERT_TRUE(RunUntil([&] { return bot->Finished(); }, 10));
+
+    ASSERT_EQ(lines.size(), 1u);
+    WinLineParts parts;
+    ASSERT_TRUE(ParseWinLine(lines[0], parts)) << lines[0];
+    EXPECT_EQ(parts.label, "0:0") << "the player's place when no level was chosen";
+    EXPECT_EQ(parts.moves, 4) << "one move per pair, no undo";
+    const GameController* game = GameController::Instance();
+    EXPECT_EQ(game->MovesCounter(), 4);
+    EXPECT_EQ(game->HintCounter(), 0);
+    EXPECT_EQ(game->UndoCounter(), 0);
+    EXPECT_NEAR(parts.time, game->Timer(), 0.006f);
+    EXPECT_GT(game->Timer(), 0.0f);
+    EXPECT_TRUE(bot->Won());
+}
+
+TEST_F(GameSceneTest, TheBotWinsTheTurtleChosenAsInTheLevelList) {
+    Core::CustomRandom::InitWithSeed(3);
+    std::string error;
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(-1, 0), error)) << error;
+    ASSERT_NE(LevelController::CurrentLevel, nullptr);
+    Enter(true);
+    auto* bot = Platform::FindObjectOfType<App::AutoplayBot>();
+    ASSERT_NE(bot, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return bot->Finished(); }, 40000));
+    ASSERT_EQ(lines.size(), 1u);
+    WinLineParts parts;
+    ASSERT_TRUE(ParseWinLine(lines[0], parts)) << lines[0];
+    EXPECT_EQ(parts.label, "-1:0");
+    EXPECT_EQ(parts.moves, 72) << "144 tiles, one move per pair";
+    EXPECT_TRUE(WinScreenRequested());
+    EXPECT_EQ(Tessaro::Player::Instance().ChapterIndex(), -1);
+    EXPECT_EQ(Tessaro::Player::Instance().LevelIndex(), 0);
+}
+
+TEST_F(GameSceneTest, DesktopKeysGoThroughTheHudsHandlers) {
+    Core::CustomRandom::InitWithSeed(5);
+    Core::LevelController::CurrentLevel = SmallBoard();
+    Enter(false);
+    const auto press = [this](SDL_Keycode key) {
+        Platform::Input::InjectKey(key);
+        runner.Step();
+    };
+    // While the board is being built the HUD's buttons do nothing, and neither do the keys.
+    ASSERT_FALSE(Playing());
+    press(SDLK_h);
+    EXPECT_EQ(GameController::Instance()->HintCounter(), 0);
+    ASSERT_TRUE(RunUntil([this] { return Playing(); }));
+    runner.Step(2);
+    GameController* game = GameController::Instance();
+
+    press(SDLK_h);
+    EXPECT_EQ(game->HintCounter(), 1);
+    press(SDLK_h);
+    EXPECT_EQ(game->HintCounter(), 2);
+
+    ASSERT_TRUE(PlayPair());
+    ASSERT_TRUE(PlayPair());
+    EXPECT_EQ(game->MovesCounter(), 2);
+    EXPECT_EQ(LevelController::Instance()->UndoStackCount(), 4);
+    press(SDLK_z);
+    EXPECT_EQ(game->UndoCounter(), 1);
+    EXPECT_EQ(LevelController::Instance()->UndoStackCount(), 2);
+    press(SDLK_BACKSPACE);
+    EXPECT_EQ(game->UndoCounter(), 2);
+    EXPECT_EQ(LevelController::Instance()->UndoStackCount(), 0);
+    press(SDLK_z);
+    EXPECT_EQ(game->UndoCounter(), 2) << "nothing left to undo";
+
+    // S reshuffles from the work queue, as the button does: the board is hidden first.
+    ASSERT_TRUE(RunUntil([this] { return Playing(); }));
+    press(SDLK_s);
+    runner.Step();
+    EXPECT_EQ(game->State(), GameController::ReshuffleHideState);
+    ASSERT_TRUE(RunUntil([this] { return Playing(); }));
+    EXPECT_EQ(game->ReshuffleCounter(), 1);
+    EXPECT_EQ(game->HintCounter(), 2);
+}
+
+TEST_F(GameSceneTest, ANarrowerWindowRefitsTheBoard) {
+    Core::CustomRandom::InitWithSeed(5);
+    // The turtle is wide: in portrait its width decides the camera's size.
+    Core::LevelController::CurrentLevel =
+        Platform::Resources::Load<Data::Level::LevelLayout>("Levels/Classic/Levels/00");
+    ASSERT_NE(Core::LevelController::CurrentLevel, nullptr);
+    EnterAndPlay();
+    runner.Step(60);  // the fit's tweens settle
+    const Platform::Render::Camera* camera = Platform::Render::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const float before = camera->OrthographicSize();
+    // Still portrait, so no orientation change reaches the HUD: the scene refits on its own.
+    screen.Resize(420, 960);
+    runner.Step(60);
+    EXPECT_GT(camera->OrthographicSize(), before * 1.1f) << "the board is fitted to the width";
+    // Every tile is still on the screen.
+    for (Visualization::TileView* view : LevelController::Instance()->Tiles()) {
+        const Platform::Vector3 point = camera->WorldToScreenPoint(view->Transform().Position());
+        EXPECT_GE(point.x, 0.0f);
+        EXPECT_LE(point.x, 420.0f);
+    }
+}
+
+TEST_F(GameSceneTest, LeavingForTheMenuShowsThePlaceholder) {
+    Core::CustomRandom::InitWithSeed(5);
+    Core::LevelController::CurrentLevel = SmallBoard();
+    EnterAndPlay();
+    Tessaro::SceneFade::Instance().LoadScene(Tessaro::Constants::Scenes::Menu);
+    ASSERT_TRUE(RunUntil([this] { return screen.ShowsText("Play again"); }, 600));
+    EXPECT_EQ(GameController::Instance(), nullptr);
+}
+
+TEST_F(GameSceneTest, StartGameChoosesTheLevelAndRefusesWhatTheContentCannotServe) {
+    // A saved unfinished level is discarded by a new choice.
+    {
+        Platform::Storage::SaveFile save(LevelController::SaveFileName);
+        save.Save("Timer", 12.0f);
+        ASSERT_TRUE(save.Sync());
+    }
+    ASSERT_TRUE(Platform::Storage::SaveFile::FileExists(LevelController::SaveFileName));
+    std::string error;
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(0, 3), error)) << error;
+    EXPECT_FALSE(Platform::Storage::SaveFile::FileExists(LevelController::SaveFileName));
+    EXPECT_EQ(Tessaro::Settings::GameType(), Tessaro::GameType::Standard);
+    EXPECT_EQ(App::CurrentGameLabel(), "0:3");
+    EXPECT_EQ(Tessaro::Player::Instance().LevelIndex(), 3);
+    ASSERT_NE(LevelController::CurrentLevel, nullptr);
+
+    const std::chrono::year_month_day day{std::chrono::year{2026}, std::chrono::December,
+                                          std::chrono::day{23}};
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfDaily(day), error)) << error;
+    EXPECT_EQ(Tessaro::Settings::GameType(), Tessaro::GameType::Daily);
+    EXPECT_EQ(App::CurrentGameLabel(), "2026-12-23");
+    EXPECT_EQ(Tessaro::Player::Instance().SelectedDailyDate(), day);
+
+    const std::string layoutFile = TestSupport::FixturePath("layouts/half_offset.json");
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLayout(layoutFile), error)) << error;
+    EXPECT_EQ(Tessaro::Settings::GameType(), Tessaro::GameType::Standard);
+    EXPECT_EQ(LevelController::CurrentLevel->TotalTiles(), 6);
+
+    const auto before = LevelController::CurrentLevel;
+    struct Bad {
+        App::GameStart start;
+        const char* says;
+    };
+    const std::vector<Bad> bad = {
+        {App::GameStart::OfLevel(42, 0), "no chapter 42"},
+        {App::GameStart::OfLevel(0, 999), "not 999"},
+        {App::GameStart::OfLevel(-1, -1), "not -1"},
+        {App::GameStart::OfLayout("no/such/layout.json"), "cannot be read"},
+        {App::GameStart::OfLayout(TestSupport::FixturePath("layouts/empty.json")), "has no tiles"},
+        {App::GameStart::OfDaily(
+             {std::chrono::year{1999}, std::chrono::January, std::chrono::day{1}}),
+         "no daily challenge for 1999-01-01"},
+    };
+    for (const Bad& b : bad) {
+        error.clear();
+        EXPECT_FALSE(App::StartGame(b.start, error)) << b.says;
+        EXPECT_NE(error.find(b.says), std::string::npos) << error;
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(LevelController::CurrentLevel, before) << "a refused choice changes nothing";
+    }
+}
+
+}  // namespace

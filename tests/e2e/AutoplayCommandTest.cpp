@@ -1,0 +1,128 @@
+// The game binary itself, run as a player or a soak script would run it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game built beside this test program: <build>/tests/<test> -> <build>/src/app/twinstack.
+fs::path GameBinary() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return {};
+    }
+    return self.parent_path().parent_path() / "src" / "app" / "twinstack";
+}
+
+// The parts of a result line "won <label> moves=<n> time=<seconds, two decimals>"; false when
+// the line has another form.
+struct WinLineParts {
+    std::string label;
+    int moves = -1;
+    float time = -1.0f;
+};
+bool ParseWinLine(const std::string& line, WinLineParts& parts) {
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    std::istringstream in(line);
+    std::string won, moves, time, rest;
+    if (!(in >> won >> parts.label >> moves >> time) || (in >> rest) || won != "won" ||
+        moves.rfind("moves=", 0) != 0 || time.rfind("time=", 0) != 0) {
+        return false;
+    }
+    moves = moves.substr(6);
+    time = time.substr(5);
+    const size_t dot = time.find('.');
+    if (!digits(moves) || dot == std::string::npos || !digits(time.substr(0, dot)) ||
+        time.size() - dot != 3 || !digits(time.substr(dot + 1))) {
+        return false;
+    }
+    parts.moves = std::stoi(moves);
+    parts.time = std::stof(time);
+    return true;
+}
+
+struct GameRun {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the game with these arguments; standard output is kept, standard error dropped.
+GameRun RunGame(const std::string& arguments) {
+    GameRun run;
+    const std::string command = GameBinary().string() + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+        run.out += buffer.data();
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class AutoplayCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary() << " is not built";
+        _data =
+            fs::temp_directory_path() /
+            ("twinstack-e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_data);
+        fs::create_directories(_data);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(_data, ignored);
+    }
+    std::string DataDir() const { return "--data-dir " + _data.string(); }
+
+    fs::path _data;
+};
+
+TEST_F(AutoplayCommand, PlaysTheFirstLevelToTheWinAndPrintsOneLine) {
+    const GameRun run = RunGame("--headless --level 0:0 --autoplay --seed 7 " + DataDir());
+    EXPECT_EQ(run.status, 0);
+    WinLineParts parts;
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(run.out.back(), '\n');
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "one line: " << run.out;
+    ASSERT_TRUE(ParseWinLine(run.out, parts)) << run.out;
+    EXPECT_EQ(parts.label, "0:0");
+    EXPECT_GT(parts.moves, 0);
+    EXPECT_GT(parts.time, 0.0f);
+    // The run kept its files where it was told to.
+    EXPECT_TRUE(fs::exists(_data / "twinstack.log"));
+
+    // The same seed deals the same board, and the bot plays it the same way.
+    const GameRun again = RunGame("--headless --level 0:0 --autoplay --seed 7 " + DataDir());
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, run.out);
+}
+
+TEST_F(AutoplayCommand, RefusesALevelTheContentDoesNotHave) {
+    for (const char* arguments :
+         {"--level 0:999", "--level 99:0", "--level x", "--daily 2026-02-30",
+          "--layout no-such-file.json", "--autoplay"}) {
+        const GameRun run = RunGame(std::string("--headless ") + arguments + " " + DataDir());
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(run.out.find("won"), std::string::npos) << arguments;
+    }
+}
+
+}  // namespace
