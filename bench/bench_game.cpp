@@ -597,7 +597,7 @@ struct Round {
 };
 
 constexpr int MatchesPerRound = 3;
-constexpr int SteadyFrames = 600;
+constexpr int SteadyFrames = 300;
 
 // One play of the busy moments: the menu tap, the board's entry, three matches and a hint,
 // then steady play. `measured` frames are timed against the bare loop; the others just run.
@@ -817,6 +817,12 @@ int main(int argc, char** argv) {
         "(median, from the tap)\n",
         1e3 * Median(column(timedBuilds, &Build::covered)),
         1e3 * Median(column(timedBuilds, &Build::board)));
+    std::printf(
+        "  main-thread work: the frame building the scene %.1f ms, the frame building "
+        "the board from the bake %.1f ms (median); the rest is the scene change's "
+        "cover, the HUD's opening delay and the layers sliding in\n",
+        1e3 * Median(column(timedBuilds, &Build::sceneFrame)),
+        1e3 * Median(column(timedBuilds, &Build::boardFrame)));
     const double steadyMedian = Median(steadyFrames);
     double worstRatio = 0.0;
     for (const Reshuffle& r : timedReshuffles) {
