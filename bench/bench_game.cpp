@@ -825,12 +825,18 @@ int main(int argc, char** argv) {
         1e3 * Median(column(timedBuilds, &Build::boardFrame)));
     const double steadyMedian = Median(steadyFrames);
     double worstRatio = 0.0;
+    double worstOwnRatio = 0.0;
     for (const Reshuffle& r : timedReshuffles) {
         worstRatio = std::max(worstRatio, r.worst / steadyMedian);
+        worstOwnRatio = std::max(worstOwnRatio, r.worst / r.median);
         std::printf("reshuffle: %d frames, worst %.2f ms, median %.2f ms\n", r.frames,
                     1e3 * r.worst, 1e3 * r.median);
     }
     std::printf("median steady frame %.2f ms\n", 1e3 * steadyMedian);
+    std::printf(
+        "  against the median of the reshuffle's own frames (the board hidden in most): "
+        "%.2f\n",
+        worstOwnRatio);
     std::printf("reshuffle worst frame / median frame: %.2f\n", worstRatio);
 
     PrintCosts("board entry", total.entry);
