@@ -166,12 +166,20 @@ public:
 void BuildInterface() {
     const SceneUi ui = SceneUi::Create();
     const GameScreenSet screens = AddGameScreens(ui);
-    Tessaro::UI::UIHudScreen* hud = screens.hud;
+    // The HUD goes with its scene; an action asked for after that does nothing.
+    const Platform::Ref<Tessaro::UI::UIHudScreen> hud(screens.hud);
+    const auto bind = [hud](void (Tessaro::UI::UIHudScreen::*handler)()) {
+        return std::function<void()>([hud, handler] {
+            if (Tessaro::UI::UIHudScreen* screen = hud.Get()) {
+                (screen->*handler)();
+            }
+        });
+    };
     Actions() = PlayActions{
-        [hud] { hud->HandlePauseClicked(); },
-        [hud] { hud->HandleReshuffleClicked(); },
-        [hud] { hud->HandleHintClicked(); },
-        [hud] { hud->HandleUndoClicked(); },
+        bind(&Tessaro::UI::UIHudScreen::HandlePauseClicked),
+        bind(&Tessaro::UI::UIHudScreen::HandleReshuffleClicked),
+        bind(&Tessaro::UI::UIHudScreen::HandleHintClicked),
+        bind(&Tessaro::UI::UIHudScreen::HandleUndoClicked),
     };
     AddInfoScreen(ui);
 }
@@ -479,13 +487,13 @@ void BackgroundFit::SetParts(Platform::Render::Camera* camera,
                              Platform::Render::SpriteRenderer* renderer) {
     _camera = camera;
     _renderer = renderer;
+    HandleBackgroundStyleChanged();
 }
 
 void BackgroundFit::Awake() {
     Tessaro::Settings::OnBackgroundStyleChanged.Add(this,
                                                     &BackgroundFit::HandleBackgroundStyleChanged);
     _subscribed = true;
-    HandleBackgroundStyleChanged();
 }
 
 void BackgroundFit::OnDestroy() {

@@ -51,16 +51,28 @@ Node<S> DialogPanel(ScreenTemplate<S>& dialog, float height, const char* title, 
     return panel;
 }
 
-// One of the four entries of the HUD's top bar: a caption over a value.
+// A horizontal band of the parent, between two fractions of its height.
+Place Band(float from, float to) {
+    Place place;
+    place.anchorMin = {0.0f, from};
+    place.anchorMax = {1.0f, to};
+    place.sizeDelta = {0.0f, 0.0f};
+    return place;
+}
+
+// One of the four entries of the HUD's top bar: a caption over a value, sized by the cell the
+// bar's row or block gives it.
 Platform::UI::Label* TopBarEntry(const Node<UIHudScreen>& parent, const char* name,
-                                 const char* caption, std::vector<RectTransform*>& entries) {
+                                 const char* caption, float valueSize,
+                                 std::vector<RectTransform*>& entries) {
     auto entry = parent.Group(name, Place::Center({250, 120}));
-    entry.Text("Caption", Place::Top(44, 6), Term(caption),
-               TextStyle::Body().Size(30).Color(LightText));
-    Platform::UI::Label* value =
-        entry.Text("Value", Place::Bottom(64, 6), Plain(""), TextStyle::Title().Color(LightText));
+    entry.Text("Caption", Band(0.62f, 1.0f), Term(caption),
+               TextStyle::Body().Size(28).Color(LightText));
+    TextStyle value = TextStyle::Title().Size(valueSize).Color(LightText);
+    value.wrap = false;
+    Platform::UI::Label* label = entry.Text("Value", Band(0.0f, 0.62f), Plain(""), value);
     entries.push_back(&entry.Rect());
-    return value;
+    return label;
 }
 
 void BuildHud(const SceneUi& ui, GameScreenSet& set) {
@@ -82,23 +94,23 @@ void BuildHud(const SceneUi& ui, GameScreenSet& set) {
     auto* topBar = top.Object().AddComponent<Tessaro::UI::UITopBar>();
     auto row = top.Group("Row", Place::Stretch(20, 40, 20, 10));
     auto* rowGrid = row.Object().AddComponent<Platform::UI::GridLayout>();
-    rowGrid->SetCellSize({250, 140});
+    rowGrid->SetCellSize({255, 130});
     rowGrid->SetConstraint(Platform::UI::GridLayout::Constraint::FixedColumnCount);
     rowGrid->SetConstraintCount(4);
     rowGrid->SetAlignment(Platform::UI::ChildAlignment::MiddleCenter);
-    auto block = top.Group("Block", Place::Stretch(10, 40, 10, 10));
+    auto block = top.Group("Block", Place::Stretch(10, 40, 10, 6));
     auto* blockGrid = block.Object().AddComponent<Platform::UI::GridLayout>();
-    blockGrid->SetCellSize({190, 70});
+    blockGrid->SetCellSize({245, 70});
     blockGrid->SetConstraint(Platform::UI::GridLayout::Constraint::FixedColumnCount);
     blockGrid->SetConstraintCount(2);
     blockGrid->SetAlignment(Platform::UI::ChildAlignment::MiddleCenter);
     std::vector<RectTransform*> entries;
-    Platform::UI::Label* goal = TopBarEntry(row, "Goal", "GOAL_LABEL", entries);
-    // The goal entry's caption is the goal itself ("Goal: 05:00"): no caption of its own.
+    // The goal's value says what it is ("Goal: 05:00"): no caption of its own.
+    Platform::UI::Label* goal = TopBarEntry(row, "Goal", "GOAL_LABEL", 38, entries);
     entries.back()->GetChild(0)->GetGameObject().SetActive(false);
-    Platform::UI::Label* time = TopBarEntry(row, "Time", "TIME_LABEL", entries);
-    Platform::UI::Label* tiles = TopBarEntry(row, "Tiles", "TILES_LABEL", entries);
-    Platform::UI::Label* level = TopBarEntry(row, "Level", "LEVEL_LABEL", entries);
+    Platform::UI::Label* time = TopBarEntry(row, "Time", "TIME_LABEL", 48, entries);
+    Platform::UI::Label* tiles = TopBarEntry(row, "Tiles", "TILES_LABEL", 48, entries);
+    Platform::UI::Label* level = TopBarEntry(row, "Level", "LEVEL_LABEL", 48, entries);
     topBar->SetLabels(goal, time, tiles, level);
     topBar->SetElements(entries);
     topBar->SetPortraitLayout({.pivot = {0.5f, 1.0f},
@@ -107,7 +119,7 @@ void BuildHud(const SceneUi& ui, GameScreenSet& set) {
                                .container = &row.Rect()});
     topBar->SetLandscapeLayout({.pivot = {1.0f, 1.0f},
                                 .anchors = {Vector2{1, 1}, Vector2{1, 1}},
-                                .width = 420.0f,
+                                .width = 520.0f,
                                 .container = &block.Rect()});
     auto track = top.Image("TimeBar", Place::Bottom(22, 14, 40), "timebar_track");
     auto fill = track.Image("Fill", Place::Fill(), "timebar_fill");
@@ -120,23 +132,11 @@ void BuildHud(const SceneUi& ui, GameScreenSet& set) {
     topBar->SetTimeBar(fillImage, &handle.Rect(), &track.Rect());
     parts.topBar = topBar;
 
-    // Stash panel: rests below the display's bottom until a pair flies in.
-    auto stash = content.Panel("Stash", Place::Corner({1, 0}, {320, 170}), "stash_panel");
-    stash.Rect().SetPivot({0.5f, 0.5f});
-    auto* stashView = stash.Object().AddComponent<Tessaro::UI::UIStash>();
-    auto visibleMarker = content.Group("StashVisible", Place::Corner({1, 0}, {1, 1}));
-    auto hiddenMarker = content.Group("StashInvisible", Place::Corner({1, 0}, {1, 1}));
-    visibleMarker.Rect().SetPivot({0.5f, 0.5f});
-    hiddenMarker.Rect().SetPivot({0.5f, 0.5f});
-    stashView->SetMarkers(&visibleMarker.Rect(), &hiddenMarker.Rect());
-    parts.stash = stashView;
-
-    // Tab bar with its four buttons, drawn over the stash.
+    // Tab bar with its four buttons.
     auto tab = content.Panel("TabBar", Place::Corner({0.5f, 0}, {1080, 128}), "tabbar");
     tab.Rect().SetPivot({0.5f, 0.5f});
     auto* tabBar = tab.Object().AddComponent<Tessaro::UI::UITabBar>();
     tabBar->SetImage(tab.Object().GetComponent<Platform::UI::Image>());
-    stashView->SetTabBar(tabBar);
     parts.tabBar = tabBar;
     const Place button = Place::Center(HudButtonSize);
     auto add = [&tab, &button](const char* name, const char* icon, void (UIHudScreen::*handler)()) {
@@ -148,6 +148,19 @@ void BuildHud(const SceneUi& ui, GameScreenSet& set) {
         add("Reshuffle", "icon_reshuffle", &UIHudScreen::HandleReshuffleClicked);
     parts.hintButton = add("Hint", "icon_hint", &UIHudScreen::HandleHintClicked);
     parts.undoButton = add("Undo", "icon_undo", &UIHudScreen::HandleUndoClicked);
+
+    // Stash panel: rests below the display's bottom until a pair flies in, then shows over the
+    // free end of the tab bar.
+    auto stash = content.Panel("Stash", Place::Corner({1, 0}, {320, 170}), "stash_panel");
+    stash.Rect().SetPivot({0.5f, 0.5f});
+    auto* stashView = stash.Object().AddComponent<Tessaro::UI::UIStash>();
+    auto visibleMarker = content.Group("StashVisible", Place::Corner({1, 0}, {1, 1}));
+    auto hiddenMarker = content.Group("StashInvisible", Place::Corner({1, 0}, {1, 1}));
+    visibleMarker.Rect().SetPivot({0.5f, 0.5f});
+    hiddenMarker.Rect().SetPivot({0.5f, 0.5f});
+    stashView->SetMarkers(&visibleMarker.Rect(), &hiddenMarker.Rect());
+    stashView->SetTabBar(parts.tabBar);
+    parts.stash = stashView;
 
     // "Shuffling..." in the middle of the board while a reshuffle runs.
     auto shuffling = content.Panel("Shuffling", Place::Center({560, 130}), "panel");

@@ -16,6 +16,7 @@
 #include "app/Autoplay.hpp"
 #include "app/GameScene.hpp"
 #include "app/MenuPlaceholderScene.hpp"
+#include "app/UiDemoScene.hpp"
 #include "board/CustomRandom.hpp"
 #include "board/LayoutFile.hpp"
 #include "common/Constants.hpp"
@@ -29,13 +30,18 @@
 #include "platform/testing/Headless.hpp"
 #include "platform/testing/Screen.hpp"
 #include "play/GameScreens.hpp"
+#include "play/InputController.hpp"
 #include "play/LevelController.hpp"
 #include "progress/Player.hpp"
 #include "progress/Settings.hpp"
 #include "screens/game/UIWinScreen.hpp"
 #include "support/Fixtures.hpp"
 #include "ui/SceneFade.hpp"
+#include "ui/UIManager.hpp"
+#include "visual/MockVisualizationController.hpp"
+#include "visual/SkinController.hpp"
 #include "visual/TileView.hpp"
+#include "visual/VisualizationController.hpp"
 
 namespace {
 
@@ -204,6 +210,8 @@ TEST_F(GameSceneTest, TheBotWinsASmallBoardAndTheWinScreenIsAskedForAfterTheEffe
 }
 
 TEST_F(GameSceneTest, TheBotWinsTheTurtleChosenAsInTheLevelList) {
+    // A small display keeps the software drawing of 144 tiles quick.
+    screen.Resize(270, 480);
     Core::CustomRandom::InitWithSeed(3);
     std::string error;
     ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(-1, 0), error)) << error;
@@ -220,6 +228,49 @@ TEST_F(GameSceneTest, TheBotWinsTheTurtleChosenAsInTheLevelList) {
     EXPECT_TRUE(WinScreenRequested());
     EXPECT_EQ(Tessaro::Player::Instance().ChapterIndex(), -1);
     EXPECT_EQ(Tessaro::Player::Instance().LevelIndex(), 0);
+}
+
+TEST_F(GameSceneTest, TheSceneHoldsItsControllersAndDrawsTheEffectsOverTheBoard) {
+    Core::CustomRandom::InitWithSeed(5);
+    Core::LevelController::CurrentLevel = SmallBoard();
+    EnterAndPlay();
+    // The drawing visualization is the scene's; the inert one stays asleep beside it.
+    auto* visual = Core::Visualization::BaseVisualizationController::Instance();
+    ASSERT_NE(dynamic_cast<Core::Visualization::MockVisualizationController*>(visual), nullptr);
+    auto* inert = Platform::FindObjectOfType<Core::VisualizationController>();
+    ASSERT_NE(inert, nullptr);
+    EXPECT_FALSE(inert->GetGameObject().ActiveInHierarchy());
+    EXPECT_NE(Core::InputController::Instance(), nullptr);
+    EXPECT_NE(Core::SkinController::Instance(), nullptr);
+    EXPECT_NE(Core::SkinController::Skin(), nullptr);
+    EXPECT_NE(Tessaro::UI::UIManager::Existing(), nullptr);
+
+    // The board camera picks and fits; the layer camera follows it and alone draws the bursts.
+    Platform::Render::Camera* board = visual->Camera();
+    ASSERT_EQ(board, Platform::Render::Camera::Main());
+    const auto cameras = Platform::Render::Camera::AllCameras();
+    ASSERT_EQ(cameras.size(), 2u);
+    const Platform::Render::Camera* layer = cameras[1];
+    EXPECT_EQ(cameras[0], board);
+    runner.Step(2);
+    EXPECT_FLOAT_EQ(layer->OrthographicSize(), board->OrthographicSize());
+    const Platform::Vector3 boardEye = board->GetTransform().Position();
+    const Platform::Vector3 layerEye = layer->GetTransform().Position();
+    EXPECT_FLOAT_EQ(layerEye.x, boardEye.x);
+    EXPECT_FLOAT_EQ(layerEye.y, boardEye.y);
+    const auto& effects =
+        static_cast<Core::Visualization::MockVisualizationController*>(visual)->ParticleSystems();
+    ASSERT_FALSE(effects.empty());
+    for (const auto& effect : effects) {
+        ASSERT_NE(effect.Get(), nullptr);
+        const uint32_t bit = 1u << effect.Get()->RenderLayer();
+        EXPECT_EQ(board->CullingMask() & bit, 0u);
+        EXPECT_NE(layer->CullingMask() & bit, 0u);
+    }
+    // Every tile is drawn by the board camera.
+    for (Visualization::TileView* view : LevelController::Instance()->Tiles()) {
+        EXPECT_NE(board->CullingMask() & (1u << view->GetParts().bone->RenderLayer()), 0u);
+    }
 }
 
 TEST_F(GameSceneTest, DesktopKeysGoThroughTheHudsHandlers) {
@@ -296,6 +347,13 @@ TEST_F(GameSceneTest, LeavingForTheMenuShowsThePlaceholder) {
     Tessaro::SceneFade::Instance().LoadScene(Tessaro::Constants::Scenes::Menu);
     ASSERT_TRUE(RunUntil([this] { return screen.ShowsText("Play again"); }, 600));
     EXPECT_EQ(GameController::Instance(), nullptr);
+    // Its button plays the same level again, once the page can be touched.
+    ASSERT_TRUE(RunUntil([] { return App::SceneIsUncovered(); }, 600));
+    auto* page = Platform::FindObjectOfType<App::MenuPlaceholderPage>();
+    ASSERT_NE(page, nullptr);
+    page->HandlePlayButtonClicked();
+    ASSERT_TRUE(RunUntil([this] { return Playing(); }, 3000));
+    EXPECT_EQ(LevelController::Instance()->Tiles().size(), 8u);
 }
 
 TEST_F(GameSceneTest, StartGameChoosesTheLevelAndRefusesWhatTheContentCannotServe) {

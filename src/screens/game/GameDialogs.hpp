@@ -2,7 +2,7 @@
 
 namespace Tessaro::UI::GameDialogs {
 
-// What the in-game dialogs share.
+// What the HUD and the dialogs of a level share.
 
 // Sets or clears the game controller's pause flag (nothing without a game controller).
 void SetPaused(bool paused);

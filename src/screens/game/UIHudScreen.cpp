@@ -17,6 +17,7 @@
 #include "progress/Player.hpp"
 #include "progress/ResourcesManager.hpp"
 #include "progress/Settings.hpp"
+#include "screens/game/GameDialogs.hpp"
 #include "screens/game/RewardedVideo.hpp"
 #include "screens/game/UIAutoReshuffleScreen.hpp"
 #include "screens/game/UIFailedScreen.hpp"
@@ -84,14 +85,12 @@ Vector2 PositionOf(const Platform::UI::RectTransform* rect) {
 }  // namespace
 
 bool UIHudScreen::CanAct() {
-    const Core::GameController* game = Core::GameController::Instance();
-    return game != nullptr && game->State() == Core::GameController::PlayingState &&
-           !RewardedVideo::IsRewardedVideoInProgress();
+    return GameDialogs::CanStartFlow();
 }
 
 void UIHudScreen::Awake() {
     UIScreen::Awake();
-    Core::Visualization::SetHudLayout(this);
+    Core::Visualization::SetHudLayout(&_layout);
 }
 
 void UIHudScreen::OnDestroy() {
@@ -101,7 +100,7 @@ void UIHudScreen::OnDestroy() {
     if (_parts.preloader != nullptr) {
         Tweens::Kill(&_parts.preloader->GetGameObject());
     }
-    if (Core::Visualization::HudLayout() == this) {
+    if (Core::Visualization::HudLayout() == &_layout) {
         Core::Visualization::SetHudLayout(nullptr);
     }
     if (Core::GameHud::Current() == this) {
@@ -175,9 +174,8 @@ void UIHudScreen::HandleReshuffleClicked() {
     // Run from the queue, after the tap has been handled. Asked again there: a second request
     // queued in the same frame finds the reshuffle already under way and is dropped.
     Platform::Tasks::MainThreadQueue::Post([] {
-        Core::GameController* game = Core::GameController::Instance();
-        if (game != nullptr && game->State() == Core::GameController::PlayingState) {
-            game->Reshuffle();
+        if (GameDialogs::CanStartFlow()) {
+            Core::GameController::Instance()->Reshuffle();
         }
     });
 }
@@ -391,30 +389,6 @@ void UIHudScreen::UpdateTimer(float elapsed) {
     // Without a finite limit (not known yet, or a daily challenge) the bar stays full.
     const bool hasLimit = limit > 0.0f && std::isfinite(limit);
     bar->UpdateProgress(hasLimit ? (limit - elapsed) / limit : 1.0f);
-}
-
-Vector2 UIHudScreen::TopBarSizeUnscaled() const {
-    return _parts.topBar != nullptr ? _parts.topBar->SizeUnscaled() : Vector2{};
-}
-
-Vector2 UIHudScreen::TabBarSizeUnscaled() const {
-    return _parts.tabBar != nullptr ? _parts.tabBar->SizeUnscaled() : Vector2{};
-}
-
-Vector2 UIHudScreen::StashSizeUnscaled() const {
-    return _parts.stash != nullptr ? _parts.stash->SizeUnscaled() : Vector2{};
-}
-
-Vector3 UIHudScreen::StashVisiblePosition() const {
-    if (_parts.stash == nullptr) {
-        return Vector3::Zero();
-    }
-    const Vector2 point = _parts.stash->VisiblePosition();
-    return {point.x, point.y, 0.0f};
-}
-
-Vector3 UIHudScreen::StashActualPosition() const {
-    return _parts.stash != nullptr ? _parts.stash->ActualPosition() : Vector3::Zero();
 }
 
 }  // namespace Tessaro::UI

@@ -16,7 +16,7 @@
 #include "ui/UIStash.hpp"
 #include "ui/UITabBar.hpp"
 #include "ui/UITopBar.hpp"
-#include "visual/VisualizationLinks.hpp"
+#include "visual/WidgetHudLayout.hpp"
 
 namespace Tessaro::UI {
 
@@ -36,7 +36,7 @@ namespace Tessaro::UI {
 // The whole HUD lies in one group that starts transparent and not interactable; the first
 // HidePreloader (the board is ready) fades it in. The spinner lies outside that group so it
 // shows while the board is built.
-class UIHudScreen : public UIScreen, public Core::IGameHud, public Core::Visualization::IHudLayout {
+class UIHudScreen : public UIScreen, public Core::IGameHud {
 public:
     static constexpr const char* TypeName = "UIHudScreen";
     // Game time between the opening and the start of the level.
@@ -56,7 +56,10 @@ public:
         Platform::UI::Image* preloader = nullptr;
         Platform::UI::CanvasGroup* canvasGroup = nullptr;
     };
-    void SetParts(const Parts& parts) { _parts = parts; }
+    void SetParts(const Parts& parts) {
+        _parts = parts;
+        _layout.Set(parts.topBar, parts.tabBar, parts.stash);
+    }
     const Parts& GetParts() const { return _parts; }
 
     UITabBar* TabBar() const { return _parts.tabBar; }
@@ -96,12 +99,9 @@ public:
     // while the limit is unknown or infinite).
     void UpdateTimer(float elapsed) override;
 
-    // Core::Visualization::IHudLayout
-    Platform::Vector2 TopBarSizeUnscaled() const override;
-    Platform::Vector2 TabBarSizeUnscaled() const override;
-    Platform::Vector2 StashSizeUnscaled() const override;
-    Platform::Vector3 StashVisiblePosition() const override;
-    Platform::Vector3 StashActualPosition() const override;
+    // What the board camera and the match flights read of the bars and the stash (registered
+    // with Core::Visualization::SetHudLayout while the HUD lives).
+    const Core::Visualization::IHudLayout& Layout() const { return _layout; }
 
     // Whether the dots loop of the shuffling indicator runs.
     bool IsShufflingAnimated() const { return _dotsSequence.IsActive(); }
@@ -119,6 +119,7 @@ private:
     void FadePreloader(float alpha);
 
     Parts _parts;
+    Core::Visualization::WidgetHudLayout _layout;
     Platform::Tweening::Sequence _dotsSequence;
     Platform::Tweening::Tween _preloaderFade;
     Platform::Tweening::Tween _groupFade;

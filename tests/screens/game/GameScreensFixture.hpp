@@ -12,10 +12,14 @@
 // The rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/DialogTemplates.hpp"
 #include "app/GameScreenTemplates.hpp"
 #include "app/ScreenTemplate.hpp"
 #include "flow/GameController.hpp"
@@ -61,6 +65,36 @@ inline std::shared_ptr<Data::Level::LevelLayout> TwoPairs(float timeLimit = 120.
     return PlayTest::Authored(12, 2, {{{0, 0}, {2, 0}, {6, 0}, {8, 0}}}, {0, 1, 0, 1}, timeLimit);
 }
 
+// The first descendant of this name, depth first, or nullptr.
+inline Platform::Transform* FindChild(Platform::Transform& parent, const std::string& name) {
+    for (size_t i = 0; i < parent.ChildCount(); ++i) {
+        Platform::Transform* child = parent.GetChild(i);
+        if (child->GetGameObject().Name() == name) {
+            return child;
+        }
+        if (Platform::Transform* found = FindChild(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The named descendant of a screen ("Resume/Button": a "Button" below the first "Resume"),
+// which must exist.
+inline RectTransform& Part(const Tessaro::UI::UIScreen& screen, const std::string& path) {
+    Platform::Transform* at = &const_cast<Tessaro::UI::UIScreen&>(screen).GetTransform();
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        at = FindChild(*at, path.substr(start, end - start));
+        if (at == nullptr) {
+            throw std::logic_error("no part " + path + " in " + screen.Name());
+        }
+        start = end + 1;
+    }
+    return *Platform::UI::AsRect(*at);
+}
+
 class GameScreens : public ::testing::Test {
 protected:
     static constexpr int Width = 540;
@@ -86,6 +120,9 @@ protected:
         const App::SceneUi ui = App::SceneUi::Create();
         _canvas = &ui.Canvas();
         _set = App::AddGameScreens(ui);
+        // A page for the pause screen's rules button.
+        _rules = &App::AddInfoScreen(ui);
+        _set.pause->SetRulesScreen(_rules);
         Step();
     }
 
@@ -118,22 +155,6 @@ protected:
     void TapOn(const Platform::GameObject& object) {
         TapOn(*Platform::UI::AsRect(object.GetTransform()));
     }
-    // The named descendant of a screen ("Panel/Cross"), which must exist.
-    static RectTransform& Part(const Tessaro::UI::UIScreen& screen, const std::string& path) {
-        Platform::Transform* at = &const_cast<Tessaro::UI::UIScreen&>(screen).GetTransform();
-        size_t start = 0;
-        while (start <= path.size()) {
-            const size_t end = std::min(path.find('/', start), path.size());
-            const std::string name = path.substr(start, end - start);
-            at = Find(*at, name);
-            if (at == nullptr) {
-                throw std::logic_error("no part " + path + " in " + screen.Name());
-            }
-            start = end + 1;
-        }
-        return *Platform::UI::AsRect(*at);
-    }
-
     bool IsOpen(const Tessaro::UI::UIScreen* screen) const {
         return Manager().IsScreenOpen(screen);
     }
@@ -142,22 +163,8 @@ protected:
     std::unique_ptr<Platform::Testing::HeadlessScreen> _screen;
     Platform::UI::Canvas* _canvas = nullptr;
     App::GameScreenSet _set;
+    Tessaro::UI::UIInfoScreen* _rules = nullptr;
     FakeVideo _video;
-
-private:
-    // The first descendant of this name, depth first.
-    static Platform::Transform* Find(Platform::Transform& parent, const std::string& name) {
-        for (size_t i = 0; i < parent.ChildCount(); ++i) {
-            Platform::Transform* child = parent.GetChild(i);
-            if (child->GetGameObject().Name() == name) {
-                return child;
-            }
-            if (Platform::Transform* found = Find(*child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
 };
 
 }  // namespace GameScreensTest

@@ -30,7 +30,7 @@ TEST_F(HudTest, OpeningStartsTheLevelAfterADelayAndTheBoardFadesTheHudIn) {
     Build(TwoPairs());
     ASSERT_TRUE(IsOpen(&Hud()));
     EXPECT_EQ(Core::GameHud::Current(), &Hud());
-    EXPECT_EQ(Core::Visualization::HudLayout(), &Hud());
+    EXPECT_EQ(Core::Visualization::HudLayout(), &Hud().Layout());
     EXPECT_EQ(Hud().TopBar()->TimeValue(), "00:00");
     EXPECT_EQ(Group().Alpha(), 0.0f);
     EXPECT_FALSE(Group().Interactable());
@@ -57,12 +57,15 @@ TEST_F(HudTest, OpeningStartsTheLevelAfterADelayAndTheBoardFadesTheHudIn) {
 
 TEST_F(HudTest, SpinnerTurnsWhileShownAndRestsWhenHidden) {
     Play(TwoPairs());
+    Step(75);
     EXPECT_EQ(Spinner().GetColor().a, 0.0f);
+    ASSERT_EQ(Group().Alpha(), 1.0f);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first showing" : "shown again");
         Hud().ShowPreloader();
         Step();
         EXPECT_EQ(Spinner().GetColor().a, 1.0f);
+        EXPECT_EQ(Group().Alpha(), 1.0f) << "a restart's spinner leaves the HUD in view";
         // One full clockwise turn in 1.2 s (72 frames), then the next turn from the start.
         Step(18);
         EXPECT_NEAR(Spinner().GetTransform().LocalEulerAngles().z, -90.0f, 6.0f);
@@ -292,7 +295,8 @@ TEST_F(HudTest, RotatingLaysTheButtonsOutAgainAndKeepsTheStashWhereItWas) {
     EXPECT_EQ(At("Reshuffle"), (Vector2{-hint.x, 0}));
     EXPECT_EQ(At("Undo"), (Vector2{hint.x, 0}));
     EXPECT_FLOAT_EQ(Button("Pause").CanvasRect().x, 0.0f) << "at the left edge";
-    EXPECT_FLOAT_EQ(Hud().TabBarSizeUnscaled().y, bar.Size().y * Manager().ScaleFactor());
+    EXPECT_FLOAT_EQ(Core::Visualization::HudLayout()->TabBarSizeUnscaled().y,
+                    bar.Size().y * Manager().ScaleFactor());
 
     // A pair flies to the stash: it slides into view and stays until the flight is over.
     Hud().ShowStash();
@@ -312,7 +316,8 @@ TEST_F(HudTest, RotatingLaysTheButtonsOutAgainAndKeepsTheStashWhereItWas) {
     EXPECT_EQ(At("Hint"), (Vector2{0, -hint.y * 0.5f}));
     EXPECT_EQ(At("Reshuffle"), (Vector2{0, hint.y * 0.5f}));
     EXPECT_EQ(At("Undo"), (Vector2{0, -hint.y * 1.5f}));
-    EXPECT_FLOAT_EQ(Hud().TabBarSizeUnscaled().x, bar.Size().x * Manager().ScaleFactor());
+    EXPECT_FLOAT_EQ(Core::Visualization::HudLayout()->TabBarSizeUnscaled().x,
+                    bar.Size().x * Manager().ScaleFactor());
 
     EXPECT_TRUE(stash.Visible());
     EXPECT_EQ(stash.Rect().AnchoredPosition(), Part(Hud(), "StashVisible").AnchoredPosition())
