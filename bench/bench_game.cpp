@@ -697,6 +697,7 @@ Build TimeBuild(uint32_t seed) {
 struct Reshuffle {
     double worst = 0.0;
     double median = 0.0;  // of the reshuffle's own frames
+    double before = 0.0;  // the median steady frame just before it (the machine's load then)
     int frames = 0;
 };
 
@@ -768,10 +769,13 @@ int main(int argc, char** argv) {
         }
         FramesUntil(Settled, Step, "the settled board");
         for (int r = 0; r < reshuffles; ++r) {
+            std::vector<double> before;
             for (int i = 0; i < 120; ++i) {
-                steadyFrames.push_back(TimedStep());
+                before.push_back(TimedStep());
             }
+            steadyFrames.insert(steadyFrames.end(), before.begin(), before.end());
             timedReshuffles.push_back(TimeReshuffle());
+            timedReshuffles.back().before = Median(before);
             FramesUntil(Settled, Step, "the settled board");
         }
     }
@@ -826,18 +830,28 @@ int main(int argc, char** argv) {
     const double steadyMedian = Median(steadyFrames);
     double worstRatio = 0.0;
     double worstOwnRatio = 0.0;
+    double worstOverall = 0.0;
     for (const Reshuffle& r : timedReshuffles) {
-        worstRatio = std::max(worstRatio, r.worst / steadyMedian);
+        worstRatio = std::max(worstRatio, r.worst / r.before);
         worstOwnRatio = std::max(worstOwnRatio, r.worst / r.median);
-        std::printf("reshuffle: %d frames, worst %.2f ms, median %.2f ms\n", r.frames,
-                    1e3 * r.worst, 1e3 * r.median);
+        worstOverall = std::max(worstOverall, r.worst / steadyMedian);
+        std::printf(
+            "reshuffle: %d frames, worst %.2f ms, median %.2f ms, median steady frame "
+            "just before %.2f ms: ratio %.2f\n",
+            r.frames, 1e3 * r.worst, 1e3 * r.median, 1e3 * r.before, r.worst / r.before);
     }
-    std::printf("median steady frame %.2f ms\n", 1e3 * steadyMedian);
+    std::printf(
+        "median steady frame %.2f ms over the whole session: worst reshuffle frame "
+        "against it %.2f\n",
+        1e3 * steadyMedian, worstOverall);
     std::printf(
         "  against the median of the reshuffle's own frames (the board hidden in most): "
         "%.2f\n",
         worstOwnRatio);
-    std::printf("reshuffle worst frame / median frame: %.2f\n", worstRatio);
+    std::printf(
+        "reshuffle worst frame / median frame (the steady frames just before it): "
+        "%.2f\n",
+        worstRatio);
 
     PrintCosts("board entry", total.entry);
     PrintCosts("match", total.match);
