@@ -136,31 +136,6 @@ bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelL
     return true;
 }
 
-// The level controller of this scene. A view that comes back from the pool may have been
-// matched before: its hit box was switched off by the match flight and it still has the
-// stash's scale, so placing it would also throw its bone (which keeps the depth in world
-// units) off the tile. The pool hands it out unchanged; a tile for a new board is made
-// touchable, full size and with its bone on its root again before it is placed.
-class GameLevelController : public Core::LevelController {
-public:
-    Visualization::TileView* CreateTile() override {
-        Visualization::TileView* view = Core::LevelController::CreateTile();
-        if (view == nullptr) {
-            return nullptr;
-        }
-        const Visualization::TileView::Parts& parts = view->GetParts();
-        view->Transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-        if (parts.boneTransform != nullptr) {
-            const Platform::Vector3 bone = parts.boneTransform->LocalPosition();
-            parts.boneTransform->SetLocalPosition({0.0f, 0.0f, bone.z});
-        }
-        if (parts.collider != nullptr) {
-            parts.collider->SetEnabled(true);
-        }
-        return view;
-    }
-};
-
 // The scene's interface: the HUD as the default screen and the in-game dialogs. The desktop
 // keys go through the HUD's own button handlers.
 void BuildInterface() {
@@ -214,7 +189,7 @@ void BuildGameScene() {
     GameObject* root = GameObject::Create("Game");
     root->SetActive(false);
     root->AddComponent<Core::GameController>();
-    Core::LevelController* level = root->AddComponent<GameLevelController>();
+    auto* level = root->AddComponent<Core::LevelController>();
     level->Reset();
     Core::CardsDatabase::Initialize();
     level->_defaultLayout = Platform::Resources::Load<Data::Level::LevelLayout>(DefaultLayoutPath);

@@ -225,6 +225,9 @@ TEST_F(GameSceneTest, TheBotWinsTheTurtleChosenAsInTheLevelList) {
     ASSERT_TRUE(ParseWinLine(lines[0], parts)) << lines[0];
     EXPECT_EQ(parts.label, "-1:0");
     EXPECT_EQ(parts.moves, 72) << "144 tiles, one move per pair";
+    // This deal gets the bot stuck once: the reshuffled board, built partly from views that come
+    // back from the pool after their match, is played to the end too.
+    EXPECT_GE(bot->Rescues(), 1);
     EXPECT_TRUE(WinScreenRequested());
     EXPECT_EQ(Tessaro::Player::Instance().ChapterIndex(), -1);
     EXPECT_EQ(Tessaro::Player::Instance().LevelIndex(), 0);
