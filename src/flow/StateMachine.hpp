@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 // A small state machine keyed by integer ids. Each state is three optional callbacks: one run on
@@ -44,7 +45,9 @@ private:
     std::unordered_map<int32_t, StateDescription> _states;
     int32_t _state = -1;
     // A copy taken when the state was entered, so re-registering its id changes nothing now.
-    StateDescription _currentStateDescription;
+    // Shared so that a running callback can keep it alive through a state change without
+    // copying the callback (a copy may allocate, and Update runs every frame).
+    std::shared_ptr<const StateDescription> _currentStateDescription;
 };
 
 }  // namespace Quillon::Staff::StateMachineSystem

@@ -242,10 +242,12 @@ public:
     void Startup(bool relative) override {
         const Vec3 start = static_cast<Vec3>(std::invoke(_getter));
         _points.clear();
+        _points.reserve(_given.size() + 1);
         _points.push_back(start);
         for (const Vec3& p : _given) {
             _points.push_back(relative ? start + p : p);
         }
+        _lengths.reserve(_points.size());
         _lengths.assign(1, 0.0f);
         for (size_t i = 1; i < _points.size(); ++i) {
             _lengths.push_back(_lengths.back() + (_points[i] - _points[i - 1]).Length());
