@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Log.hpp"
 #include "platform/render/Draw.hpp"
@@ -77,8 +78,15 @@ struct FontFile {
     bool failed = false;
 };
 
+using LabelMap = std::unordered_map<Key, Label, KeyHash, KeyEqual>;
+
+// Labels dropped from the map keep their node (key strings and texture object) here, so the
+// next new label (a clock's next second) reuses them instead of allocating.
+constexpr size_t SpareNodes = 32;
+
 struct Cache {
-    std::unordered_map<Key, Label, KeyHash, KeyEqual> labels;
+    LabelMap labels;
+    std::vector<LabelMap::node_type> spares;
     std::map<std::string, FontFile, std::less<>> fonts;
     int64_t frame = 0;
     uint64_t renders = 0;
@@ -158,7 +166,7 @@ int Flags(const TextStyle& style) {
     return (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
 }
 
-std::shared_ptr<Texture> RenderLabel(std::string_view text, const TextStyle& style) {
+SDL_Surface* RenderSurface(std::string_view text, const TextStyle& style) {
     TTF_Font* font = GetFont(style.font, style.size);
     if (font == nullptr) {
         return nullptr;
@@ -182,7 +190,7 @@ std::shared_ptr<Texture> RenderLabel(std::string_view text, const TextStyle& sty
         return nullptr;
     }
     ++C().renders;
-    return Texture::FromSurface(surface);
+    return surface;
 }
 
 }  // namespace
@@ -203,7 +211,38 @@ std::shared_ptr<Texture> Text::Render(std::string_view text, const TextStyle& st
         found->second.lastUsed = cache.frame;
         return found->second.texture;
     }
-    auto texture = RenderLabel(text, style);
+    SDL_Surface* surface = RenderSurface(text, style);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    if (!cache.spares.empty()) {
+        LabelMap::node_type node = std::move(cache.spares.back());
+        cache.spares.pop_back();
+        Key& reused = node.key();
+        reused.text.assign(key.text);
+        reused.font.assign(key.font);
+        reused.size = key.size;
+        reused.wrapWidth = key.wrapWidth;
+        reused.align = key.align;
+        reused.flags = key.flags;
+        Label& label = node.mapped();
+        // The texture object is reused only when nobody else still holds it.
+        if (label.texture && label.texture.use_count() == 1) {
+            if (!label.texture->ReplacePixels(surface)) {
+                return nullptr;
+            }
+        } else {
+            label.texture = Texture::FromSurface(surface);
+            if (!label.texture) {
+                return nullptr;
+            }
+        }
+        label.lastUsed = cache.frame;
+        std::shared_ptr<Texture> texture = label.texture;
+        cache.labels.insert(std::move(node));
+        return texture;
+    }
+    auto texture = Texture::FromSurface(surface);
     if (!texture) {
         return nullptr;
     }
@@ -244,14 +283,28 @@ void Text::EndFrame() {
     if (cache.frame % 60 != 0) {
         return;
     }
-    std::erase_if(cache.labels, [&cache](const auto& entry) {
-        return cache.frame - entry.second.lastUsed > RetainFrames;
-    });
+    if (cache.spares.capacity() < SpareNodes) {
+        cache.spares.reserve(SpareNodes);
+    }
+    for (auto it = cache.labels.begin(); it != cache.labels.end();) {
+        if (cache.frame - it->second.lastUsed <= RetainFrames) {
+            ++it;
+            continue;
+        }
+        auto next = std::next(it);
+        if (cache.spares.size() < SpareNodes) {
+            cache.spares.push_back(cache.labels.extract(it));
+        } else {
+            cache.labels.erase(it);
+        }
+        it = next;
+    }
 }
 
 void Text::Reset() {
     Cache& cache = C();
     cache.labels.clear();
+    cache.spares.clear();
     for (auto& [path, file] : cache.fonts) {
         for (auto& [size, font] : file.sizes) {
             TTF_CloseFont(font);

@@ -6,19 +6,38 @@
 
 namespace Platform::Render {
 
+namespace {
+
+// The surface in ARGB8888 (the given one when it already is), or nullptr; the given surface is
+// consumed either way.
+SDL_Surface* AsArgb(SDL_Surface* surface) {
+    if (surface == nullptr || surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        return surface;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
+    surface = AsArgb(surface);
     if (surface == nullptr) {
         return nullptr;
     }
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        if (converted == nullptr) {
-            return nullptr;
-        }
-        surface = converted;
-    }
     return std::make_shared<Texture>(surface);
+}
+
+bool Texture::ReplacePixels(SDL_Surface* surface) {
+    surface = AsArgb(surface);
+    if (surface == nullptr) {
+        return false;
+    }
+    SDL_FreeSurface(_surface);
+    _surface = surface;
+    _changed = true;
+    return true;
 }
 
 std::shared_ptr<Texture> Texture::Load(std::string_view path) {

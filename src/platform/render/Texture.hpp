@@ -34,6 +34,10 @@ public:
     // The pixels (ARGB8888); changes need MarkChanged to reach the renderer.
     SDL_Surface* Surface() const { return _surface; }
     void MarkChanged() { _changed = true; }
+    // Takes the surface as the new pixels (converted like FromSurface), so an image whose
+    // content changes keeps its object; false (and the old pixels) for a null surface or a
+    // failed conversion.
+    bool ReplacePixels(SDL_Surface* surface);
 
     // The SDL texture for the current renderer (uploaded when needed), or nullptr when no
     // display is open or the upload failed.

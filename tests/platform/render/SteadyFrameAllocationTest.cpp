@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -53,6 +54,31 @@ TEST_F(SteadyFrameTest, DrawingASteadySceneAllocatesNothing) {
     Engine::StepFrames(120, 1.0f / 60.0f);
     EXPECT_EQ(TestSupport::Allocations::Stop(), 0);
     EXPECT_GT(particles->ParticleCount(), 0u);
+    Display::UiPass().Remove(ui);
+}
+
+// A clock label gets new text every second; once labels start to drop out of the cache, each
+// new second reuses a dropped label's node and texture object instead of allocating.
+TEST_F(SteadyFrameTest, AClockLabelChangingEverySecondAllocatesNothing) {
+    const std::string font = FindFont();
+    if (font.empty()) {
+        GTEST_SKIP() << "no TrueType font found (set TS_TEST_FONT)";
+    }
+    int frame = 0;
+    auto ui = Display::UiPass().Add([&] {
+        char text[8];
+        const int seconds = frame / 60;
+        std::snprintf(text, sizeof text, "%02d:%02d", (seconds / 60) % 60, seconds % 60);
+        Text::DrawAt(text, {.font = font, .size = 20}, 10, 10, Colors::White());
+        ++frame;
+    });
+    // Warm up past the cache's retention, so dropped labels are there to be reused.
+    Engine::StepFrames(Text::RetainFrames + 240, 1.0f / 60.0f);
+    const uint64_t renders = Text::RenderCount();
+    TestSupport::Allocations::Start();
+    Engine::StepFrames(600, 1.0f / 60.0f);
+    EXPECT_EQ(TestSupport::Allocations::Stop(), 0);
+    EXPECT_GE(Text::RenderCount() - renders, 9u);  // the clock did change
     Display::UiPass().Remove(ui);
 }
 
