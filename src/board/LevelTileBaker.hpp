@@ -104,8 +104,9 @@ private:
         }
     }
 
-    static Platform::Tasks::Task StartBoardBake(::Visualization::Level::VisualLevelLayout visualLevel,
-                                                std::vector<Data::Level::TileDescription> tiles);
+    static Platform::Tasks::Task StartBoardBake(
+        ::Visualization::Level::VisualLevelLayout visualLevel,
+        std::vector<Data::Level::TileDescription> tiles);
 
     // The solving pass over a removal-ordered list; true when it cleared the board. `removed`
     // receives the tiles in the order to write back.

@@ -1,6 +1,7 @@
 // The baker's header names ::Visualization unqualified from inside Core: it comes before
 // anything that declares Core::Visualization.
 #include "board/LevelTileBaker.hpp"
+#include "support/WinLine.hpp"
 // The rest.
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,34 +143,8 @@ protected:
     std::vector<std::string> lines;
 };
 
-// The parts of a result line "won <label> moves=<n> time=<seconds, two decimals>"; false when
-// the line has another form.
-struct WinLineParts {
-    std::string label;
-    int moves = -1;
-    float time = -1.0f;
-};
-bool ParseWinLine(const std::string& line, WinLineParts& parts) {
-    const auto digits = [](const std::string& text) {
-        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-    };
-    std::istringstream in(line);
-    std::string won, moves, time, rest;
-    if (!(in >> won >> parts.label >> moves >> time) || (in >> rest) || won != "won" ||
-        moves.rfind("moves=", 0) != 0 || time.rfind("time=", 0) != 0) {
-        return false;
-    }
-    moves = moves.substr(6);
-    time = time.substr(5);
-    const size_t dot = time.find('.');
-    if (!digits(moves) || dot == std::string::npos || !digits(time.substr(0, dot)) ||
-        time.size() - dot != 3 || !digits(time.substr(dot + 1))) {
-        return false;
-    }
-    parts.moves = std::stoi(moves);
-    parts.time = std::stof(time);
-    return true;
-}
+using TestSupport::ParseWinLine;
+using TestSupport::WinLineParts;
 
 TEST_F(GameSceneTest, TheBotWinsASmallBoardAndTheWinScreenIsAskedForAfterTheEffects) {
     Core::CustomRandom::InitWithSeed(11);
