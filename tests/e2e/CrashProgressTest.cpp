@@ -182,9 +182,12 @@ struct Lane {
     int runs = 0;
     int kills = 0;
     int finished = 0;
-    // How long a whole run takes here, from the first one (left to finish); the kills are
-    // spread over that span, so they land in every phase of a run however fast this machine is.
+    // How long a whole run takes here: the quickest of the runs that finished (the first one is
+    // left to finish). The kills are spread over that span, so they land in every phase of a
+    // run however fast this machine is.
     double wholeRun = 0.0;
+    // Time spent reading the progress back.
+    double checking = 0.0;
     Progress before;
 };
 
@@ -196,7 +199,7 @@ double KillPoint(std::mt19937& random) {
     const auto within = [&](double from, double to) {
         return std::uniform_real_distribution<double>(from, to)(random);
     };
-    return roll < 0.35 ? within(0.0, 0.3) : roll < 0.55 ? within(0.3, 0.8) : within(0.8, 1.1);
+    return roll < 0.35 ? within(0.0, 0.3) : roll < 0.55 ? within(0.3, 0.8) : within(0.8, 1.08);
 }
 
 // Starts the game on the lane's next level; its standard output goes to a file (a kill can
@@ -253,10 +256,13 @@ void CheckRun(Lane& lane, int status) {
     const std::string out = ReadText(lane.scratch / "out.txt");
     SCOPED_TRACE(lane.data.filename().string() + " run " + std::to_string(lane.runs) + " level " +
                  std::to_string(lane.level));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - lane.started).count();
     if (lane.runs == 0) {
         ASSERT_TRUE(exitedWell) << "the first run plays its level to the end: " << out;
-        lane.wholeRun =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - lane.started).count();
+        lane.wholeRun = seconds;
+    } else if (exitedWell) {
+        lane.wholeRun = std::min(lane.wholeRun, seconds);
     }
     ASSERT_TRUE(killed || exitedWell) << "the game failed by itself (" << status << "): " << out;
     lane.kills += killed ? 1 : 0;
@@ -264,9 +270,12 @@ void CheckRun(Lane& lane, int status) {
 
     std::string problem;
     ASSERT_TRUE(ProgressFileIsWhole(lane.data, problem)) << problem;
+    const auto reading = std::chrono::steady_clock::now();
     CopyDataDirectory(lane.data, lane.copy);
     Progress now;
     ASSERT_TRUE(ReadInChild(lane.copy, now, problem)) << problem;
+    lane.checking +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - reading).count();
 
     const Progress& before = lane.before;
     EXPECT_GE(now.wins, before.wins) << "the number of wins went down";
@@ -299,10 +308,10 @@ TEST(CrashProgressTest, StarsAndBestTimesNeverGoBackwardsAcrossKills) {
         }
     }
 
-    // Four players at once: a run mostly waits for its frames, so the lanes share the machine
+    // Five players at once: a run mostly waits for its frames, so the lanes share the machine
     // well, and each lane's data directory sees only its own runs, one after another.
-    constexpr int LaneCount = 4;
-    constexpr int KillsPerLane = 15;
+    constexpr int LaneCount = 5;
+    constexpr int KillsPerLane = 12;
     constexpr int MaxRunsPerLane = 80;
     std::vector<Lane> lanes(LaneCount);
     for (int i = 0; i < LaneCount; ++i) {
@@ -361,6 +370,7 @@ TEST(CrashProgressTest, StarsAndBestTimesNeverGoBackwardsAcrossKills) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     int runs = 0, kills = 0, finished = 0, wins = 0;
     double wholeRun = 0.0;
+    double checking = 0.0;
     for (const Lane& lane : lanes) {
         EXPECT_GE(lane.kills, KillsPerLane) << "within " << MaxRunsPerLane << " runs";
         EXPECT_GE(lane.finished, 1);
@@ -370,11 +380,12 @@ TEST(CrashProgressTest, StarsAndBestTimesNeverGoBackwardsAcrossKills) {
         finished += lane.finished;
         wins += lane.before.wins;
         wholeRun = std::max(wholeRun, lane.wholeRun);
+        checking += lane.checking;
     }
     std::printf(
         "%d runs, %d kills, %d finished, %d wins recorded, whole run up to %.2f s, "
-        "%.1f s\n",
-        runs, kills, finished, wins, wholeRun, seconds);
+        "%.1f s checking, %.1f s in all\n",
+        runs, kills, finished, wins, wholeRun, checking, seconds);
     std::error_code ignored;
     fs::remove_all(root, ignored);
 }
