@@ -50,6 +50,8 @@ fs::path GameBinary() {
 // The first levels of chapter 0: small boards, so the bot wins them in a few seconds.
 constexpr int32_t Chapter = 0;
 constexpr int32_t Levels = 4;
+// The levels from this one on get a record faster than the bot can play (RecordFasterWins).
+constexpr size_t SeededFrom = 2;
 
 // What the store reads for each of the levels, and the number of wins.
 struct Progress {
@@ -145,6 +147,38 @@ bool ProgressFileIsWhole(const fs::path& data, std::string& problem) {
         problem = "PlayerData.json is not one JSON object";
         return false;
     }
+    return true;
+}
+
+// The bot plays a level the same way every time, so its wins of a level all take the same time.
+// To see that a slower win never replaces a faster best time, the record is given wins faster
+// than the bot's for the levels from `firstLevel` on (with every star), between two runs.
+// False when the file does not hold the chapter's record in the form the store writes.
+bool RecordFasterWins(const fs::path& data, size_t firstLevel) {
+    const fs::path file = data / "PlayerData.json";
+    nlohmann::json document;
+    {
+        std::ifstream in(file, std::ios::binary);
+        document = nlohmann::json::parse(in, nullptr, false);
+    }
+    const std::string key = std::to_string(Chapter) + "_Chapter";
+    if (document.is_discarded() || !document.contains(key) || !document[key].contains("Levels") ||
+        !document[key]["Levels"].is_array() ||
+        document[key]["Levels"].size() < static_cast<size_t>(Levels)) {
+        return false;
+    }
+    for (size_t level = firstLevel; level < static_cast<size_t>(Levels); ++level) {
+        nlohmann::json& entry = document[key]["Levels"][level];
+        entry["BestTime"] = 0.0;
+        entry["Stars"] = 3;
+        entry["Unlocked"] = true;
+    }
+    const fs::path temporary = data / "PlayerData.json.seeding";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << document.dump();
+    }
+    fs::rename(temporary, file);
     return true;
 }
 
@@ -350,6 +384,14 @@ TEST(CrashProgressTest, StarsAndBestTimesNeverGoBackwardsAcrossKills) {
             ++lane.runs;
             if (::testing::Test::HasFatalFailure()) {
                 break;
+            }
+            if (lane.runs == 1) {
+                // The first run won level 0 and left the chapter's record on disk.
+                ASSERT_TRUE(RecordFasterWins(lane.data, SeededFrom));
+                std::string problem;
+                CopyDataDirectory(lane.data, lane.copy);
+                ASSERT_TRUE(ReadInChild(lane.copy, lane.before, problem)) << problem;
+                ASSERT_EQ(lane.before.bestTime[SeededFrom], 0.0f) << "the store reads the record";
             }
             if (lane.kills < KillsPerLane && lane.runs < MaxRunsPerLane) {
                 StartRun(lane, environment);
