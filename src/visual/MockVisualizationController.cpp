@@ -225,6 +225,29 @@ void MockVisualizationController::RemoveTileViews(TileView& tileView0, TileView&
     tileView1.Disable();
 }
 
+Platform::Tweening::Tween MockVisualizationController::FollowStash(Platform::GameObject& object,
+                                                                   float fdelta) {
+    const float w = Links::TileWidth();
+    Platform::Ref<Platform::GameObject> ref(&object);
+    Platform::Ref<MockVisualizationController> self(this);
+    auto held = std::make_shared<std::optional<float>>();
+    return Tweens::Value(0.0f, 1.0f, StashFollowDuration,
+                         [ref, self, held, w, fdelta](float) {
+                             Platform::GameObject* target = ref.Get();
+                             if (target == nullptr || !self) {
+                                 return;
+                             }
+                             Platform::Transform& t = target->GetTransform();
+                             if (!*held) {
+                                 *held = t.Position().z;
+                             }
+                             const Vector3 stash = self->ActualStashPoint();
+                             t.SetPosition({stash.x + w * fdelta * 0.5f * self->StashScale(),
+                                            stash.y, **held});
+                         })
+        .SetEase(Platform::Tweening::Ease::Linear);
+}
+
 void MockVisualizationController::Move(TileView& tileView, const std::vector<Vector3>& path,
                                        size_t count, int32_t delta) {
     const auto& settings = Links::Settings();
@@ -270,20 +293,7 @@ void MockVisualizationController::Move(TileView& tileView, const std::vector<Vec
     sequence.Join(ScaleTo(object, StashScale(), d).SetEase(ease));
 
     // On the panel while it finishes sliding in.
-    auto held = std::make_shared<std::optional<float>>();
-    sequence.Append(
-        Tweens::Value(0.0f, 1.0f, StashFollowDuration, [ref, self, held, w, fdelta](float) {
-            Platform::GameObject* target = ref.Get();
-            if (target == nullptr || !self) {
-                return;
-            }
-            Platform::Transform& t = target->GetTransform();
-            if (!*held) {
-                *held = t.Position().z;
-            }
-            const Vector3 stash = self->ActualStashPoint();
-            t.SetPosition({stash.x + w * fdelta * 0.5f * self->StashScale(), stash.y, **held});
-        }).SetEase(Platform::Tweening::Ease::Linear));
+    sequence.Append(FollowStash(object, fdelta));
     sequence.SetUpdate(UpdateType::Late);
     sequence.OnComplete([view] {
         if (TileView* tile = view.Get()) {
@@ -492,28 +502,12 @@ void MockVisualizationController::UndoTile(TileView& tileView) {
     tileView.MarkOutStash();
 
     const auto& settings = Links::Settings();
-    const float w = Links::TileWidth();
     Platform::GameObject& object = tileView.GetGameObject();
-    Platform::Ref<Platform::GameObject> ref(&object);
     Platform::Ref<TileView> view(&tileView);
-    Platform::Ref<MockVisualizationController> self(this);
     const float fdelta = static_cast<float>(tileView.Delta());
 
     Sequence sequence = Tweens::CreateSequence();
-    auto held = std::make_shared<std::optional<float>>();
-    sequence.Append(
-        Tweens::Value(0.0f, 1.0f, StashFollowDuration, [ref, self, held, w, fdelta](float) {
-            Platform::GameObject* target = ref.Get();
-            if (target == nullptr || !self) {
-                return;
-            }
-            Platform::Transform& t = target->GetTransform();
-            if (!*held) {
-                *held = t.Position().z;
-            }
-            const Vector3 stash = self->ActualStashPoint();
-            t.SetPosition({stash.x + w * fdelta * 0.5f * self->StashScale(), stash.y, **held});
-        }).SetEase(Platform::Tweening::Ease::Linear));
+    sequence.Append(FollowStash(object, fdelta));
     const Vector3 origin = tileView.OriginPosition();
     const Vector3 home(origin.x, origin.y, tileView.Transform().Position().z);
     sequence.Append(MoveTo(object, home, settings.UndoDuration).SetEase(settings.UndoEase));

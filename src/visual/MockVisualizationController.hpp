@@ -69,6 +69,9 @@ private:
     // One tile's flight along `count` points of `path` and on into its stash slot.
     void Move(TileView& tileView, const std::vector<Platform::Vector3>& path, size_t count,
               int32_t delta);
+    // Keeps the tile in its stash slot (side `fdelta`, -1 left, +1 right) while the panel
+    // slides, for StashFollowDuration.
+    Platform::Tweening::Tween FollowStash(Platform::GameObject& object, float fdelta);
     void ShowEffect(Platform::Vector3 point);
     Platform::Routine PlayEffect(Platform::Ref<Platform::Render::ParticleSystem> system,
                                  Platform::Vector3 point, float delay);
