@@ -72,6 +72,9 @@ const char* Usage() {
            "  --frames N             run N frames, then quit\n"
            "  --screenshot FILE      with --frames: write the last frame as PNG\n"
            "  --device NAME          desktop, phone, tablet or lowend\n"
+           "  --renderer NAME        draw the window with this SDL renderer (software,\n"
+           "                         opengl, opengles2...); auto (the default): OpenGL on a\n"
+           "                         hardware driver, else software\n"
            "  --orientation NAME     portrait or landscape\n"
            "  --screenshots DIR      write the uidemo scene in portrait and landscape, with\n"
            "                         each dialog open, as PNG files into DIR, then quit\n"
@@ -84,6 +87,8 @@ const char* Usage() {
            "  --autoplay             with a level: a bot plays it to the end and prints\n"
            "                         \"won C:L moves=N time=SECONDS\"; headless, the run\n"
            "                         then quits\n"
+           "  --memory-report        when the run ends, list what it holds in memory\n"
+           "                         (textures, buffers, fonts, caches, pools) and the total\n"
            "  --tileset NAME         show this tileset (Default, Farm, Flower, Modern, Poker,\n"
            "                         Letters)\n"
            "  --game-screenshots DIR with a level: write a fresh board, a selected tile, a\n"
@@ -120,6 +125,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.screenshot = value();
         } else if (arg == "--device") {
             line.device = value();
+        } else if (arg == "--renderer") {
+            line.renderer = value();
         } else if (arg == "--orientation") {
             line.orientation = value();
             if (line.orientation != "portrait" && line.orientation != "landscape") {
@@ -146,6 +153,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.tileset = value();
         } else if (arg == "--autoplay") {
             line.autoplay = true;
+        } else if (arg == "--memory-report") {
+            line.memoryReport = true;
         } else {
             throw std::invalid_argument("unknown option " + arg);
         }

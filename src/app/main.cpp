@@ -21,12 +21,14 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/MemoryReport.hpp"
 #include "platform/core/Routine.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/render/RendererProbe.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/tween/Tween.hpp"
@@ -55,13 +57,15 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
 
     Platform::Render::DisplayOptions display;
     display.headless = line.headless;
+    display.renderer = line.renderer;
     if (line.device != "desktop") {
         const auto size = Platform::Device::InitialWindowSize();
         display.width = size.width;
         display.height = size.height;
     }
     if (!Platform::Render::Display::Open(display)) {
-        std::cerr << "twinstack: the display could not be opened\n";
+        std::cerr << "twinstack: " << Platform::Render::Display::LastError()
+                  << (line.headless ? "" : " (--headless runs without a window)") << "\n";
         Platform::Runtime::Shutdown();
         return 1;
     }
@@ -206,6 +210,9 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
             status = 1;  // the bot gave up, or the window was closed before the win
         }
     }
+    if (line.memoryReport) {
+        std::cout << Platform::MemoryReport::Format(Platform::MemoryReport::Collect());
+    }
     Platform::Audio::Shutdown();
     Platform::Input::Reset();
     Platform::Render::Display::Close();
@@ -216,6 +223,10 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The renderer probe is this program started again; it answers and ends here.
+    if (const auto probed = Platform::Render::RendererProbe::RunIfAsked(argc, argv)) {
+        return *probed;
+    }
     App::CommandLine line;
     try {
         line = App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -32,14 +32,18 @@ Vector2 Sprite::WorldSize() const {
 }  // namespace Platform::Render
 
 std::shared_ptr<Platform::Render::Sprite>
-Platform::Resources::Loader<Platform::Render::Sprite>::Load(std::string_view bytes,
+Platform::Resources::Loader<Platform::Render::Sprite>::Load(std::string_view path,
+                                                            std::string_view bytes,
                                                             std::string& error) {
-    auto texture = Render::Texture::FromSurface(Render::DecodeImage(bytes, error));
+    auto texture = Render::Texture::FromSource(
+        Render::DecodeImage(bytes, error),
+        [file = std::string(path)] { return Render::DecodeResource(file); });
     if (!texture) {
         if (error.empty()) {
             error = "cannot convert the image";
         }
         return nullptr;
     }
+    texture->SetName(path);
     return Render::Sprite::FromTexture(std::move(texture));
 }

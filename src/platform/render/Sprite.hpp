@@ -51,6 +51,7 @@ struct Sprite {
 template <>
 struct Platform::Resources::Loader<Platform::Render::Sprite> {
     static constexpr std::string_view Extension = ".png";
-    static std::shared_ptr<Platform::Render::Sprite> Load(std::string_view bytes,
+    static std::shared_ptr<Platform::Render::Sprite> Load(std::string_view path,
+                                                          std::string_view bytes,
                                                           std::string& error);
 };

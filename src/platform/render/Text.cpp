@@ -166,6 +166,18 @@ int Flags(const TextStyle& style) {
     return (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
 }
 
+// The style a label's key stands for.
+TextStyle StyleOf(const Key& key) {
+    TextStyle style;
+    style.font = key.font;
+    style.size = key.size;
+    style.wrapWidth = key.wrapWidth;
+    style.align = static_cast<TextAlign>(key.align);
+    style.bold = (key.flags & TTF_STYLE_BOLD) != 0;
+    style.italic = (key.flags & TTF_STYLE_ITALIC) != 0;
+    return style;
+}
+
 SDL_Surface* RenderSurface(std::string_view text, const TextStyle& style) {
     TTF_Font* font = GetFont(style.font, style.size);
     if (font == nullptr) {
@@ -193,6 +205,23 @@ SDL_Surface* RenderSurface(std::string_view text, const TextStyle& style) {
     return surface;
 }
 
+SDL_Surface* RenderSurface(const Key& key) {
+    return RenderSurface(key.text, StyleOf(key));
+}
+
+// A label leaving the cache while someone else still holds its texture: that holder keeps the
+// pixels, since the key its source reads goes with the label.
+void Release(Label& label) {
+    if (label.texture && label.texture.use_count() > 1) {
+        label.texture->KeepPixels();
+    }
+}
+
+// The memory report's name of a label: "label: " and the start of its text.
+void NameLabel(Texture& texture, std::string_view text) {
+    texture.SetName("label: ", text.substr(0, 40));
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Text::Render(std::string_view text, const TextStyle& style) {
@@ -215,40 +244,49 @@ std::shared_ptr<Texture> Text::Render(std::string_view text, const TextStyle& st
     if (surface == nullptr) {
         return nullptr;
     }
-    if (!cache.spares.empty()) {
-        LabelMap::node_type node = std::move(cache.spares.back());
-        cache.spares.pop_back();
-        Key& reused = node.key();
-        reused.text.assign(key.text);
-        reused.font.assign(key.font);
-        reused.size = key.size;
-        reused.wrapWidth = key.wrapWidth;
-        reused.align = key.align;
-        reused.flags = key.flags;
-        Label& label = node.mapped();
-        // The texture object is reused only when nobody else still holds it.
-        if (label.texture && label.texture.use_count() == 1) {
-            if (!label.texture->ReplacePixels(surface)) {
-                return nullptr;
-            }
-        } else {
-            label.texture = Texture::FromSurface(surface);
-            if (!label.texture) {
-                return nullptr;
-            }
+    if (cache.spares.empty()) {
+        auto [it, added] = cache.labels.emplace(Key{std::string(key.text), std::string(key.font),
+                                                    key.size, key.wrapWidth, key.align, key.flags},
+                                                Label{nullptr, cache.frame});
+        // The pixels are made again from the label's key, which stays where it is for as long
+        // as the label lives.
+        const Key* source = &it->first;
+        it->second.texture =
+            Texture::FromSource(surface, [source] { return RenderSurface(*source); });
+        if (!it->second.texture) {
+            cache.labels.erase(it);
+            return nullptr;
         }
-        label.lastUsed = cache.frame;
-        std::shared_ptr<Texture> texture = label.texture;
-        cache.labels.insert(std::move(node));
-        return texture;
+        NameLabel(*it->second.texture, text);
+        return it->second.texture;
     }
-    auto texture = Texture::FromSurface(surface);
-    if (!texture) {
-        return nullptr;
+    LabelMap::node_type node = std::move(cache.spares.back());
+    cache.spares.pop_back();
+    Key& reused = node.key();
+    reused.text.assign(key.text);
+    reused.font.assign(key.font);
+    reused.size = key.size;
+    reused.wrapWidth = key.wrapWidth;
+    reused.align = key.align;
+    reused.flags = key.flags;
+    Label& label = node.mapped();
+    // The texture object is reused only when nobody else holds it and it still reads its
+    // pixels from this node's key.
+    if (label.texture && label.texture.use_count() == 1 && label.texture->HasSource()) {
+        if (!label.texture->ReplacePixels(surface)) {
+            return nullptr;
+        }
+    } else {
+        const Key* source = &reused;
+        label.texture = Texture::FromSource(surface, [source] { return RenderSurface(*source); });
+        if (!label.texture) {
+            return nullptr;
+        }
     }
-    cache.labels.emplace(Key{std::string(key.text), std::string(key.font), key.size, key.wrapWidth,
-                             key.align, key.flags},
-                         Label{texture, cache.frame});
+    NameLabel(*label.texture, text);
+    label.lastUsed = cache.frame;
+    std::shared_ptr<Texture> texture = label.texture;
+    cache.labels.insert(std::move(node));
     return texture;
 }
 
@@ -277,6 +315,14 @@ uint64_t Text::RenderCount() {
     return C().renders;
 }
 
+std::vector<Text::FontFileInfo> Text::FontFiles() {
+    std::vector<FontFileInfo> files;
+    for (const auto& [path, file] : C().fonts) {
+        files.push_back({path, file.bytes ? file.bytes->size() : 0, file.sizes.size()});
+    }
+    return files;
+}
+
 void Text::EndFrame() {
     Cache& cache = C();
     ++cache.frame;
@@ -292,6 +338,7 @@ void Text::EndFrame() {
             continue;
         }
         auto next = std::next(it);
+        Release(it->second);
         if (cache.spares.size() < SpareNodes) {
             cache.spares.push_back(cache.labels.extract(it));
         } else {
@@ -303,6 +350,9 @@ void Text::EndFrame() {
 
 void Text::Reset() {
     Cache& cache = C();
+    for (auto& [key, label] : cache.labels) {
+        Release(label);
+    }
     cache.labels.clear();
     cache.spares.clear();
     for (auto& [path, file] : cache.fonts) {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/Texture.hpp"
 #include "platform/render/Types.hpp"
@@ -51,6 +53,15 @@ public:
     static uint64_t RenderCount();
     // A label unused for this many frames is dropped at the end of a frame.
     static constexpr int RetainFrames = 300;
+
+    // The font files read so far: path, bytes of the file kept for the open sizes, and how
+    // many sizes are open.
+    struct FontFileInfo {
+        std::string path;
+        size_t bytes = 0;
+        size_t sizes = 0;
+    };
+    static std::vector<FontFileInfo> FontFiles();
 
     // Called by Display::EndFrame: ages the cache.
     static void EndFrame();

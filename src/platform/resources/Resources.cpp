@@ -1,6 +1,9 @@
 #include "platform/resources/Resources.hpp"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -152,6 +155,25 @@ namespace Detail {
 Cache& SharedCache() {
     static Cache cache;
     return cache;
+}
+
+std::vector<CachedAsset> CachedAssets() {
+    std::vector<CachedAsset> assets;
+    Cache& cache = SharedCache();
+    std::lock_guard lock(cache.mutex);
+    for (const auto& [key, asset] : cache.entries) {
+        const size_t colon = key.find(':');
+        const std::string mangled = key.substr(0, colon);
+        int status = 0;
+        char* readable = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+        std::string type = status == 0 && readable != nullptr ? readable : mangled;
+        std::free(readable);
+        if (const size_t last = type.rfind("::"); last != std::string::npos) {
+            type.erase(0, last + 2);
+        }
+        assets.push_back({std::move(type), key.substr(colon + 1)});
+    }
+    return assets;
 }
 
 void LogProblem(std::string_view path, std::string_view extension, std::string_view problem) {

@@ -22,6 +22,10 @@
 //       static std::shared_ptr<Face> Load(std::string_view bytes, std::string& error);
 //   };
 //
+// A loader that wants to know where its bytes came from (to name what it makes, or to read the
+// file again later) declares Load(std::string_view path, std::string_view bytes, std::string&
+// error) instead.
+//
 // A missing or malformed asset yields nullptr plus one log line naming the path and the problem.
 namespace Platform::Resources {
 
@@ -62,6 +66,12 @@ struct Cache {
     std::map<std::string, std::shared_ptr<void>> entries;
 };
 Cache& SharedCache();
+// The cached assets: the readable name of each one's type and its path.
+struct CachedAsset {
+    std::string type;
+    std::string path;
+};
+std::vector<CachedAsset> CachedAssets();
 void LogProblem(std::string_view path, std::string_view extension, std::string_view problem);
 }  // namespace Detail
 
@@ -83,7 +93,12 @@ std::shared_ptr<T> Load(std::string_view path) {
         return nullptr;
     }
     std::string error;
-    std::shared_ptr<T> asset = Loader<T>::Load(*bytes, error);
+    std::shared_ptr<T> asset;
+    if constexpr (requires { Loader<T>::Load(path, std::string_view(*bytes), error); }) {
+        asset = Loader<T>::Load(path, std::string_view(*bytes), error);
+    } else {
+        asset = Loader<T>::Load(*bytes, error);
+    }
     if (!asset) {
         Detail::LogProblem(path, Loader<T>::Extension, error.empty() ? "malformed" : error);
         return nullptr;
