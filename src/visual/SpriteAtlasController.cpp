@@ -1,15 +1,14 @@
 #include "visual/SpriteAtlasController.hpp"
 
 #include "common/Constants.hpp"
-#include "platform/device/Device.hpp"
+#include "services/DeviceInfo.hpp"
 
 namespace Tessaro {
 
 using Platform::Render::SpriteAtlas;
 
 bool SpriteAtlasController::UseSd() {
-    const std::optional<int> memory = Platform::Device::MemoryClass();
-    return memory.has_value() && *memory <= LowMemoryClass;
+    return MobileExtensions::DeviceInfo::UseSd();
 }
 
 std::string SpriteAtlasController::AtlasPath(const std::string& atlasTag) {

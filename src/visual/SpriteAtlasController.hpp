@@ -19,9 +19,8 @@ public:
                       const Platform::Render::SpriteAtlas::Callback& callback);
     // The resource the handler loads for a tag on this device.
     static std::string AtlasPath(const std::string& atlasTag);
-    // A low-memory device: a per-app memory budget of at most LowMemoryClass megabytes.
+    // A low-memory device (DeviceInfo::UseSd).
     static bool UseSd();
-    static constexpr int LowMemoryClass = 128;
 
 protected:
     void OnEnable() override;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/detail/World.hpp"
+#include "platform/resources/Resources.hpp"
 
 namespace Platform {
 namespace Detail {
@@ -336,6 +339,9 @@ void ProcessSceneLoad() {
         return;
     }
     const SceneManager::Builder builder = found->second;
+    // What the old scene showed and the new one loads again (the interface kit) is kept across
+    // the change; the rest is freed once the new scene is built.
+    const std::vector<std::shared_ptr<void>> carried = Resources::HoldCached();
     DestroyAllNow(false);
     world.activeScene = name;
     BeginBuild();

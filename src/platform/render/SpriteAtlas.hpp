@@ -75,6 +75,8 @@ private:
 
 template <>
 struct Platform::Resources::Loader<Platform::Render::SpriteAtlas> {
+    // Pixels are cached only while something shows them.
+    static constexpr bool HeldWhileUsed = true;
     static constexpr std::string_view Extension = ".json";
     static std::shared_ptr<Platform::Render::SpriteAtlas> Load(std::string_view bytes,
                                                                std::string& error) {

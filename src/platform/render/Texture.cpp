@@ -45,6 +45,25 @@ std::shared_ptr<Texture> Texture::FromSource(SDL_Surface* surface, Source source
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::Deferred(int width, int height, Source source) {
+    if (width < 1 || height < 1 || !source) {
+        return nullptr;
+    }
+    return std::make_shared<Texture>(width, height, std::move(source));
+}
+
+void Texture::Unload() {
+    if (_texture != nullptr && _generation != 0 && _generation == Display::Generation()) {
+        SDL_DestroyTexture(_texture);
+    }
+    _texture = nullptr;
+    _generation = 0;
+    if (_source && _surface != nullptr) {
+        SDL_FreeSurface(_surface);
+        _surface = nullptr;
+    }
+}
+
 bool Texture::ReplacePixels(SDL_Surface* surface) {
     surface = AsArgb(surface);
     if (surface == nullptr) {
@@ -78,6 +97,11 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
 
 Texture::Texture(SDL_Surface* surface)
     : _width(surface->w), _height(surface->h), _surface(surface) {
+    Registry().insert(this);
+}
+
+Texture::Texture(int width, int height, Source source)
+    : _width(width), _height(height), _surface(nullptr), _source(std::move(source)) {
     Registry().insert(this);
 }
 

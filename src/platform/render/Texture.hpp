@@ -33,12 +33,16 @@ public:
     // Takes the first pixels and the source that makes them again; the pixels are freed once
     // uploaded. nullptr for a null surface or when the conversion fails.
     static std::shared_ptr<Texture> FromSource(SDL_Surface* surface, Source source);
+    // A texture of that size whose pixels the source makes when it is first drawn. nullptr
+    // for a size that is not positive or an empty source.
+    static std::shared_ptr<Texture> Deferred(int width, int height, Source source);
     // A PNG from the content root ("Atlases/Default" -> <content>/Atlases/Default.png), cached
     // by the resource cache; nullptr (logged) when missing or not an image. Its source decodes
     // the file again.
     static std::shared_ptr<Texture> Load(std::string_view path);
 
-    explicit Texture(SDL_Surface* surface);  // use FromSurface or FromSource
+    explicit Texture(SDL_Surface* surface);         // use FromSurface or FromSource
+    Texture(int width, int height, Source source);  // use Deferred
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -63,6 +67,10 @@ public:
     // Makes sure the pixels are held here and forgets the source (for a texture that outlives
     // what its source reads from).
     void KeepPixels();
+    // Frees the upload, and the pixels when the source can make them again: for a picture
+    // nothing shows any more but whose object stays (a backdrop of another style). Drawn again,
+    // it is made again.
+    void Unload();
 
     // The SDL texture for the current renderer (uploaded when needed), or nullptr when no
     // display is open or the upload failed. A source that cannot make the pixels again (the
@@ -101,6 +109,8 @@ SDL_Surface* DecodeResource(std::string_view path);
 
 template <>
 struct Platform::Resources::Loader<Platform::Render::Texture> {
+    // Pixels are cached only while something shows them.
+    static constexpr bool HeldWhileUsed = true;
     static constexpr std::string_view Extension = ".png";
     static std::shared_ptr<Platform::Render::Texture> Load(std::string_view path,
                                                            std::string_view bytes,

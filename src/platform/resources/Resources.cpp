@@ -150,6 +150,21 @@ void UnloadAll() {
     cache.entries.clear();
 }
 
+std::vector<std::shared_ptr<void>> HoldCached() {
+    std::vector<std::shared_ptr<void>> held;
+    Detail::Cache& cache = Detail::SharedCache();
+    std::lock_guard lock(cache.mutex);
+    for (auto it = cache.entries.begin(); it != cache.entries.end();) {
+        if (std::shared_ptr<void> asset = it->second.Get()) {
+            held.push_back(std::move(asset));
+            ++it;
+        } else {
+            it = cache.entries.erase(it);  // nothing holds it any more
+        }
+    }
+    return held;
+}
+
 namespace Detail {
 
 Cache& SharedCache() {
@@ -161,7 +176,10 @@ std::vector<CachedAsset> CachedAssets() {
     std::vector<CachedAsset> assets;
     Cache& cache = SharedCache();
     std::lock_guard lock(cache.mutex);
-    for (const auto& [key, asset] : cache.entries) {
+    for (const auto& [key, entry] : cache.entries) {
+        if (!entry.Get()) {
+            continue;
+        }
         const size_t colon = key.find(':');
         const std::string mangled = key.substr(0, colon);
         int status = 0;

@@ -58,15 +58,27 @@ std::vector<std::string> ListFolder(std::string_view folder, std::string_view ex
 // Forgets every cached asset (the next Load reads the file again).
 void UnloadAll();
 
+// Keeps every asset cached now alive for as long as the returned value lives, also the ones
+// held only while used. A scene change holds them across the change: what the next scene loads
+// again is still there, and what it no longer shows goes once the value is dropped.
+std::vector<std::shared_ptr<void>> HoldCached();
+
 namespace Detail {
-// Type-erased cache keyed by (type, path). Main-thread use; guarded anyway so that a tool may
-// load from a worker.
+// Type-erased cache keyed by (type, path). An asset whose loader says HeldWhileUsed is cached
+// only while something else holds it (images: the cache must not keep pixels nothing shows);
+// the others stay until released. Main-thread use; guarded anyway so that a tool may load from
+// a worker.
+struct Entry {
+    std::shared_ptr<void> strong;
+    std::weak_ptr<void> weak;
+    std::shared_ptr<void> Get() const { return strong ? strong : weak.lock(); }
+};
 struct Cache {
     std::mutex mutex;
-    std::map<std::string, std::shared_ptr<void>> entries;
+    std::map<std::string, Entry> entries;
 };
 Cache& SharedCache();
-// The cached assets: the readable name of each one's type and its path.
+// The cached assets that are alive: the readable name of each one's type and its path.
 struct CachedAsset {
     std::string type;
     std::string path;
@@ -75,7 +87,18 @@ std::vector<CachedAsset> CachedAssets();
 void LogProblem(std::string_view path, std::string_view extension, std::string_view problem);
 }  // namespace Detail
 
-// Loads (once; later calls share the same object) the asset at path.
+// Whether the cache holds assets of type T only while they are used elsewhere.
+template <class T>
+constexpr bool HeldWhileUsed() {
+    if constexpr (requires { Loader<T>::HeldWhileUsed; }) {
+        return Loader<T>::HeldWhileUsed;
+    } else {
+        return false;
+    }
+}
+
+// Loads (once; later calls share the same object) the asset at path. An asset held only while
+// used is loaded again after everything that held it let go.
 template <class T>
 std::shared_ptr<T> Load(std::string_view path) {
     const std::string key = std::string(typeid(T).name()) + ":" + std::string(path);
@@ -84,7 +107,10 @@ std::shared_ptr<T> Load(std::string_view path) {
         std::lock_guard lock(cache.mutex);
         auto found = cache.entries.find(key);
         if (found != cache.entries.end()) {
-            return std::static_pointer_cast<T>(found->second);
+            if (std::shared_ptr<void> asset = found->second.Get()) {
+                return std::static_pointer_cast<T>(asset);
+            }
+            cache.entries.erase(found);
         }
     }
     auto bytes = ReadBytes(path, Loader<T>::Extension);
@@ -104,7 +130,13 @@ std::shared_ptr<T> Load(std::string_view path) {
         return nullptr;
     }
     std::lock_guard lock(cache.mutex);
-    cache.entries[key] = asset;
+    Detail::Entry& entry = cache.entries[key];
+    if constexpr (HeldWhileUsed<T>()) {
+        entry.strong.reset();
+        entry.weak = asset;
+    } else {
+        entry.strong = asset;
+    }
     return asset;
 }
 
@@ -121,7 +153,7 @@ std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
     return result;
 }
 
-// Drops the cached asset of type T at path.
+// Drops the cached asset of type T at path (those who hold it keep it).
 template <class T>
 void Release(std::string_view path) {
     const std::string key = std::string(typeid(T).name()) + ":" + std::string(path);
