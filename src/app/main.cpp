@@ -71,7 +71,8 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
     }
     Platform::Render::Display::InstallFrameHooks();
     Platform::Input::Attach();
-    Platform::Audio::Init({.forceSilent = line.headless});
+    // Opening a device can take a tenth of a second: it opens beside the first frame.
+    Platform::Audio::InitInBackground({.forceSilent = line.headless});
 
     const App::WindowBridge bridge;
     if (!line.orientation.empty()) {
@@ -179,7 +180,8 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
             status = 1;
         }
     } else {
-        Platform::SceneManager::LoadScene(line.scene);
+        // Built before the first frame, so that the first frame shown is the scene's.
+        Platform::SceneManager::LoadSceneNow(line.scene);
         // Nothing tweening, no routine waiting, no particle flying and no finger down: wait for
         // the next event instead of drawing the same frame again.
         // While idle a frame still runs every few seconds, for logic that counts time in Update.

@@ -97,6 +97,17 @@ Platform::Storage::SaveFile& Player::PlayerData() const {
 
 void Player::Init() {
     _playerData = std::make_unique<Platform::Storage::SaveFile>(Constants::Player::PlayerData);
+    // The set-up (fresh records for every chapter, repairs, every chapter opened, the selection
+    // checked) is written out once at its end, not once per change: all of it is worked out
+    // again from the catalogue should the process end before that write.
+    struct SettingUp {
+        Player& player;
+        explicit SettingUp(Player& p) : player(p) { player._settingUp = true; }
+        ~SettingUp() {
+            player._settingUp = false;
+            player.Flush();
+        }
+    } settingUp(*this);
     ResourcesManager& catalogue = ResourcesManager::Instance();
     catalogue.Init();
     int64_t total = 0;
@@ -108,11 +119,17 @@ void Player::Init() {
     UnlockAllChapters();
 }
 
+void Player::Flush() {
+    if (!_settingUp) {
+        PlayerData().Sync();
+    }
+}
+
 template <class T>
 void Player::Store(const char* key, const T& value) {
     Platform::Storage::SaveFile& file = PlayerData();
     file.Save(key, value);
-    file.Sync();
+    Flush();
 }
 
 int32_t Player::ChapterIndex() const {
@@ -216,7 +233,7 @@ std::optional<ChapterData> Player::LoadRecord(const std::string& key, int32_t co
 void Player::StoreRecord(const std::string& key, const ChapterData& record) {
     Platform::Storage::SaveFile& file = PlayerData();
     file.Save(key, record);
-    file.Sync();
+    Flush();
 }
 
 ChapterData Player::GetChapter(int32_t chapterIndex) {

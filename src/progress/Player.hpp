@@ -117,10 +117,13 @@ private:
     void StoreRecord(const std::string& key, const ChapterData& record);
     template <class T>
     void Store(const char* key, const T& value);
+    // Writes the file out after a change, or, while Init sets up, once at its end.
+    void Flush();
     std::string LevelParameter() const;
 
     mutable std::unique_ptr<Platform::Storage::SaveFile> _playerData;
     int32_t _totalStars = 0;
+    bool _settingUp = false;
 };
 
 // Registers "Singletons/Player": a persistent object with the progress store.

@@ -356,6 +356,13 @@ void ProcessSceneLoad() {
     world.sceneLoaded.Raise(world.activeScene);
 }
 
+void LoadPendingSceneNow() {
+    ProcessDestruction();
+    ProcessSceneLoad();
+    ProcessDestruction();
+    CompactWorld();
+}
+
 }  // namespace Detail
 
 // ---- the frame ----
