@@ -11,8 +11,12 @@
 //
 // Ends with: footprint: rss=<MB> MB idle=<percent>% threads=<n> (the game's worst run).
 //
+// Also printed: the CPU the game used from its window opening until it went quiet (the board's
+// entry animation: the cost of its frames on this renderer).
+//
 // Options: --device NAME (the game's device profile, desktop by default), --idle SECONDS (20),
-// --game PATH (the twinstack program; the build's by default).
+// --renderer NAME (passed on to the game; by default it chooses), --game PATH (the twinstack
+// program; the build's by default).
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -291,12 +295,15 @@ int main(int argc, char** argv) {
     std::string device = "desktop";
     double idleSeconds = 20;
     std::string game = TS_GAME_PATH;
+    std::string rendererAsked;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--device") {
             device = argv[i + 1];
         } else if (option == "--idle") {
             idleSeconds = std::max(1.0, std::strtod(argv[i + 1], nullptr));
+        } else if (option == "--renderer") {
+            rendererAsked = argv[i + 1];
         } else if (option == "--game") {
             game = argv[i + 1];
         }
@@ -335,9 +342,14 @@ int main(int argc, char** argv) {
         if (fs::exists(work / "renderer.json")) {
             fs::copy_file(work / "renderer.json", data / "renderer.json", ignored);
         }
-        Child gameProcess = Spawn({game, "--level", "-1:0", "--device", device, "--seed", "1",
-                                   "--data-dir", data.string()},
-                                  (work / ("game" + std::to_string(run) + ".log")).string());
+        std::vector<std::string> arguments = {game,       "--level",    "-1:0",
+                                              "--device", device,       "--seed",
+                                              "1",        "--data-dir", data.string()};
+        if (!rendererAsked.empty()) {
+            arguments.insert(arguments.end(), {"--renderer", rendererAsked});
+        }
+        Child gameProcess =
+            Spawn(arguments, (work / ("game" + std::to_string(run) + ".log")).string());
         int width = 0;
         int height = 0;
         std::string renderer;
@@ -356,7 +368,9 @@ int main(int argc, char** argv) {
         Child bare =
             Spawn({self, "--bare", std::to_string(width), std::to_string(height), renderer},
                   (work / ("bare" + std::to_string(run) + ".log")).string());
+        const double opened = CpuSeconds(gameProcess.pid);
         WaitUntilQuiet(gameProcess.pid);
+        const double entry = CpuSeconds(gameProcess.pid) - opened;
         WaitUntilQuiet(bare.pid);
         const double gameStart = CpuSeconds(gameProcess.pid);
         const double bareStart = CpuSeconds(bare.pid);
@@ -382,6 +396,8 @@ int main(int argc, char** argv) {
                     bareFigures.status.threads, bareFigures.idlePercent);
         std::printf("  game: rss %6.1f MB  threads %2d  idle %.3f %%\n", gameFigures.status.rssMb,
                     gameFigures.status.threads, gameFigures.idlePercent);
+        std::printf("  game: %.0f ms of CPU from its window to quiet (the entry animation)\n",
+                    entry * 1000.0);
         std::printf("  game - bare: %+.1f MB, %+d threads\n",
                     gameFigures.status.rssMb - bareFigures.status.rssMb,
                     gameFigures.status.threads - bareFigures.status.threads);

@@ -44,8 +44,13 @@ ButtonLook LookOf(ButtonStyle style) {
 }  // namespace
 
 std::shared_ptr<Platform::Render::SpriteAtlas> InterfaceKit() {
-    return Platform::Render::SpriteAtlas::Load(
-        Tessaro::MobileExtensions::DeviceInfo::UseSd() ? "UI/Kit_SD" : "UI/Kit");
+    if (Tessaro::MobileExtensions::DeviceInfo::UseSd()) {
+        // A missing or broken reduced kit (logged) leaves the full one.
+        if (auto reduced = Platform::Render::SpriteAtlas::Load("UI/Kit_SD")) {
+            return reduced;
+        }
+    }
+    return Platform::Render::SpriteAtlas::Load("UI/Kit");
 }
 
 // ---- Place ----

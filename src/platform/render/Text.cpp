@@ -85,6 +85,7 @@ using LabelMap = std::unordered_map<Key, Label, KeyHash, KeyEqual>;
 constexpr size_t SpareNodes = 32;
 
 struct Cache {
+    std::string fallbackFont = "Fonts/NotoSans-Regular";
     LabelMap labels;
     std::vector<LabelMap::node_type> spares;
     std::map<std::string, FontFile, std::less<>> fonts;
@@ -96,6 +97,16 @@ struct Cache {
 Cache& C() {
     static Cache cache;
     return cache;
+}
+
+std::string FallbackNote(std::string_view path) {
+    const std::string& fallback = C().fallbackFont;
+    return fallback.empty() || path == fallback ? "" : "; its texts use " + fallback;
+}
+
+std::string FontFileName(std::string_view path) {
+    return path.ends_with(".ttf") || path.ends_with(".otf") ? std::string(path)
+                                                            : Resources::FilePath(path, ".ttf");
 }
 
 std::optional<std::string> ReadFontFile(std::string_view path) {
@@ -116,7 +127,19 @@ std::optional<std::string> ReadFontFile(std::string_view path) {
     return Resources::ReadBytes(path, ".ttf");
 }
 
+TTF_Font* OpenFont(std::string_view path, int size);
+
+// A font that cannot be read or opened is replaced by the fallback font (logged once).
 TTF_Font* GetFont(std::string_view path, int size) {
+    TTF_Font* font = OpenFont(path, size);
+    const std::string& fallback = C().fallbackFont;
+    if (font == nullptr && !fallback.empty() && path != fallback && C().ttfStarted) {
+        font = OpenFont(fallback, size);
+    }
+    return font;
+}
+
+TTF_Font* OpenFont(std::string_view path, int size) {
     Cache& cache = C();
     if (size < 1) {
         return nullptr;
@@ -136,8 +159,9 @@ TTF_Font* GetFont(std::string_view path, int size) {
             file.bytes = std::make_shared<std::string>(std::move(*bytes));
         } else {
             file.failed = true;
-            Log::Write(Log::Severity::Error,
-                       "Text: the font \"" + std::string(path) + "\" cannot be read");
+            Log::Write(Log::Severity::Error, "Text: the font \"" + std::string(path) + "\" (" +
+                                                 FontFileName(path) + ") cannot be read" +
+                                                 FallbackNote(path));
         }
         found = cache.fonts.emplace(std::string(path), std::move(file)).first;
     }
@@ -153,8 +177,9 @@ TTF_Font* GetFont(std::string_view path, int size) {
         SDL_RWFromConstMem(file.bytes->data(), static_cast<int>(file.bytes->size()));
     TTF_Font* font = stream != nullptr ? TTF_OpenFontRW(stream, 1, size) : nullptr;
     if (font == nullptr) {
-        Log::Write(Log::Severity::Error,
-                   "Text: the font \"" + std::string(path) + "\" does not open: " + TTF_GetError());
+        Log::Write(Log::Severity::Error, "Text: the font \"" + std::string(path) +
+                                             "\" does not open: " + TTF_GetError() +
+                                             FallbackNote(path));
         file.failed = true;
         return nullptr;
     }
@@ -313,6 +338,14 @@ size_t Text::CachedCount() {
 
 uint64_t Text::RenderCount() {
     return C().renders;
+}
+
+void Text::SetFallbackFont(std::string_view font) {
+    C().fallbackFont = font;
+}
+
+const std::string& Text::FallbackFont() {
+    return C().fallbackFont;
 }
 
 std::vector<Text::FontFileInfo> Text::FontFiles() {
