@@ -17,8 +17,9 @@
 //   ...                            // phases (see below)
 //   Display::Close();
 //
-// With a window, each frame is drawn into a render-target texture of the window's pixel size
-// and copied to the window by EndFrame; headless, the frame is the surface itself. Either way
+// With a window and a hardware renderer, each frame is drawn into a render-target texture of
+// the window's pixel size and copied to the window by EndFrame; the software renderer draws
+// straight into the window's surface, and headless, the frame is the surface itself. Either way
 // the last frame stays readable (Capture, Screenshot) until the next BeginFrame clears it.
 //
 // Sizes: the window is sized in window points; with high DPI a point can cover more than one
