@@ -6,6 +6,8 @@
 #include "app/DialogTemplates.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Layout.hpp"
+#include "platform/ui/WorldOverlay.hpp"
+#include "visual/TileView.hpp"
 
 namespace App {
 
@@ -171,6 +173,12 @@ void BuildHud(const SceneUi& ui, GameScreenSet& set) {
     parts.dots = shuffling.Text("Dots", Place::Stretch(410, 0, 40, 0), Plain(""), dotsStyle);
     parts.shuffling = &shuffling.Object();
     parts.shuffling->SetActive(false);
+
+    // Matched pairs fly over the bars onto the stash panel: the board camera leaves their
+    // tiles to this overlay, drawn after the rest of the HUD and under any dialog.
+    auto overHud = content.Group("PairsOverHud", Place::Fill());
+    overHud.Object().AddComponent<Platform::UI::WorldOverlay>()->SetLayerMask(
+        Visualization::TileView::OverHudMask);
 
     // The spinner, outside the HUD's group so that it shows while the board is built.
     auto spinner = hud.Whole().Image("Preloader", Place::Center({128, 128}), "spinner");
