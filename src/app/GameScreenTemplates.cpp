@@ -29,7 +29,7 @@ const Place TitlePlace = Place::Top(110, 64, 140);
 // The HUD's round buttons.
 constexpr Vector2 HudButtonSize{116, 116};
 // One cell of the pause screen's buttons: a round icon button over its caption.
-constexpr Vector2 PauseCell{220, 210};
+constexpr Vector2 PauseCell{200, 190};
 constexpr float PauseSeparator = 4.0f;
 const Platform::Render::Color SeparatorColor{0.75f, 0.78f, 0.85f, 1.0f};
 const Platform::Render::Color LightText{0.96f, 0.97f, 1.0f, 1.0f};
@@ -232,9 +232,11 @@ template <class Handler>
 void PauseButton(const Node<UIPauseScreen>& buttons, const char* name, const char* icon,
                  const char* caption, Handler handler) {
     auto cell = buttons.Group(name, Place::Center(PauseCell));
-    cell.IconButton("Button", Place::Corner({0.5f, 1}, {130, 130}, {0, 8}), icon, handler,
+    cell.IconButton("Button", Place::Corner({0.5f, 1}, {120, 120}, {0, 6}), icon, handler,
                     ButtonStyle::Round);
-    cell.Text("Caption", Place::Bottom(56, 6), Term(caption), TextStyle::Body().Size(32));
+    TextStyle style = TextStyle::Body().Size(32);
+    style.wrap = false;
+    cell.Text("Caption", Place::Bottom(56, 6, 4), Term(caption), style)->SetShrinkToFit(true);
 }
 
 void BuildPause(const SceneUi& ui, GameScreenSet& set) {
@@ -251,7 +253,7 @@ void BuildPause(const SceneUi& ui, GameScreenSet& set) {
     grid->SetAlignment(Platform::UI::ChildAlignment::MiddleCenter);
     PauseButton(buttons, "Resume", "icon_play", "RESUME_LABEL",
                 &UIPauseScreen::HandleResumeButtonClicked);
-    PauseButton(buttons, "Replay", "icon_reshuffle", "REPLAY_LABEL",
+    PauseButton(buttons, "Replay", "icon_replay", "REPLAY_LABEL",
                 &UIPauseScreen::HandleReplayButtonClicked);
     PauseButton(buttons, "Rules", "icon_info", "RULES_LABEL",
                 &UIPauseScreen::HandleTutorialButtonClicked);

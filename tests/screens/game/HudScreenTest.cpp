@@ -281,6 +281,40 @@ TEST_F(HudTest, UndoTakesTheLastPairBack) {
     EXPECT_EQ(Game().UndoCounter(), 1);
 }
 
+TEST_F(HudTest, UndoWithNothingToUndoLooksFadedAndShakesWhenTapped) {
+    Play(TwoPairs());
+    const RectTransform& undo = Button("Undo");
+    const auto alpha = [&undo] {
+        const auto* group = undo.GetGameObject().GetComponent<Platform::UI::CanvasGroup>();
+        return group != nullptr ? group->Alpha() : 1.0f;
+    };
+    Step();
+    EXPECT_TRUE(Hud().UndoLooksEmpty());
+    EXPECT_LT(alpha(), 0.5f) << "faded while there is nothing to undo";
+
+    // A tap still reaches the button: it counts nothing, takes nothing back, and shakes.
+    TapOn(undo);
+    Step(3);
+    EXPECT_EQ(Game().UndoCounter(), 0);
+    EXPECT_EQ(Level().Tiles().size(), 4u);
+    EXPECT_GT(std::abs(undo.LocalEulerAngles().z), 1.0f) << "the button shakes";
+    Step(40);
+    EXPECT_NEAR(undo.LocalEulerAngles().z, 0.0f, 1e-3f) << "and comes to rest";
+
+    // After a move the button is drawn plainly and takes it back; then it fades again.
+    Level().SelectTileView(*_scene->At(0, 0));
+    Level().SelectTileView(*_scene->At(6, 0));
+    Step();
+    EXPECT_FALSE(Hud().UndoLooksEmpty());
+    EXPECT_EQ(alpha(), 1.0f);
+    TapOn(undo);
+    Step(3);
+    EXPECT_EQ(Game().UndoCounter(), 1);
+    EXPECT_NEAR(undo.LocalEulerAngles().z, 0.0f, 1e-3f) << "an undo that happens does not shake";
+    EXPECT_TRUE(Hud().UndoLooksEmpty());
+    EXPECT_LT(alpha(), 0.5f);
+}
+
 TEST_F(HudTest, RotatingLaysTheButtonsOutAgainAndKeepsTheStashWhereItWas) {
     Play(TwoPairs());
     Tessaro::UI::UITabBar& bar = *Hud().TabBar();
