@@ -51,6 +51,10 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
     if (line.headless || line.frames) {
         options.fixedTimeStep = 1.0f / 60.0f;  // a scripted run is the same every time
     }
+    if (line.headless && line.autoplay) {
+        // Nobody watches a headless bot: with the fixed step its frames run back to back.
+        options.targetFrameRate = 0;
+    }
     Platform::Runtime::Initialize(options);
 
     Platform::Render::DisplayOptions display;
@@ -127,6 +131,10 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         // In a window the solve is there to be watched, and the won board stays on screen.
         autoplay.pairPause = line.headless ? 0.0f : 0.45f;
         autoplay.quitOnWin = line.headless;
+        autoplay.games = line.games;
+        // Unchosen, the scene plays its default layout, the first classic level.
+        autoplay.first = chosen ? start : App::GameStart::OfLevel(-1, 0);
+        autoplay.seed = line.seed;
         App::SetAutoplay(std::move(autoplay));
     }
     int status = 0;

@@ -6,6 +6,7 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "play/InputController.hpp"
 #include "play/LevelController.hpp"
 #include "progress/Player.hpp"
+#include "progress/ResourcesManager.hpp"
 #include "progress/Settings.hpp"
 #include "screens/game/UIWinScreen.hpp"
 #include "support/Fixtures.hpp"
@@ -383,6 +385,67 @@ TEST_F(GameSceneTest, StartGameChoosesTheLevelAndRefusesWhatTheContentCannotServ
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(LevelController::CurrentLevel, before) << "a refused choice changes nothing";
     }
+}
+
+TEST_F(GameSceneTest, TheNextGameIsTheNextLevelTheNextDayOrTheSameLayout) {
+    std::string error;
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(0, 0), error)) << error;
+    Tessaro::ResourcesManager& catalogue = Tessaro::ResourcesManager::Instance();
+    std::vector<int32_t> chapters = catalogue.GetAllIndexes();
+    std::sort(chapters.begin(), chapters.end());
+    ASSERT_GE(chapters.size(), 3u);
+    ASSERT_EQ(chapters.front(), -1);
+    const int32_t highest = chapters.back();
+    const auto last = [&](int32_t chapter) {
+        return catalogue.GetChapter(chapter).LevelsCount - 1;
+    };
+    struct Level {
+        int32_t chapter, level, nextChapter, nextLevel;
+    };
+    for (const Level& c : std::vector<Level>{
+             {0, 0, 0, 1},
+             {0, last(0) - 1, 0, last(0)},
+             {0, last(0), 1, 0},
+             {highest, last(highest), -1, 0},  // past the last chapter: the lowest index
+             {-1, last(-1), 0, 0},
+         }) {
+        const App::GameStart next = App::NextGameStart(App::GameStart::OfLevel(c.chapter, c.level));
+        EXPECT_EQ(next.kind, App::GameStart::Kind::Level);
+        EXPECT_EQ(next.chapter, c.nextChapter) << c.chapter << ":" << c.level;
+        EXPECT_EQ(next.level, c.nextLevel) << c.chapter << ":" << c.level;
+    }
+
+    using std::chrono::day;
+    using std::chrono::year;
+    using std::chrono::year_month_day;
+    const auto dailies = Platform::Resources::ListFolder("Daily", ".json");
+    ASSERT_FALSE(dailies.empty());
+    const auto dateOf = [](const std::string& name) {
+        return year_month_day{
+            year{std::stoi(name.substr(0, 4))},
+            std::chrono::month{static_cast<unsigned>(std::stoi(name.substr(5, 2)))},
+            day{static_cast<unsigned>(std::stoi(name.substr(8, 2)))}};
+    };
+    struct Day {
+        year_month_day date, next;
+    };
+    for (const Day& c : std::vector<Day>{
+             {{year{2026}, std::chrono::December, day{31}},
+              {year{2027}, std::chrono::January, day{1}}},
+             {{year{2028}, std::chrono::February, day{28}},
+              {year{2028}, std::chrono::February, day{29}}},
+             {dateOf(dailies.back()), dateOf(dailies.front())},  // the last one: the first again
+         }) {
+        const App::GameStart next = App::NextGameStart(App::GameStart::OfDaily(c.date));
+        EXPECT_EQ(next.kind, App::GameStart::Kind::Daily);
+        EXPECT_EQ(next.date, c.next)
+            << static_cast<int>(c.date.year()) << "-" << static_cast<unsigned>(c.date.month())
+            << "-" << static_cast<unsigned>(c.date.day());
+    }
+
+    const App::GameStart layout = App::NextGameStart(App::GameStart::OfLayout("board.json"));
+    EXPECT_EQ(layout.kind, App::GameStart::Kind::Layout);
+    EXPECT_EQ(layout.layoutFile, "board.json");
 }
 
 }  // namespace
