@@ -4,7 +4,9 @@
 // leak; the last line compares the end of the run with the memory after the first games, when
 // every cache the game fills on first use is full.
 //
-//   bench_soak [GAMES] [--level C:L] [--seed N]     (200 games from 0:0, seed 1 by default)
+//   bench_soak [GAMES] [--level C:L | --daily YYYY-MM-DD | --layout FILE] [--seed N]
+//
+// (200 games from level 9:0, seed 1, by default).
 //
 // Prints a sample every tenth of the run, then
 //   soak: 200 games, 200 won, 0 stuck, rss_after_warmup=<MB> MB rss_max=<MB> MB
@@ -58,18 +60,22 @@ struct Sample {
 
 int main(int argc, char** argv) {
     int games = 200;
-    std::string level = "0:0";
+    std::string choice = "--level";
+    std::string level = "9:0";
     std::string seed = "1";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--level" && i + 1 < argc) {
+        if ((arg == "--level" || arg == "--daily" || arg == "--layout") && i + 1 < argc) {
+            choice = arg;
             level = argv[++i];
         } else if (arg == "--seed" && i + 1 < argc) {
             seed = argv[++i];
         } else if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos) {
             games = std::max(1, std::atoi(arg.c_str()));
         } else {
-            std::fprintf(stderr, "usage: bench_soak [GAMES] [--level C:L] [--seed N]\n");
+            std::fprintf(stderr,
+                         "usage: bench_soak [GAMES] [--level C:L | --daily YYYY-MM-DD | "
+                         "--layout FILE] [--seed N]\n");
             return 2;
         }
     }
@@ -106,7 +112,7 @@ int main(int argc, char** argv) {
             dup2(fileno(null), STDERR_FILENO);
         }
         const std::string dataDir = data.string();
-        execl(game.c_str(), game.c_str(), "--headless", "--autoplay", "--level", level.c_str(),
+        execl(game.c_str(), game.c_str(), "--headless", "--autoplay", choice.c_str(), level.c_str(),
               "--games", gamesText.c_str(), "--seed", seed.c_str(), "--data-dir", dataDir.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);

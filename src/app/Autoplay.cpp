@@ -1,6 +1,7 @@
 #include "app/Autoplay.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -40,6 +41,10 @@ constexpr int SettleFrames = 2;
 constexpr int RescueWaitFrames = 30;
 // Taps in a row that did not select their tile before the bot gives up.
 constexpr int MaxMissedTaps = 60;
+// Real seconds without a pair removed before the bot gives the game up: far more than a bake or
+// a reshuffle takes, so only a game that no longer moves (a board that cannot be played, a
+// state that never ends) reaches it, and a run of games goes on with the next one.
+constexpr double MaxSecondsWithoutPair = 120.0;
 
 // True once the win has been recorded: the win screen records it (stars, best time, the next
 // level unlocked, the progress file flushed) as it opens, so the run leaves the progress a
@@ -162,12 +167,26 @@ bool AutoplayBot::PressOver(const TileView& tile) {
 
 Platform::Routine AutoplayBot::Play() {
     int playingFrames = 0;
+    int32_t lastMoves = -1;
+    auto lastPair = std::chrono::steady_clock::now();
     while (true) {
         co_await Platform::NextFrame{};
         GameController* game = GameController::Instance();
         LevelController* level = LevelController::Instance();
         if (game == nullptr || level == nullptr) {
             continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (game->MovesCounter() != lastMoves || game->State() == GameController::WinState) {
+            lastMoves = game->MovesCounter();
+            lastPair = now;
+        } else if (std::chrono::duration<double>(now - lastPair).count() > MaxSecondsWithoutPair) {
+            Platform::Log::Write(Platform::Log::Severity::Error,
+                                 "autoplay: no pair could be removed for " +
+                                     std::to_string(static_cast<int>(MaxSecondsWithoutPair)) +
+                                     " s (game state " + std::to_string(game->State()) + ")");
+            Finish(false);
+            co_return;
         }
         if (game->State() == GameController::WinState) {
             // The time of the clearing move: recording the win rounds the clock down.
