@@ -175,8 +175,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (levels > 1) {
         throw std::invalid_argument("--level, --layout and --daily choose the same thing: one");
     }
-    if (levels == 0 && !sceneGiven && line.screenshots.empty()) {
-        // Nothing chosen: the first level, as on a player's first start.
+    if (levels == 0 && line.scene == "Game" && line.screenshots.empty()) {
+        // No level chosen: the first level, as on a player's first start.
         line.level = CommandLine::LevelChoice{};
     } else if (levels == 1) {
         if (sceneGiven && line.scene != "Game") {

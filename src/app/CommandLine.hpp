@@ -11,8 +11,8 @@ namespace App {
 // What the twinstack command line asks for.
 struct CommandLine {
     bool headless = false;
-    // The scene to start. With no scene and no level chosen, the game opens on the first level of
-    // the first chapter (`level` is 0:0), as a player's first start would.
+    // The scene to start. With no level chosen, the game opens on the first level of the first
+    // chapter (`level` is 0:0), as a player's first start would.
     std::string scene = "Game";
     std::optional<int> frames;       // run this many frames, then stop
     std::string screenshot;          // after the frames, write the last one here

@@ -27,7 +27,7 @@ TEST(GameCommandLine, ALevelChoiceStartsTheGameScene) {
                                           std::chrono::day{29}));
     EXPECT_EQ(daily.scene, "Game");
 
-    // The bot may also play the scene's default level.
+    // The bot may also play the first level, chosen when no level is.
     EXPECT_TRUE(App::ParseCommandLine({"--scene", "Game", "--autoplay"}).autoplay);
 
     const auto soak =
@@ -49,7 +49,7 @@ TEST(GameCommandLine, WithNothingChosenTheGameOpensOnTheFirstLevel) {
              {{"--autoplay", "--games", "3"}, "Game", true},
              {{"--game-screenshots", "shots"}, "Game", true},
              {{"--scene", "uitest"}, "uitest", false},
-             {{"--scene", "Game"}, "Game", false},
+             {{"--scene", "Game"}, "Game", true},
              {{"--screenshots", "shots"}, "uidemo", false},
              {{"--daily", "2026-12-23"}, "Game", false},
          }) {
