@@ -44,7 +44,7 @@ constexpr int MaxMissedTaps = 60;
 // Real seconds without a pair removed before the bot gives the game up: far more than a bake or
 // a reshuffle takes, so only a game that no longer moves (a board that cannot be played, a
 // state that never ends) reaches it, and a run of games goes on with the next one.
-constexpr double MaxSecondsWithoutPair = 120.0;
+constexpr double MaxSecondsWithoutPair = 60.0;
 
 // True once the win has been recorded: the win screen records it (stars, best time, the next
 // level unlocked, the progress file flushed) as it opens, so the run leaves the progress a
