@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -107,29 +106,55 @@ TEST_F(AutoplayCommand, RefusesALevelTheContentDoesNotHave) {
     }
 }
 
+// Whether some line of the text has the shape: '#' stands for a run of digits, every other
+// character for itself.
+bool HasLineShaped(const std::string& text, const std::string& shape) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        size_t at = 0;
+        bool fits = true;
+        for (const char want : shape) {
+            if (want == '#') {
+                const size_t digits = line.find_first_not_of("0123456789", at);
+                const size_t end = digits == std::string::npos ? line.size() : digits;
+                fits = end > at;
+                at = end;
+            } else {
+                fits = at < line.size() && line[at] == want;
+                ++at;
+            }
+            if (!fits) {
+                break;
+            }
+        }
+        if (fits && at == line.size()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(AutoplayCommand, AChoiceTheContentCannotServeSaysWhatThereIs) {
     struct Case {
         const char* arguments;
-        const char* says;  // a regular expression
+        const char* says;  // the shape of the line
     };
     for (const Case& c : {
              Case{"--daily 2099-01-01",
                   "twinstack: there is no daily challenge for 2099-01-01; there are daily "
-                  "challenges from \\d{4}-\\d\\d-\\d\\d to \\d{4}-\\d\\d-\\d\\d\\n"},
+                  "challenges from #-#-# to #-#-#"},
              Case{"--level 99:99",
-                  "twinstack: there is no chapter 99; the chapters are -1 \\(the classic "
-                  "collection\\) and 0 to \\d+\\n"},
-             Case{"--level 0:99", "twinstack: chapter 0 has levels 0 to \\d+, not 99\\n"},
+                  "twinstack: there is no chapter 99; the chapters are -1 (the classic "
+                  "collection) and 0 to #"},
+             Case{"--level 0:99", "twinstack: chapter 0 has levels 0 to #, not 99"},
              Case{"--level -1:999",
-                  "twinstack: chapter -1 \\(the classic collection\\) has levels 0 to \\d+, "
-                  "not 999\\n"},
-             Case{"--autoplay --games 0", "twinstack: --games needs 1 or more, not 0\\n"},
+                  "twinstack: chapter -1 (the classic collection) has levels 0 to #, not 999"},
+             Case{"--autoplay --games 0", "twinstack: --games needs 1 or more, not 0"},
          }) {
         const GameRun run = RunGame(std::string("--headless ") + c.arguments + " " + DataDir(),
                                     /*withErrors=*/true);
         EXPECT_EQ(run.status, 2) << c.arguments;
-        EXPECT_TRUE(std::regex_search(run.out, std::regex(c.says))) << c.arguments << ":\n"
-                                                                    << run.out;
+        EXPECT_TRUE(HasLineShaped(run.out, c.says)) << c.arguments << ":\n" << run.out;
         // The player's mistake is the only complaint: no asset or internal error before it.
         EXPECT_EQ(run.out.find("[error]"), std::string::npos) << c.arguments << ":\n" << run.out;
         EXPECT_EQ(run.out.find("[warning]"), std::string::npos) << c.arguments << ":\n" << run.out;
