@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/Autoplay.hpp"
@@ -385,6 +386,81 @@ TEST_F(GameSceneTest, StartGameChoosesTheLevelAndRefusesWhatTheContentCannotServ
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(LevelController::CurrentLevel, before) << "a refused choice changes nothing";
     }
+}
+
+// The faces where they lie, once a level is being played and before its first move; empty when
+// no level is being played yet.
+std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> DealOnTheBoard() {
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> deal;
+    const GameController* game = GameController::Instance();
+    const LevelController* level = LevelController::Instance();
+    if (game == nullptr || level == nullptr || game->State() != GameController::PlayingState ||
+        game->MovesCounter() != 0) {
+        return deal;
+    }
+    for (const Visualization::TileView* view : level->Tiles()) {
+        const Data::Level::TileDescription& tile = view->TileDescription;
+        deal.emplace_back(tile.LayerIndex, tile.Coords.x, tile.Coords.y, tile.CardDescriptionId);
+    }
+    std::sort(deal.begin(), deal.end());
+    return deal;
+}
+
+TEST_F(GameSceneTest, EachGameOfARunIsDealtAsARunOfThatGameAloneWithItsSeed) {
+    constexpr uint32_t Seed = 41;
+    std::string error;
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(0, 5), error)) << error;
+    Core::CustomRandom::InitWithSeed(Seed);
+    App::AutoplayOptions options;
+    options.enabled = true;
+    options.quitOnWin = false;
+    options.games = 2;
+    options.first = App::GameStart::OfLevel(0, 5);
+    options.seed = Seed;
+    options.report = [this](const std::string& line) {
+        lines.push_back(line);
+    };
+    App::SetAutoplay(options);
+    Platform::SceneManager::LoadScene(Tessaro::Constants::Scenes::Game);
+    // The second game's board, as it is dealt.
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> second;
+    ASSERT_TRUE(RunUntil([&] {
+        if (lines.size() == 1 && second.empty()) {
+            second = DealOnTheBoard();
+        }
+        return lines.size() == 3;
+    }));
+    EXPECT_EQ(lines[2], "2 games: 2 won, 0 stuck");
+    WinLineParts parts;
+    ASSERT_TRUE(ParseWinLine(lines[1], parts)) << lines[1];
+    EXPECT_EQ(parts.label, "0:6");
+    ASSERT_FALSE(second.empty());
+
+    // That level alone, with the seed after the run's first.
+    App::SetAutoplay({});
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(0, 6), error)) << error;
+    Core::CustomRandom::InitWithSeed(Seed + 1);
+    Platform::SceneManager::LoadScene(Tessaro::Constants::Scenes::Game);
+    runner.Step(2);  // the scene is replaced at the end of a frame
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> alone;
+    ASSERT_TRUE(RunUntil([&] {
+        alone = DealOnTheBoard();
+        return !alone.empty();
+    }));
+    EXPECT_EQ(alone, second);
+
+    // Another seed deals another board: the comparison above can fail.
+    App::SetAutoplay({});
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(0, 6), error)) << error;
+    Core::CustomRandom::InitWithSeed(Seed + 2);
+    Platform::SceneManager::LoadScene(Tessaro::Constants::Scenes::Game);
+    runner.Step(2);
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> other;
+    ASSERT_TRUE(RunUntil([&] {
+        other = DealOnTheBoard();
+        return !other.empty();
+    }));
+    EXPECT_NE(other, second);
 }
 
 TEST_F(GameSceneTest, TheNextGameIsTheNextLevelTheNextDayOrTheSameLayout) {
