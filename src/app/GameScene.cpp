@@ -125,6 +125,13 @@ std::string ChapterList(std::vector<int32_t> indexes) {
     return text;
 }
 
+bool DailyExists(std::chrono::year_month_day date) {
+    std::error_code unreadable;
+    return std::filesystem::is_regular_file(
+        Platform::Resources::FilePath(Tessaro::ResourcesManager::DailyPath(date), ".json"),
+        unreadable);
+}
+
 // "there are daily challenges from 2025-01-01 to 2031-12-31", from the files of the content's
 // daily folder ("2025_01_01").
 std::string DailyRange() {
@@ -263,17 +270,6 @@ void BuildGameScene() {
 
     BuildInterface();
     root->SetActive(true);
-}
-
-}  // namespace
-
-namespace {
-
-bool DailyExists(std::chrono::year_month_day date) {
-    std::error_code unreadable;
-    return std::filesystem::is_regular_file(
-        Platform::Resources::FilePath(Tessaro::ResourcesManager::DailyPath(date), ".json"),
-        unreadable);
 }
 
 }  // namespace
