@@ -8,9 +8,9 @@
 //
 // (200 games from level 9:0, seed 1, by default).
 //
-// Prints a sample every tenth of the run, then
-//   soak: 200 games, 200 won, 0 stuck, rss_after_warmup=<MB> MB rss_max=<MB> MB
-//   soak: rss_last/rss_after_warmup=1.00x
+// Prints a sample every tenth of the run (and at every game the bot gave up), then
+//   soak: 200 games, 200 won, 0 stuck; anonymous resident memory after the warm-up ...
+//   soak: rss_last/rss_after_warmup=1.00x (anonymous)
 // and exits 0 when the game process played every game and exited well.
 
 #include <poll.h>
@@ -36,15 +36,26 @@ namespace fs = std::filesystem;
 // Seconds a game may take before the run counts as hung.
 constexpr int GameTimeoutSeconds = 600;
 
-// Resident memory of the process in kB, from its status file; -1 when it cannot be read.
-long ResidentKb(pid_t pid) {
+// The process's resident memory in kB, from its status file (-1 where it cannot be read): all
+// of it, and its anonymous part (heap, stacks, the game's own data). The file-backed rest, the
+// program and its libraries, shrinks and grows as the system needs the page cache elsewhere, so
+// it says nothing of the game; the anonymous part is what a leak grows.
+struct Resident {
+    long totalKb = -1;
+    long anonymousKb = -1;
+};
+
+Resident ResidentOf(pid_t pid) {
+    Resident resident;
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmRSS:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+            resident.totalKb = std::strtol(line.c_str() + 6, nullptr, 10);
+        } else if (line.rfind("RssAnon:", 0) == 0) {
+            resident.anonymousKb = std::strtol(line.c_str() + 8, nullptr, 10);
         }
     }
-    return -1;
+    return resident;
 }
 
 double Mb(long kb) {
@@ -53,7 +64,7 @@ double Mb(long kb) {
 
 struct Sample {
     int game = 0;
-    long rssKb = 0;
+    Resident rss;
 };
 
 }  // namespace
@@ -125,7 +136,6 @@ int main(int argc, char** argv) {
     std::vector<Sample> samples;
     int won = 0;
     int stuck = 0;
-    long rssMax = 0;
     std::string pending;
     std::string summary;
     bool hung = false;
@@ -158,12 +168,12 @@ int main(int argc, char** argv) {
                 continue;
             }
             (win ? won : stuck) += 1;
-            const long rss = ResidentKb(pid);
-            rssMax = std::max(rssMax, rss);
+            const Resident rss = ResidentOf(pid);
             samples.push_back({won + stuck, rss});
             const int played = won + stuck;
             if (played == 1 || played % std::max(1, games / 10) == 0 || !win) {
-                std::printf("  game %4d  %-32s rss %7.1f MB\n", played, line.c_str(), Mb(rss));
+                std::printf("  game %4d  %-32s rss %6.1f MB, anonymous %6.1f MB\n", played,
+                            line.c_str(), Mb(rss.totalKb), Mb(rss.anonymousKb));
                 std::fflush(stdout);
             }
         }
@@ -192,11 +202,18 @@ int main(int argc, char** argv) {
     }
     const Sample& after = samples[warmup - 1];
     const Sample& last = samples.back();
+    long rssMax = 0;
+    for (size_t i = warmup - 1; i < samples.size(); ++i) {
+        rssMax = std::max(rssMax, samples[i].rss.anonymousKb);
+    }
     std::printf(
-        "soak: %d games, %d won, %d stuck, rss_after_warmup=%.1f MB (game %d) "
-        "rss_max=%.1f MB rss_last=%.1f MB\n",
-        won + stuck, won, stuck, Mb(after.rssKb), after.game, Mb(rssMax), Mb(last.rssKb));
-    std::printf("soak: rss_last/rss_after_warmup=%.2fx\n",
-                static_cast<double>(last.rssKb) / static_cast<double>(after.rssKb));
+        "soak: %d games, %d won, %d stuck; anonymous resident memory after the warm-up (game %d) "
+        "%.1f MB, at most %.1f MB after it, at the end %.1f MB; all resident memory %.1f MB -> "
+        "%.1f MB\n",
+        won + stuck, won, stuck, after.game, Mb(after.rss.anonymousKb), Mb(rssMax),
+        Mb(last.rss.anonymousKb), Mb(after.rss.totalKb), Mb(last.rss.totalKb));
+    std::printf(
+        "soak: rss_last/rss_after_warmup=%.2fx (anonymous)\n",
+        static_cast<double>(last.rss.anonymousKb) / static_cast<double>(after.rss.anonymousKb));
     return exitedWell && !hung && won + stuck == games ? 0 : 1;
 }
