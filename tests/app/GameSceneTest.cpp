@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,17 +25,22 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/Picking.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/storage/SaveFile.hpp"
 #include "platform/testing/Headless.hpp"
 #include "platform/testing/Screen.hpp"
+#include "platform/ui/Controls.hpp"
 #include "play/GameScreens.hpp"
 #include "play/InputController.hpp"
 #include "play/LevelController.hpp"
 #include "progress/Player.hpp"
 #include "progress/Settings.hpp"
+#include "screens/game/UIAutoReshuffleScreen.hpp"
+#include "screens/game/UIPauseScreen.hpp"
 #include "screens/game/UIWinScreen.hpp"
+#include "support/Controls.hpp"
 #include "support/Fixtures.hpp"
 #include "ui/SceneFade.hpp"
 #include "ui/UIManager.hpp"
@@ -123,6 +129,13 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return Playing(); }));
         // The input controller takes the board camera in its first frame of play.
         runner.Step(2);
+    }
+
+    // A finger on the middle of the HUD's or a dialog's button.
+    void TapButton(const std::string& name, const std::string& parent = {}) {
+        Platform::UI::Button* button = TestSupport::FindButton(name, parent);
+        ASSERT_NE(button, nullptr) << parent << "/" << name;
+        screen.Tap(TestSupport::MiddleOf(*button));
     }
 
     // Taps both tiles of a free pair as a player would; false when there is none.
@@ -383,6 +396,59 @@ TEST_F(GameSceneTest, StartGameChoosesTheLevelAndRefusesWhatTheContentCannotServ
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(LevelController::CurrentLevel, before) << "a refused choice changes nothing";
     }
+}
+
+TEST_F(GameSceneTest, AReshuffledBoardIsDrawnAndPickedWhereItsTilesLie) {
+    // A small display keeps the software drawing of 144 tiles quick.
+    screen.Resize(270, 480);
+    Core::CustomRandom::InitWithSeed(3);
+    Core::LevelController::CurrentLevel =
+        Platform::Resources::Load<Data::Level::LevelLayout>("Levels/Classic/Levels/00");
+    ASSERT_NE(Core::LevelController::CurrentLevel, nullptr);
+    EnterAndPlay();
+    GameController* game = GameController::Instance();
+    LevelController* level = LevelController::Instance();
+    // Pairs into the stash, shrunk there: the reshuffled board is built partly from those views
+    // as the pool hands them out again.
+    for (int pair = 0; pair < 8; ++pair) {
+        ASSERT_TRUE(PlayPair()) << "pair " << pair;
+        runner.Step(45);
+    }
+    ASSERT_EQ(level->UndoStackCount(), 16);
+    TapButton("Reshuffle");
+    ASSERT_TRUE(RunUntil([&] { return Playing() && game->ReshuffleCounter() == 1; }));
+    runner.Step(30);
+
+    // Every tile rests where its place on the board says, at the depth of its drawing order, so
+    // higher tiles are drawn and hit in front of the ones they cover.
+    const size_t tiles = level->Tiles().size();
+    ASSERT_EQ(tiles, 144u - 16u);
+    std::vector<Visualization::TileView*> free;
+    for (Visualization::TileView* view : level->Tiles()) {
+        const Data::Level::TileDescription& d = view->TileDescription;
+        SCOPED_TRACE(std::to_string(d.LayerIndex) + ":" + std::to_string(d.Coords.x) + "," +
+                     std::to_string(d.Coords.y));
+        const Platform::Transform& root = view->Transform();
+        EXPECT_FLOAT_EQ(root.LocalScale().x, 1.0f);
+        EXPECT_FLOAT_EQ(root.LocalEulerAngles().z, 0.0f);
+        EXPECT_NEAR(view->GetParts().boneTransform->Position().z,
+                    Core::Visualization::BaseVisualizationController::SortingOrderToDepth(
+                        view->SortingOrder()),
+                    1e-4f);
+        if (level->CheckTileViewForFree(*view)) {
+            free.push_back(view);
+        }
+    }
+    // A finger on any free tile selects that tile.
+    ASSERT_FALSE(free.empty());
+    for (Visualization::TileView* view : free) {
+        screen.TapWorld(view->Transform().Position());
+        EXPECT_EQ(level->SelectedTileView(), view)
+            << view->TileDescription.LayerIndex << ":" << view->TileDescription.Coords.x << ","
+            << view->TileDescription.Coords.y;
+        level->UnselectSelectedTileView();
+    }
+    EXPECT_EQ(game->MovesCounter(), 8);
 }
 
 }  // namespace

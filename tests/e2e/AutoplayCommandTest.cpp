@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "support/WinLine.hpp"
 
@@ -99,5 +103,39 @@ TEST_F(AutoplayCommand, RefusesALevelTheContentDoesNotHave) {
         EXPECT_EQ(run.out.find("won"), std::string::npos) << arguments;
     }
 }
+
+// Deals that got stuck after their first reshuffle: views back from the stash kept the stash's
+// scale in their depth, so they were drawn and hit in front of the tiles covering them, and taps
+// on the board reached the wrong tiles. (scripts/autoplay-sweep plays many more.)
+struct Deal {
+    const char* level;
+    const char* seed;
+};
+
+void PrintTo(const Deal& deal, std::ostream* out) {
+    *out << deal.level << " seed " << deal.seed;
+}
+
+class StuckDeal : public AutoplayCommand, public ::testing::WithParamInterface<Deal> {};
+
+TEST_P(StuckDeal, IsPlayedToTheWin) {
+    const Deal deal = GetParam();
+    const GameRun run = RunGame(std::string("--headless --autoplay --level ") + deal.level +
+                                " --seed " + deal.seed + " " + DataDir());
+    EXPECT_EQ(run.status, 0);
+    WinLineParts parts;
+    ASSERT_TRUE(ParseWinLine(run.out, parts)) << run.out;
+    EXPECT_EQ(parts.label, deal.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoplayCommand, StuckDeal,
+                         ::testing::Values(Deal{"8:0", "87853"}, Deal{"6:22", "829963"}),
+                         [](const ::testing::TestParamInfo<Deal>& param) {
+                             std::string name = std::string("Level") + param.param.level + "Seed" +
+                                                param.param.seed;
+                             std::replace(name.begin(), name.end(), ':', '_');
+                             std::replace(name.begin(), name.end(), '-', 'm');
+                             return name;
+                         });
 
 }  // namespace
