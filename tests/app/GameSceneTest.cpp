@@ -63,6 +63,21 @@ std::shared_ptr<Data::Level::LevelLayout> SmallBoard() {
         {0, 0, 1, 1, 2, 2, 3, 3}));
 }
 
+// Eighty tiles in eight columns half a tile apart: every tile is free, and the board covers the
+// middle of a portrait screen, under the dialogs.
+std::shared_ptr<Data::Level::LevelLayout> EveryTileFree() {
+    std::vector<Staff::CoordsInt> anchors;
+    std::vector<int32_t> faces;
+    for (int32_t row = 0; row < 10; ++row) {
+        for (int32_t column = 0; column < 8; ++column) {
+            anchors.push_back({column * 3, row * 2});
+            faces.push_back(static_cast<int32_t>(anchors.size() - 1) / 2 % 8);
+        }
+    }
+    return std::make_shared<Data::Level::LevelLayout>(
+        TestSupport::MakeLayout(23, 20, {anchors}, faces));
+}
+
 bool WinScreenRequested() {
     for (const std::string& name : Core::GameScreens::Requests()) {
         if (name == Tessaro::UI::UIWinScreen::TypeName) {
@@ -449,6 +464,59 @@ TEST_F(GameSceneTest, AReshuffledBoardIsDrawnAndPickedWhereItsTilesLie) {
         level->UnselectSelectedTileView();
     }
     EXPECT_EQ(game->MovesCounter(), 8);
+}
+
+TEST_F(GameSceneTest, ATapThatADialogsButtonTookNeverReachesTheBoard) {
+    Core::CustomRandom::InitWithSeed(5);
+    Core::LevelController::CurrentLevel = EveryTileFree();
+    EnterAndPlay();
+    runner.Step(60);
+    LevelController* level = LevelController::Instance();
+    const auto pauseOpen = [] {
+        const auto* pause = Platform::FindObjectOfType<Tessaro::UI::UIPauseScreen>();
+        return pause != nullptr && pause->IsOpened();
+    };
+    // A press and its release read in one frame (a quick click between two frames), and in
+    // two frames one after the other.
+    for (const bool oneFrame : {true, false}) {
+        SCOPED_TRACE(oneFrame ? "press and release in one frame" : "one frame each");
+        level->UnselectSelectedTileView();
+        TapButton("Pause");
+        ASSERT_TRUE(RunUntil(pauseOpen, 300));
+        runner.Step(30);
+        // A point of the Resume button with a free tile of the board under it.
+        Platform::UI::Button* resume = TestSupport::FindButton("Button", "Resume");
+        ASSERT_NE(resume, nullptr);
+        const Platform::Render::Camera* camera = Platform::Render::Camera::Main();
+        const Platform::Vector2 middle = TestSupport::MiddleOf(*resume);
+        std::optional<Platform::Vector2> over;
+        for (float dy = -40.0f; dy <= 40.0f && !over; dy += 8.0f) {
+            for (float dx = -40.0f; dx <= 40.0f && !over; dx += 8.0f) {
+                const Platform::Vector2 point{middle.x + dx, middle.y + dy};
+                const auto hit = Platform::Input::Pick(*camera, point);
+                auto* tile = hit ? hit->collider->GetGameObject()
+                                       .GetComponentInParent<Visualization::TileView>()
+                                 : nullptr;
+                if (tile != nullptr && level->CheckTileViewForFree(*tile) &&
+                    Platform::UI::EventSystem::Reaches(*resume, point)) {
+                    over = point;
+                }
+            }
+        }
+        ASSERT_TRUE(over.has_value()) << "the board lies under the pause screen's buttons";
+        if (oneFrame) {
+            Platform::Input::InjectPointerDown(*over);
+            Platform::Input::InjectPointerUp(*over);
+            runner.Step();
+        } else {
+            screen.Tap(*over);
+        }
+        runner.Step(5);
+        EXPECT_FALSE(pauseOpen()) << "Resume closed the pause screen";
+        EXPECT_EQ(level->SelectedTileView(), nullptr) << "the tap went to the button alone";
+        ASSERT_TRUE(RunUntil(
+            [] { return Tessaro::UI::UIManager::Instance().ActiveScreens().size() == 1; }, 300));
+    }
 }
 
 }  // namespace
