@@ -39,6 +39,8 @@
 #include "platform/runtime/Runtime.hpp"
 #include "platform/storage/SaveFile.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
+#include "platform/ui/Controls.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "play/InputController.hpp"
 #include "play/LevelController.hpp"
 #include "play/PlayerPlace.hpp"
@@ -84,6 +86,22 @@ AutoplayOptions& AutoplayStore() {
 PlayActions& Actions() {
     static PlayActions actions;
     return actions;
+}
+
+// The HUD buttons the desktop keys stand for; they go with the scene.
+struct KeyButtons {
+    Platform::Ref<Platform::UI::Button> reshuffle;
+    Platform::Ref<Platform::UI::Button> hint;
+    Platform::Ref<Platform::UI::Button> undo;
+};
+
+KeyButtons& Keys() {
+    static KeyButtons keys;
+    return keys;
+}
+
+Platform::UI::Button* ButtonOf(Platform::UI::RectTransform* rect) {
+    return rect != nullptr ? rect->GetGameObject().GetComponent<Platform::UI::Button>() : nullptr;
 }
 
 std::string TwoDigits(unsigned value) {
@@ -138,7 +156,7 @@ bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelL
 }
 
 // The scene's interface: the HUD as the default screen and the in-game dialogs. The desktop
-// keys go through the HUD's own button handlers.
+// keys press the HUD's buttons.
 void BuildInterface() {
     const SceneUi ui = SceneUi::Create();
     const GameScreenSet screens = AddGameScreens(ui);
@@ -157,6 +175,9 @@ void BuildInterface() {
         bind(&Tessaro::UI::UIHudScreen::HandleHintClicked),
         bind(&Tessaro::UI::UIHudScreen::HandleUndoClicked),
     };
+    const Tessaro::UI::UIHudScreen::Parts& parts = screens.hud->GetParts();
+    Keys() = KeyButtons{ButtonOf(parts.reshuffleButton), ButtonOf(parts.hintButton),
+                        ButtonOf(parts.undoButton)};
     AddInfoScreen(ui);
     AddWinScreens(ui);
 }
@@ -317,23 +338,23 @@ const PlayActions& GamePlayActions() {
 // --- DesktopKeys ---------------------------------------------------------------------------
 
 void DesktopKeys::Update() {
-    const PlayActions& actions = Actions();
-    const auto run = [](const std::function<void()>& action) {
-        if (action) {
-            action();
+    const KeyButtons& keys = Keys();
+    const auto press = [](const Platform::Ref<Platform::UI::Button>& button) {
+        if (Platform::UI::Button* target = button.Get()) {
+            Platform::UI::ClickAsTap(*target);
         }
     };
     for (const SDL_Keycode key : Platform::Input::KeysPressedThisFrame()) {
         switch (key) {
             case SDLK_h:
-                run(actions.hint);
+                press(keys.hint);
                 break;
             case SDLK_z:
             case SDLK_BACKSPACE:
-                run(actions.undo);
+                press(keys.undo);
                 break;
             case SDLK_s:
-                run(actions.reshuffle);
+                press(keys.reshuffle);
                 break;
             default:
                 break;

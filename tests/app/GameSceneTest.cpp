@@ -278,7 +278,7 @@ TEST_F(GameSceneTest, TheSceneHoldsItsControllersAndDrawsTheEffectsOverTheBoard)
     }
 }
 
-TEST_F(GameSceneTest, DesktopKeysGoThroughTheHudsHandlers) {
+TEST_F(GameSceneTest, DesktopKeysPressTheHudsButtons) {
     Core::CustomRandom::InitWithSeed(5);
     Core::LevelController::CurrentLevel = SmallBoard();
     Enter(false);
@@ -516,6 +516,66 @@ TEST_F(GameSceneTest, ATapThatADialogsButtonTookNeverReachesTheBoard) {
         EXPECT_EQ(level->SelectedTileView(), nullptr) << "the tap went to the button alone";
         ASSERT_TRUE(RunUntil(
             [] { return Tessaro::UI::UIManager::Instance().ActiveScreens().size() == 1; }, 300));
+    }
+}
+
+TEST_F(GameSceneTest, DesktopKeysAreRefusedWhereTheirButtonsCannotBeTapped) {
+    const auto press = [this](SDL_Keycode key) {
+        Platform::Input::InjectKey(key);
+        runner.Step(2);
+    };
+    struct Case {
+        const char* name;
+        bool daily;
+        bool paused;
+        SDL_Keycode key;
+        int32_t hints;
+        int32_t reshuffles;
+    };
+    // The reshuffle button is hidden in a daily challenge; the pause screen covers them all.
+    const std::vector<Case> cases = {
+        {"S in a daily challenge", true, false, SDLK_s, 0, 0},
+        {"H in a daily challenge", true, false, SDLK_h, 1, 0},
+        {"S with the pause screen open", false, true, SDLK_s, 0, 0},
+        {"H with the pause screen open", false, true, SDLK_h, 0, 0},
+        {"S on the board", false, false, SDLK_s, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Core::GameScreens::Requests().clear();
+        Core::CustomRandom::InitWithSeed(5);
+        if (c.daily) {
+            std::string error;
+            ASSERT_TRUE(App::StartGame(
+                App::GameStart::OfDaily(
+                    {std::chrono::year{2026}, std::chrono::January, std::chrono::day{15}}),
+                error))
+                << error;
+        } else {
+            Tessaro::Settings::SetGameType(Tessaro::GameType::Standard);
+            Core::LevelController::CurrentLevel = SmallBoard();
+        }
+        EnterAndPlay();
+        // The HUD fades in and takes taps once the board is shown.
+        runner.Step(80);
+        GameController* game = GameController::Instance();
+        if (c.paused) {
+            TapButton("Pause");
+            ASSERT_TRUE(RunUntil(
+                [] {
+                    const auto* pause = Platform::FindObjectOfType<Tessaro::UI::UIPauseScreen>();
+                    return pause != nullptr && pause->IsOpened();
+                },
+                300));
+        }
+        press(c.key);
+        // A reshuffle is counted once the board is hidden.
+        RunUntil([&] { return game->ReshuffleCounter() > 0; }, 120);
+        EXPECT_EQ(game->HintCounter(), c.hints);
+        EXPECT_EQ(game->ReshuffleCounter(), c.reshuffles);
+        Tessaro::SceneFade::Instance().LoadScene(Tessaro::Constants::Scenes::Menu);
+        ASSERT_TRUE(RunUntil([] { return GameController::Instance() == nullptr; }, 600));
+        App::ForgetGameStart();
     }
 }
 
