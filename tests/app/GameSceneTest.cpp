@@ -63,6 +63,16 @@ std::shared_ptr<Data::Level::LevelLayout> SmallBoard() {
         {0, 0, 1, 1, 2, 2, 3, 3}));
 }
 
+// Six tiles whose one first move leaves a single free tile: A (0, 0) and C (4, 0) match on the
+// ground beside B (2, 0), and a column D, E, F stands on B. After A and C only F is free.
+std::shared_ptr<Data::Level::LevelLayout> OneFreeAfterTheFirstMove() {
+    auto layout = std::make_shared<Data::Level::LevelLayout>(TestSupport::MakeLayout(
+        6, 2, {{{0, 0}, {2, 0}, {4, 0}}, {{2, 0}}, {{2, 0}}, {{2, 0}}}, {0, 1, 0, 1, 2, 2}));
+    // Dealt by hand: the layout keeps its faces, as a daily challenge's does.
+    layout->SetDaily(true);
+    return layout;
+}
+
 // Eighty tiles in eight columns half a tile apart: every tile is free, and the board covers the
 // middle of a portrait screen, under the dialogs.
 std::shared_ptr<Data::Level::LevelLayout> EveryTileFree() {
@@ -78,13 +88,27 @@ std::shared_ptr<Data::Level::LevelLayout> EveryTileFree() {
         TestSupport::MakeLayout(23, 20, {anchors}, faces));
 }
 
-bool WinScreenRequested() {
+bool Requested(const char* screen) {
     for (const std::string& name : Core::GameScreens::Requests()) {
-        if (name == Tessaro::UI::UIWinScreen::TypeName) {
+        if (name == screen) {
             return true;
         }
     }
     return false;
+}
+
+bool WinScreenRequested() {
+    return Requested(Tessaro::UI::UIWinScreen::TypeName);
+}
+
+Visualization::TileView* TileAt(int32_t x, int32_t y, int32_t layer) {
+    for (Visualization::TileView* view : LevelController::Instance()->Tiles()) {
+        const Data::Level::TileDescription& d = view->TileDescription;
+        if (d.Coords.x == x && d.Coords.y == y && d.LayerIndex == layer) {
+            return view;
+        }
+    }
+    return nullptr;
 }
 
 // One game scene on a headless 540 x 960 display, with the bot when asked for.
@@ -577,6 +601,37 @@ TEST_F(GameSceneTest, DesktopKeysAreRefusedWhereTheirButtonsCannotBeTapped) {
         ASSERT_TRUE(RunUntil([] { return GameController::Instance() == nullptr; }, 600));
         App::ForgetGameStart();
     }
+}
+
+TEST_F(GameSceneTest, AReshuffleAskedForRightAfterAMoveLeftOneFreeTileOpensNoDialog) {
+    Core::LevelController::CurrentLevel = OneFreeAfterTheFirstMove();
+    EnterAndPlay();
+    runner.Step(80);
+    GameController* game = GameController::Instance();
+    LevelController* level = LevelController::Instance();
+    Visualization::TileView* a = TileAt(0, 0, 0);
+    Visualization::TileView* c = TileAt(4, 0, 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(c, nullptr);
+    screen.TapWorld(a->Transform().Position());
+    screen.TapWorld(c->Transform().Position());
+    ASSERT_EQ(game->MovesCounter(), 1);
+    ASSERT_TRUE(level->OnlyOneFree());
+    // Within the wait of the one-free-tile dialog, the player asks for a reshuffle: the tower
+    // of four layers comes down, is rebuilt as a pair of pairs and shown again.
+    TapButton("Reshuffle");
+    ASSERT_TRUE(RunUntil([&] { return game->State() != GameController::PlayingState; }, 10));
+    ASSERT_TRUE(RunUntil([this] { return Playing(); }, 600));
+    runner.Step(120);
+    EXPECT_FALSE(Requested(Tessaro::UI::UIAutoReshuffleScreen::TypeName))
+        << "the dialog would offer the rebuild that was already under way";
+    EXPECT_EQ(Tessaro::UI::UIManager::Instance().ActiveScreens().size(), 1u);
+    EXPECT_FALSE(level->OnlyOneFree());
+    // The rebuilt board is played to the end.
+    ASSERT_TRUE(PlayPair());
+    runner.Step(45);
+    ASSERT_TRUE(PlayPair());
+    ASSERT_TRUE(RunUntil([&] { return game->State() == GameController::WinState; }, 120));
 }
 
 }  // namespace
