@@ -6,6 +6,7 @@
 #include "app/DialogTemplates.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Layout.hpp"
+#include "ui/LocalizedLabel.hpp"
 
 namespace App {
 
@@ -63,11 +64,10 @@ Place Band(float from, float to) {
 // One of the four entries of the HUD's top bar: a caption over a value, sized by the cell the
 // bar's row or block gives it.
 Platform::UI::Label* TopBarEntry(const Node<UIHudScreen>& parent, const char* name,
-                                 const char* caption, float valueSize,
+                                 const Words& caption, float valueSize,
                                  std::vector<RectTransform*>& entries) {
     auto entry = parent.Group(name, Place::Center({250, 120}));
-    entry.Text("Caption", Band(0.62f, 1.0f), Term(caption),
-               TextStyle::Body().Size(28).Color(LightText));
+    entry.Text("Caption", Band(0.62f, 1.0f), caption, TextStyle::Body().Size(28).Color(LightText));
     TextStyle value = TextStyle::Title().Size(valueSize).Color(LightText);
     value.wrap = false;
     Platform::UI::Label* label = entry.Text("Value", Band(0.0f, 0.62f), Plain(""), value);
@@ -106,12 +106,18 @@ void BuildHud(const SceneUi& ui, GameScreenSet& set) {
     blockGrid->SetAlignment(Platform::UI::ChildAlignment::MiddleCenter);
     std::vector<RectTransform*> entries;
     // The goal's value says what it is ("Goal: 05:00"): no caption of its own.
-    Platform::UI::Label* goal = TopBarEntry(row, "Goal", "GOAL_LABEL", 38, entries);
+    Platform::UI::Label* goal = TopBarEntry(row, "Goal", Term("GOAL_LABEL"), 38, entries);
     entries.back()->GetChild(0)->GetGameObject().SetActive(false);
-    Platform::UI::Label* time = TopBarEntry(row, "Time", "TIME_LABEL", 48, entries);
-    Platform::UI::Label* tiles = TopBarEntry(row, "Tiles", "TILES_LABEL", 48, entries);
-    Platform::UI::Label* level = TopBarEntry(row, "Level", "LEVEL_LABEL", 48, entries);
+    Platform::UI::Label* time = TopBarEntry(row, "Time", Term("TIME_LABEL"), 48, entries);
+    Platform::UI::Label* tiles = TopBarEntry(row, "Tiles", Term("TILES_LABEL"), 48, entries);
+    Platform::UI::Label* level = TopBarEntry(row, "Level", Plain(""), 48, entries);
     topBar->SetLabels(goal, time, tiles, level);
+    // The level's caption changes with the game (a level number, or a daily challenge's date),
+    // so the top bar chooses its term.
+    auto* levelCaption =
+        entries.back()->GetChild(0)->GetGameObject().AddComponent<Tessaro::UI::LocalizedLabel>();
+    levelCaption->SetTerm("LEVEL_LABEL");
+    topBar->SetLevelCaption(levelCaption);
     topBar->SetElements(entries);
     topBar->SetPortraitLayout({.pivot = {0.5f, 1.0f},
                                .anchors = {Vector2{0, 1}, Vector2{1, 1}},

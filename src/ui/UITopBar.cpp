@@ -1,5 +1,7 @@
 #include "ui/UITopBar.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/core/GameObject.hpp"
@@ -55,6 +57,49 @@ std::string UITopBar::TextOf(const Platform::UI::Label* label) {
 void UITopBar::SetTextOf(Platform::UI::Label* label, const std::string& text) {
     if (label != nullptr) {
         label->SetText(text);
+    }
+}
+
+void UITopBar::SetLevelTitle(const std::string& text) {
+    SetTextOf(_level, text);
+    FitLevelTitle();
+}
+
+void UITopBar::SetLevelCaptionTerm(const std::string& term) {
+    if (_levelCaption != nullptr && _levelCaption->Term() != term) {
+        _levelCaption->SetTerm(term);
+    }
+}
+
+std::string UITopBar::LevelCaption() const {
+    const Platform::UI::Label* label = _levelCaption != nullptr ? _levelCaption->Label() : nullptr;
+    return TextOf(label);
+}
+
+void UITopBar::LateUpdate() {
+    const Platform::UI::RectTransform* rect =
+        _level != nullptr ? Platform::UI::AsRect(_level->GetTransform()) : nullptr;
+    if (rect != nullptr && rect->RectSize().x != _levelFittedWidth) {
+        FitLevelTitle();
+    }
+}
+
+void UITopBar::FitLevelTitle() {
+    const Platform::UI::RectTransform* rect =
+        _level != nullptr ? Platform::UI::AsRect(_level->GetTransform()) : nullptr;
+    if (rect == nullptr) {
+        return;
+    }
+    if (_levelFontSize <= 0.0f) {
+        _levelFontSize = _level->FontSize();
+    }
+    const float width = rect->RectSize().x;
+    _levelFittedWidth = width;
+    _level->SetFontSize(_levelFontSize);
+    const float wanted = _level->PreferredSize().x;
+    if (width > 0.0f && wanted > width) {
+        // Text widths scale with the font size, give or take a pixel of rounding.
+        _level->SetFontSize(std::max(1.0f, std::floor(_levelFontSize * width / wanted)));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/Math.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "ui/LocalizedLabel.hpp"
 
 namespace Tessaro::UI {
 
@@ -29,7 +30,13 @@ public:
     std::string TilesCount() const { return TextOf(_tiles); }
     void SetTilesCount(const std::string& text) { SetTextOf(_tiles, text); }
     std::string LevelTitle() const { return TextOf(_level); }
-    void SetLevelTitle(const std::string& text) { SetTextOf(_level, text); }
+    // The title is drawn at its designed size, or smaller where it would not fit its entry (a
+    // date in a long month name).
+    void SetLevelTitle(const std::string& text);
+    // The caption over the title, a localization term ("LEVEL_LABEL", or "DAILY_LABEL" over
+    // the date of a daily challenge), and the text it shows.
+    void SetLevelCaptionTerm(const std::string& term);
+    std::string LevelCaption() const;
 
     // The rectangle's size delta in pixels (× UIManager::ScaleFactor).
     Platform::Vector2 SizeUnscaled() const;
@@ -55,6 +62,7 @@ public:
     void SetRectTransform(Platform::UI::RectTransform* rect) { _rectTransform = rect; }
     void SetLabels(Platform::UI::Label* goal, Platform::UI::Label* time, Platform::UI::Label* tiles,
                    Platform::UI::Label* level);
+    void SetLevelCaption(LocalizedLabel* caption) { _levelCaption = caption; }
     void SetPortraitLayout(const Layout& layout);
     void SetLandscapeLayout(const Layout& layout);
     void SetElements(std::vector<Platform::UI::RectTransform*> elements) {
@@ -63,16 +71,25 @@ public:
     void SetTimeBar(Platform::UI::Image* fill, Platform::UI::RectTransform* handle,
                     Platform::UI::RectTransform* fillArea);
 
+protected:
+    // Fits the title again once its entry has its size (layouts place entries after a turn).
+    void LateUpdate() override;
+
 private:
     static std::string TextOf(const Platform::UI::Label* label);
     static void SetTextOf(Platform::UI::Label* label, const std::string& text);
     void PlaceHandle(float value);
+    void FitLevelTitle();
 
     Platform::UI::RectTransform* _rectTransform = nullptr;
     Platform::UI::Label* _goal = nullptr;
     Platform::UI::Label* _time = nullptr;
     Platform::UI::Label* _tiles = nullptr;
     Platform::UI::Label* _level = nullptr;
+    LocalizedLabel* _levelCaption = nullptr;
+    // The title's designed font size (0 until first seen) and the entry width it was fitted to.
+    float _levelFontSize = 0.0f;
+    float _levelFittedWidth = -1.0f;
     Platform::Vector2 _pivotPortrait{0.5f, 1.0f};
     Platform::Vector2 _pivotLandscape{0.5f, 1.0f};
     std::array<Platform::Vector2, 2> _anchorsPortrait{Platform::Vector2{0.0f, 1.0f},

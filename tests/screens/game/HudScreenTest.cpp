@@ -90,13 +90,15 @@ TEST_F(HudTest, TitleGoalAndReshuffleButtonFollowTheGameType) {
         GameType type;
         int32_t levelIndex;
         const char* goal;
+        const char* caption;
         const char* title;
         bool reshuffle;
     };
+    // A daily challenge is named by its day, as the calendar names it, not by a level number.
     const std::vector<Case> cases = {
-        {"first level", GameType::Standard, 0, "Goal: 02:05", "1", true},
-        {"twelfth level", GameType::Standard, 11, "Goal: 02:05", "12", true},
-        {"daily challenge", GameType::Daily, 3, "2026-03-07", "#", false},
+        {"first level", GameType::Standard, 0, "Goal: 02:05", "Level", "1", true},
+        {"twelfth level", GameType::Standard, 11, "Goal: 02:05", "Level", "12", true},
+        {"daily challenge", GameType::Daily, 3, "2026-03-07", "Daily challenge", "March 7", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +108,7 @@ TEST_F(HudTest, TitleGoalAndReshuffleButtonFollowTheGameType) {
             std::chrono::local_days{std::chrono::year{2026} / 3 / 7} + std::chrono::hours{18});
         ASSERT_TRUE(RunUntil([this] { return Game().State() == GameController::PlayingState; }));
         EXPECT_EQ(Hud().TopBar()->GoalValue(), c.goal);
+        EXPECT_EQ(Hud().TopBar()->LevelCaption(), c.caption);
         EXPECT_EQ(Hud().TopBar()->LevelTitle(), c.title);
         EXPECT_EQ(Parts().reshuffleButton->GetGameObject().ActiveSelf(), c.reshuffle);
         TearDown();
