@@ -183,6 +183,9 @@ void BuildInterface() {
 }
 
 void BuildGameScene() {
+    // The player's place (read for the analytics of the level) comes from the progress store,
+    // however the scene was entered: a level chosen here, a menu, or a resumed level.
+    ConnectPlayerPlace();
     // The covered scene change lives for the whole run; it must listen before this scene's
     // loaded notification to uncover it. The atlas handler answers the skins' requests.
     Tessaro::SceneFade::Instance();

@@ -138,4 +138,30 @@ INSTANTIATE_TEST_SUITE_P(AutoplayCommand, StuckDeal,
                              return name;
                          });
 
+TEST_F(AutoplayCommand, AResumedLevelIsReportedAsTheLevelItIs) {
+    // A few moves of a classic level, then the run ends with the level saved unfinished.
+    const GameRun first =
+        RunGame("--headless --level -1:2 --autoplay --seed 3 --frames 250 " + DataDir());
+    ASSERT_EQ(first.status, 0);
+    ASSERT_TRUE(fs::exists(_data / "SaveFile.json")) << "the level is saved as it is played";
+    const auto logged = [this] {
+        std::ifstream log(_data / "twinstack.log");
+        std::vector<std::string> starts;
+        for (std::string line; std::getline(log, line);) {
+            if (line.find("analytics: Game_Start") != std::string::npos) {
+                starts.push_back(line);
+            }
+        }
+        return starts;
+    };
+    ASSERT_EQ(logged().size(), 1u);
+
+    // The game entered without a level choice resumes the saved one and names it.
+    const GameRun second = RunGame("--headless --scene Game --frames 120 " + DataDir());
+    ASSERT_EQ(second.status, 0);
+    const std::vector<std::string> starts = logged();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_NE(starts.back().find("Level=-1_2"), std::string::npos) << starts.back();
+}
+
 }  // namespace
