@@ -544,6 +544,8 @@ TEST_F(GameSceneTest, ATapThatADialogsButtonTookNeverReachesTheBoard) {
 }
 
 TEST_F(GameSceneTest, DesktopKeysAreRefusedWhereTheirButtonsCannotBeTapped) {
+    // A small display keeps the software drawing of the daily challenge's board quick.
+    screen.Resize(270, 480);
     const auto press = [this](SDL_Keycode key) {
         Platform::Input::InjectKey(key);
         runner.Step(2);
