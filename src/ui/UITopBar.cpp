@@ -97,9 +97,16 @@ void UITopBar::FitLevelTitle() {
     _levelFittedWidth = width;
     _level->SetFontSize(_levelFontSize);
     const float wanted = _level->PreferredSize().x;
-    if (width > 0.0f && wanted > width) {
-        // Text widths scale with the font size, give or take a pixel of rounding.
-        _level->SetFontSize(std::max(1.0f, std::floor(_levelFontSize * width / wanted)));
+    if (width <= 0.0f || wanted <= width) {
+        return;
+    }
+    // Text widths scale with the font size, give or take the rounding of the glyphs: scale,
+    // then step down while it is still too wide.
+    float size = std::max(1.0f, std::floor(_levelFontSize * width / wanted));
+    _level->SetFontSize(size);
+    while (size > 1.0f && _level->PreferredSize().x > width) {
+        size -= 1.0f;
+        _level->SetFontSize(size);
     }
 }
 
