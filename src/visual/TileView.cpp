@@ -18,7 +18,10 @@ Platform::Transform& TileView::Transform() {
 
 void TileView::Initialize(int32_t sortingOrder, Vector3 position) {
     // A view the pool hands out again may come from the stash, shrunk, or from a shake cut
-    // short, turned: a new place starts from rest.
+    // short, turned: a new place starts from rest. The depth below is a world z, so it must be
+    // taken at rest too: set on a shrunk view it would stay wrong by the stash's scale once the
+    // view is full size, and the tile would be drawn and picked in front of the tiles that
+    // cover it.
     Transform().SetLocalScale({1.0f, 1.0f, 1.0f});
     Transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
     Transform().SetPosition(position);
@@ -38,13 +41,9 @@ void TileView::SetDepth(float depth) {
     if (_parts.boneTransform == nullptr) {
         return;
     }
-    // The depth is the bone's offset from the view, not a world z taken at this moment: set
-    // while the view is shrunk into the stash or lifted by a flight, a world z would stay
-    // wrong by that scale or lift once the view is back at rest, and the tile would be drawn
-    // and picked in front of the tiles that cover it.
-    Vector3 position = _parts.boneTransform->LocalPosition();
+    Vector3 position = _parts.boneTransform->Position();
     position.z = depth;
-    _parts.boneTransform->SetLocalPosition(position);
+    _parts.boneTransform->SetPosition(position);
 }
 
 bool TileView::IfSequenceNotCompleted() const {

@@ -60,8 +60,7 @@ public:
     int32_t SortingOrder() const { return _sortingOrder; }
     // Stores the order and moves the bone to the depth that order belongs to.
     void SetSortingOrder(int32_t sortingOrder);
-    // Moves the bone to depth z in front of the view (world z = depth while the view rests at
-    // z 0 with scale 1), keeping its x and y.
+    // Moves the bone to world z = depth, keeping its x and y.
     void SetDepth(float depth);
 
     Platform::Vector3 OriginPosition() const { return _originPosition; }
