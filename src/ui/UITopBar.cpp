@@ -33,6 +33,7 @@ void UITopBar::SetPortraitLayout(const Layout& layout) {
     _pivotPortrait = layout.pivot;
     _anchorsPortrait = layout.anchors;
     _widthPortrait = layout.width;
+    _heightPortrait = layout.height;
     _containerPortrait = layout.container;
 }
 
@@ -40,6 +41,7 @@ void UITopBar::SetLandscapeLayout(const Layout& layout) {
     _pivotLandscape = layout.pivot;
     _anchorsLandscape = layout.anchors;
     _widthLandscape = layout.width;
+    _heightLandscape = layout.height;
     _containerLandscape = layout.container;
 }
 
@@ -60,11 +62,6 @@ void UITopBar::SetTextOf(Platform::UI::Label* label, const std::string& text) {
     }
 }
 
-void UITopBar::SetLevelTitle(const std::string& text) {
-    SetTextOf(_level, text);
-    FitLevelTitle();
-}
-
 void UITopBar::SetLevelCaptionTerm(const std::string& term) {
     if (_levelCaption != nullptr && _levelCaption->Term() != term) {
         _levelCaption->SetTerm(term);
@@ -76,40 +73,6 @@ std::string UITopBar::LevelCaption() const {
     return TextOf(label);
 }
 
-void UITopBar::LateUpdate() {
-    const Platform::UI::RectTransform* rect =
-        _level != nullptr ? Platform::UI::AsRect(_level->GetTransform()) : nullptr;
-    if (rect != nullptr && rect->RectSize().x != _levelFittedWidth) {
-        FitLevelTitle();
-    }
-}
-
-void UITopBar::FitLevelTitle() {
-    const Platform::UI::RectTransform* rect =
-        _level != nullptr ? Platform::UI::AsRect(_level->GetTransform()) : nullptr;
-    if (rect == nullptr) {
-        return;
-    }
-    if (_levelFontSize <= 0.0f) {
-        _levelFontSize = _level->FontSize();
-    }
-    const float width = rect->RectSize().x;
-    _levelFittedWidth = width;
-    _level->SetFontSize(_levelFontSize);
-    const float wanted = _level->PreferredSize().x;
-    if (width <= 0.0f || wanted <= width) {
-        return;
-    }
-    // Text widths scale with the font size, give or take the rounding of the glyphs: scale,
-    // then step down while it is still too wide.
-    float size = std::max(1.0f, std::floor(_levelFontSize * width / wanted));
-    _level->SetFontSize(size);
-    while (size > 1.0f && _level->PreferredSize().x > width) {
-        size -= 1.0f;
-        _level->SetFontSize(size);
-    }
-}
-
 Platform::Vector2 UITopBar::SizeUnscaled() const {
     return Rect().SizeDelta() * UIManager::Instance().ScaleFactor();
 }
@@ -119,7 +82,8 @@ void UITopBar::PlaceHandle(float value) {
         return;
     }
     const float track = _fillArea != nullptr ? _fillArea->RectSize().x : 0.0f;
-    _handle->SetAnchoredPosition({-(1.0f - value) * track, 0.0f});
+    const float kept = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f;
+    _handle->SetAnchoredPosition({-(1.0f - kept) * track, 0.0f});
 }
 
 void UITopBar::UpdateProgress(float value) {
@@ -138,13 +102,14 @@ void UITopBar::ApplyOrientationChange() {
     const std::array<Platform::Vector2, 2>& anchors =
         portrait ? _anchorsPortrait : _anchorsLandscape;
     const float width = portrait ? _widthPortrait : _widthLandscape;
+    const std::optional<float> height = portrait ? _heightPortrait : _heightLandscape;
     Platform::UI::RectTransform* container = portrait ? _containerPortrait : _containerLandscape;
 
     Platform::UI::RectTransform& rect = Rect();
     rect.SetPivot(pivot);
     rect.SetAnchorMin(anchors[0]);
     rect.SetAnchorMax(anchors[1]);
-    rect.SetSizeDelta({width, rect.SizeDelta().y});
+    rect.SetSizeDelta({width, height.value_or(rect.SizeDelta().y)});
 
     if (container != nullptr) {
         for (Platform::UI::RectTransform* element : _elements) {
