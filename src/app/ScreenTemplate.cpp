@@ -5,6 +5,7 @@
 #include "platform/device/Device.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "ui/DangerZoneViews.hpp"
+#include "ui/UISfx.hpp"
 
 namespace App {
 
@@ -282,6 +283,8 @@ Control NodeBase::AddButton(std::string name, const Place& place, ButtonStyle st
     if (onClick) {
         control.button->OnClick().Add(std::move(onClick));
     }
+    // Every button clicks ("Button") when tapped.
+    control.object->AddComponent<Tessaro::UI::UISfx>();
     NodeBase inside(rect);
     if (!icon.empty()) {
         // Icons take the caption's colour and most of the button.
