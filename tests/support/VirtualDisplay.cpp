@@ -31,6 +31,12 @@ std::string FindServer() {
 
 }  // namespace
 
+// A program that opens windows connects SDL to the session bus, and libdbus keeps global caches
+// until a dbus_shutdown() that no library may call: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 VirtualDisplay& VirtualDisplay::Shared() {
     static VirtualDisplay display;
     return display;
