@@ -208,6 +208,7 @@ protected:
     }
 
     void TearDown() override {
+        JoinHelpers();  // before the display closes: they may still wake it
         _program.reset();
         std::error_code ignored;
         fs::remove_all(_data, ignored);
