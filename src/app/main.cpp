@@ -48,6 +48,7 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
     options.contentRoot = line.contentRoot;
     options.logFileName = "twinstack.log";
     options.randomSeed = line.seed;
+    options.preferenceKeys = Tessaro::Settings::IsPreferenceKey;
     if (line.headless || line.frames) {
         options.fixedTimeStep = 1.0f / 60.0f;  // a scripted run is the same every time
     }
