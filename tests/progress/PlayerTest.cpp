@@ -409,7 +409,8 @@ TEST_F(DamagedFileTest, DamagedKeysAreRepairedWithoutLosingTheLegibleStars) {
     EXPECT_EQ(first.Levels[0], (LevelData{42.0f, 3, true}));
     EXPECT_EQ(first.Levels[1], (LevelData{31.5f, 0, true}));
     EXPECT_EQ(first.Levels[2], (LevelData{20.0f, 3, true}));
-    EXPECT_EQ(first.Levels[3], (LevelData{Never, 0, false}));
+    // No record, but the level before it was won, which opened it.
+    EXPECT_EQ(first.Levels[3], (LevelData{Never, 0, true}));
     EXPECT_EQ(first.Levels[4], (LevelData{Never, 1, true}));
     EXPECT_EQ(first.Levels[5], (LevelData{Never, 2, true}));
     EXPECT_EQ(first.Levels[6], (LevelData{Never, 0, true}));  // after a starred level
