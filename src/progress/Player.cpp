@@ -140,7 +140,10 @@ Platform::Storage::SaveFile& Player::PlayerData() const {
 
 void Player::Init() {
     _playerData = OpenProgressFile();
+    // Damage is mended before anything is written: the first write makes the file on disk the
+    // backup, and the good copy of a damaged record would go with it.
     RepairWinCount();
+    RepairRecords();
     ResourcesManager& catalogue = ResourcesManager::Instance();
     catalogue.Init();
     int64_t total = 0;
@@ -149,7 +152,6 @@ void Player::Init() {
     }
     _totalStars =
         static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
-    RepairMonthRecords();
     UnlockAllChapters();
 }
 
@@ -172,14 +174,15 @@ void Player::RepairWinCount() {
     Store(key, repaired);
 }
 
-void Player::RepairMonthRecords() {
-    // Months are read when a calendar shows them; a damaged one is mended now, while the last
-    // good copy still holds it.
+void Player::RepairRecords() {
     for (const std::string& key : PlayerData().Keys()) {
         if (const std::optional<std::chrono::year_month> month = ParseMonthKey(key)) {
             const auto days = static_cast<int32_t>(
                 static_cast<unsigned>((month->year() / month->month() / std::chrono::last).day()));
             LoadRecord(key, days, true);
+        } else if (IsChapterKey(key)) {
+            // Extended to the chapter's levels when it is read with the catalogue.
+            LoadRecord(key, 0, false);
         }
     }
 }

@@ -120,8 +120,8 @@ private:
                                           bool newEntriesUnlocked);
     // A win count that is no count (negative, not a number) takes the last good copy's, or 0.
     void RepairWinCount();
-    // Reads every month record, so a damaged one is mended at start-up.
-    void RepairMonthRecords();
+    // Reads every chapter and month record, so a damaged one is mended at start-up.
+    void RepairRecords();
     void StoreRecord(const std::string& key, const ChapterData& record);
     template <class T>
     void Store(const char* key, const T& value);
