@@ -254,7 +254,8 @@ bool StartGame(const GameStart& start, std::string& error) {
             layout = catalogue.GetLevel();
             if (layout == nullptr) {
                 error = "the layout of level " + std::to_string(start.chapter) + ":" +
-                        std::to_string(start.level) + " is missing from the content";
+                        std::to_string(start.level) +
+                        " is missing from the content or was refused (the line above says why)";
                 return false;
             }
             GameLabel() = std::to_string(start.chapter) + ":" + std::to_string(start.level);

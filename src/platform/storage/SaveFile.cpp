@@ -385,7 +385,10 @@ void SaveFile::ReadFromDisk() {
                 problem += "; " + QuotedList(lost) + " not in the last good copy";
             }
             ReportDamage(problem);
+            // Mended on disk at once, so the damage is not read again; the damaged file does
+            // not become the backup.
             _dirty = true;
+            Sync();
         }
         return;
     }

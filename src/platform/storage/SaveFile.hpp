@@ -24,7 +24,8 @@
 // than Platform::Json::DefaultMaxDepth, not an object) is set aside as
 // <name>.json.corrupt-<UTC time>, one error is logged, and the last good copy is used. A file
 // that is sound but for a few values nested too deep keeps the rest: those keys are taken from
-// the last good copy where it has them, and the damaged file is kept as a .corrupt- copy. Nothing
+// the last good copy where it has them, the damaged file is kept as a .corrupt- copy and the
+// mended one is written in its place (the last good copy stays as it is). Nothing
 // here throws for a bad file or a value of the wrong type.
 //
 // A file may say which keys it holds (a KeyFilter): keys it does not know are left out when the
