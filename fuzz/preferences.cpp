@@ -1,12 +1,13 @@
 // The preference store: any file under it reads as settings without a crash (each setting its
 // stored value or its default), and a setting written is read back after the store reopens.
 
+#include "platform/storage/Preferences.hpp"
+
 #include <cstddef>
 #include <cstdint>
 
 #include "FuzzSupport.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/storage/Preferences.hpp"
 #include "progress/Settings.hpp"
 
 namespace {

@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int64_t stars = 0;
     for (const int32_t chapter : catalogue.GetAllIndexes()) {
         const Tessaro::ChapterData record = player.GetChapter(chapter);
-        Fuzz::Check(record.Levels.size() >= static_cast<size_t>(catalogue.GetChapter(chapter).LevelsCount),
-                    "a chapter record is shorter than its chapter");
+        Fuzz::Check(
+            record.Levels.size() >= static_cast<size_t>(catalogue.GetChapter(chapter).LevelsCount),
+            "a chapter record is shorter than its chapter");
         for (const Tessaro::LevelData& level : record.Levels) {
             Fuzz::Check(level.Stars >= 0 && level.Stars <= 3, "stars out of range");
             Fuzz::Check(level.BestTime >= 0.0f, "a negative best time");
