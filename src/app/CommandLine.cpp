@@ -87,7 +87,8 @@ const char* Usage() {
            "  --tileset NAME         show this tileset (Default, Farm, Flower, Modern, Poker,\n"
            "                         Letters)\n"
            "  --game-screenshots DIR with a level: write a fresh board, a selected tile, a\n"
-           "                         hint and a match in flight as PNG files into DIR, in\n"
+           "                         hint, a match in flight, the pair in the stash, the\n"
+           "                         pause dialog and the win screen as PNG files into DIR, in\n"
            "                         portrait and landscape (or --orientation), with the\n"
            "                         Default and the Farm tiles (or --tileset), then quit;\n"
            "                         the deal follows --seed (1 unless given)\n";

@@ -175,7 +175,8 @@ void BuildGameScene() {
     cameraObject->GetTransform().SetPosition({0.0f, 0.0f, -20.0f});
     auto* camera = cameraObject->AddComponent<Platform::Render::Camera>();
     camera->SetClearColor(Platform::Render::Color{0.12f, 0.2f, 0.22f, 1.0f});
-    camera->SetCullingMask(~EffectsMask);
+    // Tiles on their way to the stash are drawn by the HUD, over its bars.
+    camera->SetCullingMask(~(EffectsMask | Visualization::TileView::OverHudMask));
     GameObject* background = GameObject::Create("Background");
     auto* backgroundRenderer = background->AddComponent<Platform::Render::SpriteRenderer>();
     backgroundRenderer->SetSortingOrder(BackgroundSortingOrder);
