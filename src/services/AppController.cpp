@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/Constants.hpp"
+#include "platform/core/Json.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Templates.hpp"
 #include "platform/resources/Resources.hpp"
@@ -57,10 +58,14 @@ void AppController::LoadProfile() {
         return;
     }
     try {
-        const nlohmann::json profile = nlohmann::json::parse(*bytes);
+        const Platform::Json::Parsed parsed = Platform::Json::Parse(*bytes);
+        if (!parsed) {
+            throw std::invalid_argument("malformed JSON: " + parsed.problem);
+        }
+        const nlohmann::json& profile = parsed.value;
         _version = profile.at("_version").get<std::string>();
         _build = profile.at("_build").get<int32_t>();
-    } catch (const nlohmann::json::exception& error) {
+    } catch (const std::exception& error) {
         _version = Constants::Settings::DefaultVersion;
         _build = 0;
         Platform::Log::Write(Platform::Log::Severity::Error,

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/TsDebug.hpp"
+#include "platform/core/Json.hpp"
 #include "platform/device/Share.hpp"
 #include "platform/resources/Resources.hpp"
 
@@ -29,7 +30,11 @@ const std::string& SocialController::ShareLink() {
         return _shareLink;
     }
     try {
-        const nlohmann::json profile = nlohmann::json::parse(*bytes);
+        const Platform::Json::Parsed parsed = Platform::Json::Parse(*bytes);
+        if (!parsed) {
+            throw std::invalid_argument("malformed JSON: " + parsed.problem);
+        }
+        const nlohmann::json& profile = parsed.value;
         _shareLink = profile.at("_shareLink").get<std::string>();
     } catch (const std::exception& error) {
         TsDebug::LogWarning(std::string(ProfilePath) + ".json: " + error.what());
