@@ -90,7 +90,11 @@ const char* Usage() {
            "                         hint and a match in flight as PNG files into DIR, in\n"
            "                         portrait and landscape (or --orientation), with the\n"
            "                         Default and the Farm tiles (or --tileset), then quit;\n"
-           "                         the deal follows --seed (1 unless given)\n";
+           "                         the deal follows --seed (1 unless given)\n"
+           "  --script FILE          run the commands of FILE (wait, press, tap, key,\n"
+           "                         autoplay, expect-scene, expect-screen, wait-scene,\n"
+           "                         wait-screen, screenshot), print \"script ok\" and quit\n"
+           "  --no-analytics         keep no event log in this run\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -146,6 +150,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.tileset = value();
         } else if (arg == "--autoplay") {
             line.autoplay = true;
+        } else if (arg == "--script") {
+            line.script = value();
+        } else if (arg == "--no-analytics") {
+            line.noAnalytics = true;
         } else {
             throw std::invalid_argument("unknown option " + arg);
         }
@@ -175,6 +183,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (line.autoplay && line.scene != "Game") {
         throw std::invalid_argument("--autoplay needs a level: --level, --layout or --daily");
+    }
+    if (!line.script.empty() && (line.frames || line.autoplay || !line.screenshots.empty() ||
+                                 !line.gameScreenshots.empty())) {
+        throw std::invalid_argument(
+            "--script runs its own frames: no --frames, --autoplay, --screenshots or "
+            "--game-screenshots");
     }
     if (!line.screenshot.empty() && !line.frames) {
         throw std::invalid_argument("--screenshot needs --frames");

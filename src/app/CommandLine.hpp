@@ -35,6 +35,10 @@ struct CommandLine {
     std::string gameScreenshots;
     // The tileset to show ("Default", "Flower"...); empty: the player's setting.
     std::string tileset;
+    // Run the commands of this script file in the frame loop, then quit (see ScriptDriver).
+    std::string script;
+    // Keep no event log in this run, whatever the player's setting.
+    bool noAnalytics = false;
     bool help = false;
 };
 

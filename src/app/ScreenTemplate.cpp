@@ -271,7 +271,7 @@ Platform::UI::Label* NodeBase::AddText(std::string name, const Place& place, con
 
 Control NodeBase::AddButton(std::string name, const Place& place, ButtonStyle style,
                             const Words& caption, std::string_view icon,
-                            std::function<void()> onClick) const {
+                            std::function<void()> onClick, std::string handlerName) const {
     const ButtonLook look = LookOf(style);
     RectTransform& rect =
         AddImage(std::move(name), place, look.sprite, true, Platform::Render::Colors::White());
@@ -282,6 +282,7 @@ Control NodeBase::AddButton(std::string name, const Place& place, ButtonStyle st
     if (onClick) {
         control.button->OnClick().Add(std::move(onClick));
     }
+    control.button->SetHandlerName(std::move(handlerName));
     NodeBase inside(rect);
     if (!icon.empty()) {
         // Icons take the caption's colour and most of the button.

@@ -13,6 +13,7 @@
 #include "app/CommandLine.hpp"
 #include "app/GameScene.hpp"
 #include "app/GameShots.hpp"
+#include "app/ScriptDriver.hpp"
 #include "app/Startup.hpp"
 #include "app/UiDemoScene.hpp"
 #include "board/CustomRandom.hpp"
@@ -37,6 +38,11 @@ namespace {
 
 int Run(const App::CommandLine& line, const std::string& executableDirectory) {
     std::string error;
+    std::vector<App::ScriptCommand> script;
+    if (!line.script.empty() && !App::LoadScript(line.script, script, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
     if (!Platform::Device::SelectProfile(line.device, error)) {
         std::cerr << "twinstack: " << error << "\n";
         return 2;
@@ -164,6 +170,12 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
             std::cout << path << "\n";
         }
         status = written.empty() ? 1 : 0;
+    } else if (!line.script.empty()) {
+        Platform::SceneManager::LoadScene(line.scene);
+        App::ScriptOptions session;
+        // In a window the session is there to be watched at the game's own pace.
+        session.paced = !line.headless;
+        status = App::RunScript(script, session);
     } else if (line.frames) {
         Platform::SceneManager::LoadScene(line.scene);
         // The scene loads at the end of the first frame; then the asked frames run.
