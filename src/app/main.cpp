@@ -33,6 +33,7 @@
 #include "platform/tween/Tween.hpp"
 #include "progress/Enumerations.hpp"
 #include "progress/Settings.hpp"
+#include "services/AnalyticsController.hpp"
 
 namespace {
 
@@ -58,6 +59,7 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         options.fixedTimeStep = 1.0f / 60.0f;  // a scripted run is the same every time
     }
     Platform::Runtime::Initialize(options);
+    Tessaro::AnalyticsController::SetDisabledForRun(line.noAnalytics);
 
     Platform::Render::DisplayOptions display;
     display.headless = line.headless;

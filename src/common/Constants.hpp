@@ -99,6 +99,7 @@ struct Constants {
         static constexpr const char* ChaptersPosition = "ChaptersPosition";
         static constexpr const char* CurrentVersion = "CurrentVersion";
         static constexpr const char* ClassicSelectedPage = "ClassicSelectedPage";
+        static constexpr const char* AnalyticsLog = "AnalyticsLog";
         // The app version assumed before any was recorded.
         static constexpr const char* DefaultVersion = "1.0";
         // Settings are read and written through Platform::Storage::Preferences, so no
