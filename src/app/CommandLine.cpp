@@ -67,8 +67,8 @@ std::chrono::year_month_day DateOf(const std::string& text) {
 const char* Usage() {
     return "usage: twinstack [options]\n"
            "  --headless             draw into memory, without a window\n"
-           "  --scene NAME           the scene to start: uitest (the default), uidemo, Game or\n"
-           "                         Menu\n"
+           "  --scene NAME           the scene to start: Splash (the default), Menu, Game,\n"
+           "                         Tutorial, uitest or uidemo\n"
            "  --frames N             run N frames, then quit\n"
            "  --screenshot FILE      with --frames: write the last frame as PNG\n"
            "  --device NAME          desktop, phone, tablet or lowend\n"
@@ -81,9 +81,9 @@ const char* Usage() {
            "  --level C:L            play level L of chapter C (-1 the classic collection)\n"
            "  --layout FILE          play the level layout in FILE\n"
            "  --daily YYYY-MM-DD     play that day's daily challenge\n"
-           "  --autoplay             with a level: a bot plays it to the end and prints\n"
-           "                         \"won C:L moves=N time=SECONDS\"; headless, the run\n"
-           "                         then quits\n"
+           "  --autoplay             with a level (or the Tutorial scene): a bot plays it to\n"
+           "                         the end and prints \"won C:L moves=N time=SECONDS\";\n"
+           "                         headless, the run then quits\n"
            "  --tileset NAME         show this tileset (Default, Farm, Flower, Modern, Poker,\n"
            "                         Letters)\n"
            "  --game-screenshots DIR with a level: write a fresh board, a selected tile, a\n"
@@ -181,8 +181,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 "--game-screenshots runs its own frames: no --frames, --autoplay or --screenshots");
         }
     }
-    if (line.autoplay && line.scene != "Game") {
-        throw std::invalid_argument("--autoplay needs a level: --level, --layout or --daily");
+    if (line.autoplay && line.scene != "Game" && line.scene != "Tutorial") {
+        throw std::invalid_argument(
+            "--autoplay needs a level (--level, --layout or --daily) or --scene Tutorial");
     }
     if (!line.script.empty() && (line.frames || line.autoplay || !line.screenshots.empty() ||
                                  !line.gameScreenshots.empty())) {

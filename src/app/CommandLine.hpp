@@ -11,7 +11,7 @@ namespace App {
 // What the twinstack command line asks for.
 struct CommandLine {
     bool headless = false;
-    std::string scene = "uitest";
+    std::string scene = "Splash";
     std::optional<int> frames;       // run this many frames, then stop
     std::string screenshot;          // after the frames, write the last one here
     std::string device = "desktop";  // window size, DPI and insets of a device profile

@@ -16,11 +16,15 @@
 #include "screens/game/UIHudScreen.hpp"
 #include "screens/game/UIPauseScreen.hpp"
 #include "screens/game/UIScoringScreen.hpp"
+#include "screens/game/UITutorialScreens.hpp"
 #include "screens/game/UIUnlockLevelScreen.hpp"
 #include "screens/game/UIWinDailyScreen.hpp"
 #include "screens/game/UIWinScreen.hpp"
 #include "screens/menu/UIDecisionScreen.hpp"
+#include "screens/menu/UIExitScreen.hpp"
 #include "screens/menu/UIInfoScreen.hpp"
+#include "screens/menu/UIMenuLists.hpp"
+#include "screens/menu/UIMenuScreen.hpp"
 
 namespace App::Detail {
 
@@ -70,6 +74,29 @@ Table MakeTable() {
     TS_HANDLER(UIDecisionScreen, HandleCrossButtonClicked);
     TS_HANDLER(UIInfoScreen, HandleOkButtonClicked);
     TS_HANDLER(UIInfoScreen, HandleCrossButtonClicked);
+    // The menu scene (the list items are bound as HandleItemClicked by their templates).
+    TS_HANDLER(UIMenuScreen, HandleClassicButtonClicked);
+    TS_HANDLER(UIMenuScreen, HandleArcadeButtonClicked);
+    TS_HANDLER(UIMenuScreen, HandleDailyClicked);
+    TS_HANDLER(UIMenuScreen, HandleSettingsClicked);
+    TS_HANDLER(UIMenuScreen, HandleMoreGamesClicked);
+    TS_HANDLER(UIMenuScreen, HandleQuit);
+    TS_HANDLER(UIExitScreen, HandleExitButtonClicked);
+    TS_HANDLER(UIExitScreen, HandleCrossButtonClicked);
+    TS_HANDLER(UIHowToPlayScreen, HandleCrossButtonClicked);
+    TS_HANDLER(UIChaptersScreen, HandleBackButtonClicked);
+    TS_HANDLER(UILevelsScreen, HandleBackButtonClicked);
+    TS_HANDLER(UIDailyScreen, HandlePlayButtonClicked);
+    TS_HANDLER(UIDailyScreen, HandleBackButtonClicked);
+    TS_HANDLER(UISettingsScreen, HandleRulesButtonClicked);
+    TS_HANDLER(UISettingsScreen, HandleAnalyticsLogClicked);
+    TS_HANDLER(UISettingsScreen, HandleBackButtonClicked);
+    TS_HANDLER(UITutorialPromptScreen, HandleYesButtonClicked);
+    TS_HANDLER(UITutorialPromptScreen, HandleNoButtonClicked);
+    // The tutorial scene.
+    TS_HANDLER(UITutorialStepScreen, HandleSkipButtonClicked);
+    TS_HANDLER(UITutorialCompleteScreen, HandleNextButtonClicked);
+    TS_HANDLER(UITutorialCompleteScreen, HandleMenuButtonClicked);
     // The game scene.
     TS_HANDLER(UIHudScreen, HandlePauseClicked);
     TS_HANDLER(UIHudScreen, HandleReshuffleClicked);

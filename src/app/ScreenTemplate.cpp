@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/device/Device.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "services/DeviceInfo.hpp"
 #include "ui/DangerZoneViews.hpp"
 
 namespace App {
@@ -12,9 +12,6 @@ using Platform::Vector2;
 using Platform::UI::RectTransform;
 
 namespace {
-
-// Devices whose apps get at most this many megabytes use the reduced kit.
-constexpr int ReducedKitMemoryClass = 128;
 
 // A frame of the kit, or nullptr (and a plain rectangle) when the kit or the frame is missing.
 std::shared_ptr<Platform::Render::Sprite> KitSprite(std::string_view name) {
@@ -47,8 +44,7 @@ ButtonLook LookOf(ButtonStyle style) {
 }  // namespace
 
 std::shared_ptr<Platform::Render::SpriteAtlas> InterfaceKit() {
-    const auto& memory = Platform::Device::CurrentProfile().memoryClass;
-    const bool reduced = memory && *memory <= ReducedKitMemoryClass;
+    const bool reduced = Tessaro::MobileExtensions::DeviceInfo::UseSd();
     return Platform::Render::SpriteAtlas::Load(reduced ? "UI/Kit_SD" : "UI/Kit");
 }
 

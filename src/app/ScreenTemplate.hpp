@@ -44,13 +44,13 @@
 //       .InLandscape(Place::Corner({1, 0}, {560, 130}, {48, 48}));
 //
 // Places are given in canvas units relative to the parent rectangle; sprites are frames of the
-// interface kit ("UI/Kit", or "UI/Kit_SD" on low-memory devices); texts are localization terms
+// interface kit ("UI/Kit", or "UI/Kit_SD" on low-end devices); texts are localization terms
 // (re-translated when the language changes) or plain text; buttons call a method of the screen
 // they belong to, or any function. Everything is built before the scene's screen manager
 // starts, which then initialises the screens and opens the default one.
 namespace App {
 
-// The interface kit atlas for this device (reduced on low-memory devices); nullptr (logged)
+// The interface kit atlas for this device (reduced on low-end devices); nullptr (logged)
 // when it cannot be loaded, in which case images draw as plain rectangles.
 std::shared_ptr<Platform::Render::SpriteAtlas> InterfaceKit();
 

@@ -303,6 +303,15 @@ public:
     explicit Runner(const ScriptOptions& options) : _options(options) {}
 
     int Run(const std::vector<ScriptCommand>& commands) {
+        // The script starts on the first scene, once it is there and has been drawn.
+        while (Platform::SceneManager::IsLoadPending()) {
+            if (!Frame()) {
+                return 1;
+            }
+        }
+        if (!Frame()) {
+            return 1;
+        }
         for (const ScriptCommand& command : commands) {
             _line = command.line;
             if (!Execute(command)) {
@@ -424,7 +433,8 @@ private:
                     return false;
                 }
             }
-            return true;
+            // A scene just loaded is drawn once before the next command.
+            return !scene || Frame();
         }
         if (verb == "screenshot") {
             return Screenshot(args[0]);

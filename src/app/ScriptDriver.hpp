@@ -17,7 +17,8 @@
 //   autoplay                     the bot plays the current level to its end
 //   expect-scene NAME            the loaded scene is NAME, now
 //   expect-screen NAME           the top open screen is of class NAME, now
-//   wait-scene NAME [SECONDS]    run frames until the scene is NAME (default 15 s real time)
+//   wait-scene NAME [SECONDS]    run frames until the scene is NAME and has been drawn
+//                                (at most SECONDS of real time, default 15)
 //   wait-screen NAME [SECONDS]   run frames until the top open screen is NAME and has slid in
 //   screenshot FILE              write the last frame as PNG
 //
@@ -53,7 +54,8 @@ struct ScriptOptions {
 };
 
 // Runs the commands in the frame loop of the initialised runtime (the first scene already
-// asked for). 0 when every command held, 1 at the first that did not.
+// asked for); they start once that scene is loaded and drawn. 0 when every command held, 1 at
+// the first that did not.
 int RunScript(const std::vector<ScriptCommand>& commands, const ScriptOptions& options);
 
 }  // namespace App

@@ -3,22 +3,27 @@
 #include <cmath>
 
 #include "app/GameScene.hpp"
-#include "app/MenuPlaceholderScene.hpp"
+#include "app/MenuScene.hpp"
 #include "app/UiDemoScene.hpp"
 #include "app/UiTestScene.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/render/Display.hpp"
+#include "services/AppController.hpp"
+#include "services/AudioManager.hpp"
 #include "ui/SceneFade.hpp"
 
 namespace App {
 
 void RegisterTemplatesAndScenes() {
     Tessaro::RegisterSceneFadeTemplate();
+    Tessaro::MobileExtensions::RegisterAppControllerTemplate();
+    Tessaro::RegisterAudioManagerTemplate();
     RegisterUiTestScene();
     RegisterUiDemoScenes();
     RegisterGameScene();
-    // Last: a real menu registered above takes the name.
-    RegisterMenuPlaceholderScene();
+    RegisterTutorialScene();
+    RegisterSplashScene();
+    RegisterMenuScene();
 }
 
 WindowBridge::WindowBridge() {

@@ -105,7 +105,8 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
             return 2;
         }
     }
-    if (line.scene == Tessaro::Constants::Scenes::Game) {
+    if (line.scene == Tessaro::Constants::Scenes::Game ||
+        line.scene == Tessaro::Constants::Scenes::Tutorial) {
         if (line.seed) {
             // The deal of every bake of this run follows the seed.
             Core::CustomRandom::InitWithSeed(*line.seed);
@@ -178,6 +179,8 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         // In a window the session is there to be watched at the game's own pace.
         session.paced = !line.headless;
         status = App::RunScript(script, session);
+        // The end of a session sends the app away, as quitting does: what must survive is kept.
+        Platform::Engine::SendApplicationPause(true);
     } else if (line.frames) {
         Platform::SceneManager::LoadScene(line.scene);
         // The scene loads at the end of the first frame; then the asked frames run.

@@ -37,7 +37,7 @@ void UIWinDailyScreen::RecordWin() {
     const std::chrono::year_month_day date = player.SelectedDailyDate();
 
     player.SetWinCount(player.WinCount() + 1);
-    MobileExtensions::RateController::Instance().LogEvent();
+    MobileExtensions::AppController::RateController().LogEvent();
 
     AnalyticsController& events = MobileExtensions::AppController::AnalyticsController();
     events.LogEvent(Keys::Win);
