@@ -1,18 +1,50 @@
 #include "app/Startup.hpp"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
+#include <utility>
 
+#include "app/CommandLine.hpp"
 #include "app/GameScene.hpp"
 #include "app/MenuScene.hpp"
 #include "app/UiDemoScene.hpp"
 #include "app/UiTestScene.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Routine.hpp"
 #include "platform/device/Device.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/resources/Resources.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/tween/Tween.hpp"
+#include "progress/Enumerations.hpp"
+#include "progress/Settings.hpp"
 #include "services/AppController.hpp"
 #include "services/AudioManager.hpp"
 #include "ui/SceneFade.hpp"
 
 namespace App {
+
+ProgramOptions ProgramOptionsFor(const CommandLine& line, const std::string& executableDirectory) {
+    ProgramOptions options;
+    options.device = line.device;
+    options.executableDirectory = executableDirectory;
+    options.dataDirectory = line.dataDirectory;
+    options.contentRoot = line.contentRoot;
+    options.seed = line.seed;
+    options.headless = line.headless;
+    if (line.headless || line.frames) {
+        options.fixedTimeStep = 1.0f / 60.0f;  // a scripted run is the same every time
+    }
+    options.silentAudio = line.headless;
+    options.orientation = line.orientation;
+    options.tileset = line.tileset;
+    return options;
+}
 
 void RegisterTemplatesAndScenes() {
     Tessaro::RegisterSceneFadeTemplate();
@@ -43,6 +75,118 @@ WindowBridge::WindowBridge() {
 WindowBridge::~WindowBridge() {
     Platform::Render::Display::Resized().Remove(_resized);
     Platform::Device::SetWindowResizer({});
+}
+
+namespace {
+
+// Shows the named tileset; false when there is none of that name.
+bool ChooseTileset(const std::string& name) {
+    for (int32_t value = 0; Tessaro::IsDefined(static_cast<Tessaro::Tileset>(value)); ++value) {
+        const auto tileset = static_cast<Tessaro::Tileset>(value);
+        if (Tessaro::ToString(tileset) == name) {
+            Tessaro::Settings::SetTileset(tileset);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Program::Program(ProgramOptions options) : _options(std::move(options)) {}
+
+std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFailure& failure) {
+    std::string error;
+    if (!Platform::Device::SelectProfile(options.device, error)) {
+        failure = {2, error};
+        return nullptr;
+    }
+    Platform::Resources::SetExecutableDirectory(options.executableDirectory);
+
+    Platform::RuntimeOptions runtime;
+    runtime.dataDirectory = options.dataDirectory;
+    runtime.contentRoot = options.contentRoot;
+    runtime.logFileName = options.logFileName;
+    runtime.randomSeed = options.seed;
+    runtime.fixedTimeStep = options.fixedTimeStep;
+    Platform::Runtime::Initialize(runtime);
+    // From here on, the program's destructor stops whatever has been started.
+    std::unique_ptr<Program> program(new Program(options));
+
+    Platform::Render::DisplayOptions display;
+    display.headless = options.headless;
+    if (options.device != "desktop") {
+        const auto size = Platform::Device::InitialWindowSize();
+        display.width = size.width;
+        display.height = size.height;
+    }
+    if (!Platform::Render::Display::Open(display)) {
+        failure = {1, "the display could not be opened"};
+        return nullptr;
+    }
+    program->_displayOpen = true;
+    Platform::Render::Display::InstallFrameHooks();
+    Platform::Input::Attach();
+    Platform::Audio::Init({.forceSilent = options.silentAudio});
+
+    program->_bridge = std::make_unique<WindowBridge>();
+    if (!options.orientation.empty()) {
+        // Turns the window (or the headless surface) to that aspect before the first frame.
+        Platform::Device::SetOrientation(options.orientation == "landscape"
+                                             ? Platform::Device::Orientation::LandscapeLeft
+                                             : Platform::Device::Orientation::Portrait);
+    }
+    RegisterTemplatesAndScenes();
+    if (!options.tileset.empty() && !ChooseTileset(options.tileset)) {
+        failure = {2, "no tileset \"" + options.tileset + "\""};
+        return nullptr;
+    }
+    return program;
+}
+
+Program::~Program() {
+    Stop();
+}
+
+void Program::Stop() {
+    _bridge.reset();
+    if (_displayOpen) {
+        Platform::Audio::Shutdown();
+        Platform::Input::Reset();
+        Platform::Render::Display::Close();
+        _displayOpen = false;
+    }
+    Platform::Runtime::Shutdown();
+}
+
+int64_t Program::Run(const std::function<void()>& afterFrame) {
+    // Nothing tweening, no routine waiting, no particle flying and no finger down: wait for
+    // the next event instead of drawing the same frame again.
+    // While idle a frame still runs every few seconds, for logic that counts time in Update.
+    Platform::Runtime::IdlePolicy idle;
+    idle.timeoutMs = 4000;
+    idle.afterFrame = afterFrame;
+    idle.isIdle = [] {
+        if (Platform::Tweening::Tweens::TotalPlaying() > 0 || Platform::ActiveRoutineCount() > 0 ||
+            Platform::Input::PrimaryHeld()) {
+            return false;
+        }
+        bool particles = false;
+        Platform::ForEachObjectOfType<Platform::Render::ParticleSystem>(
+            [&](Platform::Render::ParticleSystem& system) {
+                particles = particles || system.IsPlaying();
+            });
+        return !particles;
+    };
+    idle.waitForEvents = [](int timeoutMs) {
+        if (Platform::Render::Display::IsHeadless()) {
+            // No OS events reach a headless surface: there is nothing to wait for.
+            std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        } else {
+            Platform::Render::Display::WaitForEvents(timeoutMs);
+        }
+    };
+    return Platform::Runtime::RunUntilQuit(idle);
 }
 
 }  // namespace App

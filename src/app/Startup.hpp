@@ -1,9 +1,63 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "platform/core/Event.hpp"
 
-// What the app sets up before its first scene loads.
+// The program's start-up, shared by main() and the whole-game tests, so that both run the game
+// exactly the same way:
+//
+//   App::StartupFailure failure;
+//   auto program = App::Program::Start(App::ProgramOptionsFor(line, directory), failure);
+//   if (!program) { std::cerr << "twinstack: " << failure.message << "\n"; return failure.status; }
+//   Platform::SceneManager::LoadScene("Game");
+//   program->Run();  // until the player quits
+//
+// Start brings up, in this order: the device profile, the runtime (data directory, content,
+// log file, random seed, frame step), the display (a window, or a headless surface) with its
+// frame hooks, input, audio, the window's bridge to the device layer, the object templates and
+// scenes, the services every scene relies on, and the settings given on the command line.
+// Destroying the Program stops all of it again in the reverse order, so a test can start
+// another. One Program at a time. Main thread only.
 namespace App {
+
+struct CommandLine;
+
+struct ProgramOptions {
+    // Device profile: window size, DPI, insets and memory class ("desktop", "phone"...).
+    std::string device = "desktop";
+    // Where the executable lies (content is looked for beside it).
+    std::string executableDirectory;
+    // Empty: the default data directory; the usual content discovery.
+    std::string dataDirectory;
+    std::string contentRoot;
+    // A log file of this name in the data directory; empty: none.
+    std::string logFileName = "twinstack.log";
+    std::optional<uint32_t> seed;
+    // Draw into memory without a window.
+    bool headless = false;
+    // Every frame advances the clocks by this step (scripted runs); none: real time.
+    std::optional<float> fixedTimeStep;
+    // Play nothing aloud (the record of what was played is kept all the same).
+    bool silentAudio = false;
+    // "portrait" or "landscape" turns the window to that aspect; empty: as it opens.
+    std::string orientation;
+    // A tileset name ("Default", "Farm"...) to show; empty: the player's setting.
+    std::string tileset;
+};
+
+// The options main() starts with for this command line.
+ProgramOptions ProgramOptionsFor(const CommandLine& line, const std::string& executableDirectory);
+
+// Why the program could not start: a message for the player and the exit status.
+struct StartupFailure {
+    int status = 0;
+    std::string message;
+};
 
 // Registers the object templates (the covered scene change) and every scene of the app.
 void RegisterTemplatesAndScenes();
@@ -21,6 +75,31 @@ public:
 
 private:
     Platform::EventToken _resized;
+};
+
+class Program {
+public:
+    // Starts the program; nullptr (with the reason) when it cannot, leaving nothing started.
+    static std::unique_ptr<Program> Start(const ProgramOptions& options, StartupFailure& failure);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // The program's frame loop, until the engine is asked to quit: frames are paced to the
+    // target rate, and while nothing moves the loop waits for the next event instead of drawing
+    // the same picture again. `afterFrame` (when given) runs on the main thread after every
+    // frame, before the loop decides whether to wait. Returns the number of frames run.
+    int64_t Run(const std::function<void()>& afterFrame = {});
+
+    const ProgramOptions& Options() const { return _options; }
+
+private:
+    explicit Program(ProgramOptions options);
+    void Stop();
+
+    ProgramOptions _options;
+    std::unique_ptr<WindowBridge> _bridge;
+    bool _displayOpen = false;
 };
 
 }  // namespace App

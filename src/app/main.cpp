@@ -1,12 +1,10 @@
 // twinstack: the game. Opens the window (or a headless surface), starts the engine's services
 // and runs the chosen scene until the player quits, or for a number of frames.
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/Autoplay.hpp"
@@ -18,93 +16,35 @@
 #include "app/UiDemoScene.hpp"
 #include "board/CustomRandom.hpp"
 #include "common/Constants.hpp"
-#include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/core/GameObject.hpp"
-#include "platform/core/Log.hpp"
-#include "platform/core/Routine.hpp"
 #include "platform/core/SceneManager.hpp"
-#include "platform/device/Device.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
-#include "platform/render/ParticleSystem.hpp"
-#include "platform/resources/Resources.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/tween/Tween.hpp"
-#include "progress/Enumerations.hpp"
 #include "progress/Settings.hpp"
 #include "services/AnalyticsController.hpp"
 
 namespace {
 
 int Run(const App::CommandLine& line, const std::string& executableDirectory) {
-    std::string error;
     std::vector<App::ScriptCommand> script;
-    if (!line.script.empty() && !App::LoadScript(line.script, script, error)) {
-        std::cerr << error << "\n";
+    if (std::string problem;
+        !line.script.empty() && !App::LoadScript(line.script, script, problem)) {
+        std::cerr << problem << "\n";
         return 1;
     }
-    if (!Platform::Device::SelectProfile(line.device, error)) {
-        std::cerr << "twinstack: " << error << "\n";
-        return 2;
+    App::StartupFailure failure;
+    const std::unique_ptr<App::Program> program =
+        App::Program::Start(App::ProgramOptionsFor(line, executableDirectory), failure);
+    if (program == nullptr) {
+        std::cerr << "twinstack: " << failure.message << "\n";
+        return failure.status;
     }
-    Platform::Resources::SetExecutableDirectory(executableDirectory);
-
-    Platform::RuntimeOptions options;
-    options.dataDirectory = line.dataDirectory;
-    options.contentRoot = line.contentRoot;
-    options.logFileName = "twinstack.log";
-    options.randomSeed = line.seed;
-    if (line.headless || line.frames) {
-        options.fixedTimeStep = 1.0f / 60.0f;  // a scripted run is the same every time
-    }
-    Platform::Runtime::Initialize(options);
-    Tessaro::AnalyticsController::SetDisabledForRun(line.noAnalytics);
-
-    Platform::Render::DisplayOptions display;
-    display.headless = line.headless;
-    if (line.device != "desktop") {
-        const auto size = Platform::Device::InitialWindowSize();
-        display.width = size.width;
-        display.height = size.height;
-    }
-    if (!Platform::Render::Display::Open(display)) {
-        std::cerr << "twinstack: the display could not be opened\n";
-        Platform::Runtime::Shutdown();
-        return 1;
-    }
-    Platform::Render::Display::InstallFrameHooks();
-    Platform::Input::Attach();
-    Platform::Audio::Init({.forceSilent = line.headless});
-
-    const App::WindowBridge bridge;
-    if (!line.orientation.empty()) {
-        // Turns the window (or the headless surface) to that aspect before the first frame.
-        Platform::Device::SetOrientation(line.orientation == "landscape"
-                                             ? Platform::Device::Orientation::LandscapeLeft
-                                             : Platform::Device::Orientation::Portrait);
-    }
-    App::RegisterTemplatesAndScenes();
     if (!Platform::SceneManager::IsRegistered(line.scene)) {
         std::cerr << "twinstack: no scene \"" << line.scene << "\"\n";
-        Platform::Runtime::Shutdown();
         return 2;
     }
-    if (!line.tileset.empty()) {
-        bool known = false;
-        for (int32_t value = 0; Tessaro::IsDefined(static_cast<Tessaro::Tileset>(value)); ++value) {
-            const auto tileset = static_cast<Tessaro::Tileset>(value);
-            if (Tessaro::ToString(tileset) == line.tileset) {
-                Tessaro::Settings::SetTileset(tileset);
-                known = true;
-            }
-        }
-        if (!known) {
-            std::cerr << "twinstack: no tileset \"" << line.tileset << "\"\n";
-            Platform::Runtime::Shutdown();
-            return 2;
-        }
-    }
+    Tessaro::AnalyticsController::SetDisabledForRun(line.noAnalytics);
+    std::string error;
     if (line.scene == Tessaro::Constants::Scenes::Game ||
         line.scene == Tessaro::Constants::Scenes::Tutorial) {
         if (line.seed) {
@@ -128,7 +68,6 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         }
         if (chosen && !App::StartGame(start, error)) {
             std::cerr << "twinstack: " << error << "\n";
-            Platform::Runtime::Shutdown();
             return 2;
         }
         App::AutoplayOptions autoplay;
@@ -193,40 +132,11 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         }
     } else {
         Platform::SceneManager::LoadScene(line.scene);
-        // Nothing tweening, no routine waiting, no particle flying and no finger down: wait for
-        // the next event instead of drawing the same frame again.
-        // While idle a frame still runs every few seconds, for logic that counts time in Update.
-        Platform::Runtime::IdlePolicy idle;
-        idle.timeoutMs = 4000;
-        idle.isIdle = [] {
-            if (Platform::Tweening::Tweens::TotalPlaying() > 0 ||
-                Platform::ActiveRoutineCount() > 0 || Platform::Input::PrimaryHeld()) {
-                return false;
-            }
-            bool particles = false;
-            Platform::ForEachObjectOfType<Platform::Render::ParticleSystem>(
-                [&](Platform::Render::ParticleSystem& system) {
-                    particles = particles || system.IsPlaying();
-                });
-            return !particles;
-        };
-        idle.waitForEvents = [](int timeoutMs) {
-            if (Platform::Render::Display::IsHeadless()) {
-                // No OS events reach a headless surface: there is nothing to wait for.
-                std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
-            } else {
-                Platform::Render::Display::WaitForEvents(timeoutMs);
-            }
-        };
-        Platform::Runtime::RunUntilQuit(idle);
+        program->Run();
         if (line.autoplay && App::AutoplayOutcome() != 1) {
             status = 1;  // the bot gave up, or the window was closed before the win
         }
     }
-    Platform::Audio::Shutdown();
-    Platform::Input::Reset();
-    Platform::Render::Display::Close();
-    Platform::Runtime::Shutdown();
     return status;
 }
 

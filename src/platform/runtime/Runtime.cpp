@@ -173,6 +173,9 @@ int64_t Runtime::RunUntilQuit(const IdlePolicy& idle) {
     while (!Engine::QuitRequested()) {
         StepFrame();
         ++frames;
+        if (idle.afterFrame) {
+            idle.afterFrame();
+        }
         if (idle.isIdle && idle.waitForEvents && !Engine::QuitRequested() && idle.isIdle()) {
             idle.waitForEvents(idle.timeoutMs);
             due = Clock::now();

@@ -71,6 +71,8 @@ public:
     // a frame, and `waitForEvents(ms)` then blocks until the OS has an event for the game (or
     // the time is up) instead of sleeping out frame after frame.
     struct IdlePolicy {
+        // Runs after every frame, before the loop decides whether to wait.
+        std::function<void()> afterFrame;
         std::function<bool()> isIdle;
         std::function<void(int timeoutMs)> waitForEvents;
         int timeoutMs = 1000;
