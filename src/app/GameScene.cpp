@@ -346,6 +346,9 @@ void ForgetGameStart() {
 
 void RegisterGameScene() {
     Visualization::RegisterTileViewTemplate();
+    // However a level is entered (a menu, the tutorial, the command line), the events name the
+    // player's place.
+    ConnectPlayerPlace();
     Platform::SceneManager::Register(Tessaro::Constants::Scenes::Game, BuildGameScene);
 }
 

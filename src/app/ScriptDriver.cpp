@@ -54,6 +54,7 @@ constexpr Grammar Commands[] = {
     {"expect-screen", 1, 1, "expect-screen NAME"},
     {"wait-scene", 1, 2, "wait-scene NAME [SECONDS]"},
     {"wait-screen", 1, 2, "wait-screen NAME [SECONDS]"},
+    {"wait-playing", 0, 1, "wait-playing [SECONDS]"},
     {"screenshot", 1, 1, "screenshot FILE"},
 };
 
@@ -120,6 +121,10 @@ std::string CheckArguments(const ScriptCommand& command) {
         return command.verb + " needs a number of seconds (0 or more), not \"" + command.args[1] +
                "\"";
     }
+    if (command.verb == "wait-playing" && count == 1 && !ParseSeconds(command.args[0], seconds)) {
+        return "wait-playing needs a number of seconds (0 or more), not \"" + command.args[0] +
+               "\"";
+    }
     if (command.verb == "press" && count == 2 && !ParseCount(command.args[1], number)) {
         return "press needs a control number (0 or more), not \"" + command.args[1] + "\"";
     }
@@ -178,6 +183,12 @@ std::string OpenScreensText() {
         text += (text.empty() ? "" : ", ") + ClassName(*screen);
     }
     return "open screens (bottom first): " + text;
+}
+
+// The level of the scene is being played: its board is built and shown, and taps reach it.
+bool LevelPlayed() {
+    const auto* game = Platform::FindObjectOfType<Core::GameController>();
+    return game != nullptr && game->State() == Core::GameController::PlayingState;
 }
 
 bool SceneChangeUnderway() {
@@ -390,6 +401,17 @@ private:
             return Tap({x, height - y});
         }
         if (verb == "key") {
+            // Keys are not taken while a scene change is under way: the key waits for it.
+            const auto start = RealClock::now();
+            while (SceneChangeUnderway()) {
+                if (RealSeconds(start) > _options.pressTimeout) {
+                    return Fail("expected to press " + args[0] +
+                                ", but a scene change did not end (scene " + SceneName() + ")");
+                }
+                if (!Frame()) {
+                    return false;
+                }
+            }
             Platform::Input::InjectKey(SDL_GetKeyFromName(args[0].c_str()));
             return Frame();
         }
@@ -435,6 +457,23 @@ private:
             }
             // A scene just loaded is drawn once before the next command.
             return !scene || Frame();
+        }
+        if (verb == "wait-playing") {
+            float limit = _options.waitTimeout;
+            if (args.size() == 1) {
+                ParseSeconds(args[0], limit);
+            }
+            const auto start = RealClock::now();
+            while (!LevelPlayed()) {
+                if (RealSeconds(start) > limit) {
+                    return Fail("expected a level being played, found the scene " + SceneName() +
+                                "; " + OpenScreensText());
+                }
+                if (!Frame()) {
+                    return false;
+                }
+            }
+            return true;
         }
         if (verb == "screenshot") {
             return Screenshot(args[0]);

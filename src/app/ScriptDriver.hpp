@@ -13,13 +13,16 @@
 //   press HANDLER [N]            tap the middle of the N-th (from 0) control bound to that
 //                                handler, once it can take the tap (at most 15 s of real time)
 //   tap X Y                      a tap at screen pixels (origin top left, as in a screenshot)
-//   key NAME                     a key: Escape, H, Z, S, Backspace...
+//   key NAME                     a key: Escape, H, Z, S, Backspace... (once no scene change is
+//                                under way, when keys are not taken)
 //   autoplay                     the bot plays the current level to its end
 //   expect-scene NAME            the loaded scene is NAME, now
 //   expect-screen NAME           the top open screen is of class NAME, now
 //   wait-scene NAME [SECONDS]    run frames until the scene is NAME and has been drawn
 //                                (at most SECONDS of real time, default 15)
 //   wait-screen NAME [SECONDS]   run frames until the top open screen is NAME and has slid in
+//   wait-playing [SECONDS]       run frames until the scene's level is being played (its
+//                                board is dealt, built and shown)
 //   screenshot FILE              write the last frame as PNG
 //
 // A bad line or a failed expectation ends the run with "script: line N: <what was expected and

@@ -12,6 +12,11 @@ std::atomic<DependencyStatus>& Answer() {
     static std::atomic<DependencyStatus> answer{DependencyStatus::Available};
     return answer;
 }
+
+std::atomic<int>& Checks() {
+    static std::atomic<int> checks{0};
+    return checks;
+}
 }  // namespace
 
 void MainThreadDispatcher::Create() {
@@ -41,6 +46,7 @@ const char* ToString(DependencyStatus status) {
 
 void AnalyticsDependencies::CheckAndFixDependenciesAsync(
     std::function<void(DependencyStatus)> done) {
+    ++Checks();
     const DependencyStatus status = Answer().load();
     Platform::Tasks::Task::Run([done = std::move(done), status] {
         if (done) {
@@ -51,6 +57,10 @@ void AnalyticsDependencies::CheckAndFixDependenciesAsync(
 
 void AnalyticsDependencies::SetAnswerForTests(DependencyStatus status) {
     Answer().store(status);
+}
+
+int AnalyticsDependencies::CheckCount() {
+    return Checks().load();
 }
 
 }  // namespace Tessaro

@@ -35,8 +35,10 @@ const char* ToString(DependencyStatus status);
 class AnalyticsDependencies {
 public:
     static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
-    // Tests: the answer the next checks give (Available when unset).
+    // Tests: the answer the next checks give (Available when unset), and how many checks were
+    // asked for.
     static void SetAnswerForTests(DependencyStatus status);
+    static int CheckCount();
 };
 
 }  // namespace Tessaro

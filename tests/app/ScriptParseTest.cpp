@@ -59,6 +59,8 @@ TEST(ScriptParse, NamesTheFirstBadLineAndTheProblem) {
         {"# fine\n\nwait-scene Game x\n",
          "script: line 3: wait-scene needs a number of seconds (0 or more), not \"x\""},
         {"screenshot\n", "script: line 1: expected \"screenshot FILE\", found 0 arguments"},
+        {"wait-playing soon\n",
+         "script: line 1: wait-playing needs a number of seconds (0 or more), not \"soon\""},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> commands;

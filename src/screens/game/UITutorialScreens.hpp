@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Object.hpp"
 #include "platform/core/Routine.hpp"
@@ -47,6 +48,11 @@ public:
         _label = label;
     }
     int32_t Step() const { return _step; }
+    // The instruction shown.
+    std::string Instruction() const {
+        const Platform::UI::Label* label = _label.Get();
+        return label != nullptr ? std::string(label->GetText()) : std::string();
+    }
 
     // Shows the next instruction; with none left, closes the screen.
     void ShowNextStep();

@@ -21,9 +21,14 @@ void UIHowToPlayScreen::Initialize() {
     for (const Rule& rule : _rules) {
         const bool known = LocalizationManager::HasTerm(rule.term);
         if (!known) {
-            TsDebug::LogError("rules page: Localization/" + LocalizationManager::CurrentLanguage() +
-                              ".json has no text for " + rule.term +
-                              " (nor has en.json); the page shows the other rules");
+            const std::string& language = LocalizationManager::CurrentLanguage();
+            const std::string fallback(LocalizationManager::DefaultLanguage);
+            const std::string files =
+                language.empty() || language == fallback
+                    ? "Localization/" + fallback + ".json has"
+                    : "Localization/" + language + ".json and " + fallback + ".json have";
+            TsDebug::LogError("rules page: " + files + " no text for " + rule.term +
+                              "; the page shows the other rules");
         }
         if (rule.paragraph != nullptr) {
             rule.paragraph->SetActive(known);

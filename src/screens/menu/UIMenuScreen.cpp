@@ -60,6 +60,16 @@ Tween FadeGroup(Platform::UI::CanvasGroup& group, float alpha, float duration) {
     return Tweens::To(getter, setter, alpha, duration).SetUpdate(true);
 }
 
+// "Localization/de.json and en.json have no text for X", naming the files looked in.
+std::string MissingText(const std::string& term) {
+    const std::string& language = Platform::Localization::LocalizationManager::CurrentLanguage();
+    const std::string fallback(Platform::Localization::LocalizationManager::DefaultLanguage);
+    if (language.empty() || language == fallback) {
+        return "Localization/" + fallback + ".json has no text for " + term;
+    }
+    return "Localization/" + language + ".json and " + fallback + ".json have no text for " + term;
+}
+
 // Whether the tutorial can be offered: its board is sound and its first step has a text. What
 // is wrong is logged, and the offer is left out rather than leading to a broken tutorial.
 bool TutorialPlayable() {
@@ -72,10 +82,7 @@ bool TutorialPlayable() {
         Platform::Localization::Format(Constants::Player::TutorialStep, 0);
     std::string text;
     if (!Platform::Localization::LocalizationManager::TryGetTranslation(firstStep, text)) {
-        TsDebug::LogError("tutorial: Localization/" +
-                          Platform::Localization::LocalizationManager::CurrentLanguage() +
-                          ".json has no text for " + firstStep +
-                          " (nor has en.json); the tutorial is not offered");
+        TsDebug::LogError("tutorial: " + MissingText(firstStep) + "; the tutorial is not offered");
         return false;
     }
     return true;
