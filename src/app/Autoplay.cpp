@@ -203,6 +203,7 @@ Platform::Routine AutoplayBot::Play() {
             }
             continue;
         }
+        const int32_t stashBefore = level->UndoStackCount();
         for (TileView* tile : {first, second}) {
             if (!PressOver(*tile)) {
                 break;
@@ -225,6 +226,13 @@ Platform::Routine AutoplayBot::Play() {
                 break;
             }
             _missedTaps = 0;
+        }
+        if (level->UndoStackCount() > stashBefore) {
+            ++_pairs;
+        }
+        if (_pairLimit > 0 && _pairs >= _pairLimit) {
+            _finished = true;
+            co_return;
         }
         if (_pairPause > 0.0f) {
             co_await Platform::WaitForSeconds{_pairPause};

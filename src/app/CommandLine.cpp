@@ -94,7 +94,9 @@ const char* Usage() {
            "  --script FILE          run the commands of FILE (wait, press, tap, key,\n"
            "                         autoplay, expect-scene, expect-screen, wait-scene,\n"
            "                         wait-screen, screenshot), print \"script ok\" and quit\n"
-           "  --no-analytics         keep no event log in this run\n";
+           "  --no-analytics         keep no event log in this run\n"
+           "  --startup-report       print when the first scene was shown and when the main\n"
+           "                         menu took taps (steady-clock nanoseconds), then quit\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -154,6 +156,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.script = value();
         } else if (arg == "--no-analytics") {
             line.noAnalytics = true;
+        } else if (arg == "--startup-report") {
+            line.startupReport = true;
         } else {
             throw std::invalid_argument("unknown option " + arg);
         }
@@ -190,6 +194,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         throw std::invalid_argument(
             "--script runs its own frames: no --frames, --autoplay, --screenshots or "
             "--game-screenshots");
+    }
+    if (line.startupReport && (!line.script.empty() || line.frames || line.autoplay)) {
+        throw std::invalid_argument(
+            "--startup-report runs the start-up alone: no --script, --frames or --autoplay");
     }
     if (!line.screenshot.empty() && !line.frames) {
         throw std::invalid_argument("--screenshot needs --frames");

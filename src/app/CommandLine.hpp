@@ -39,6 +39,9 @@ struct CommandLine {
     std::string script;
     // Keep no event log in this run, whatever the player's setting.
     bool noAnalytics = false;
+    // Print when the first scene was first shown and when the main menu took taps, then quit
+    // (the start-up benchmark).
+    bool startupReport = false;
     bool help = false;
 };
 

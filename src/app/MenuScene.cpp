@@ -36,6 +36,8 @@ constexpr Platform::Render::Color LightText{0.96f, 0.97f, 1.0f, 1.0f};
 constexpr Platform::Render::Color Ink{0.13f, 0.16f, 0.24f, 1.0f};
 // The camera's colour behind everything (seen only where no picture is).
 constexpr Platform::Render::Color SceneColor{0.12f, 0.2f, 0.22f, 1.0f};
+// The splash's background.
+constexpr Platform::Render::Color SplashColor{0.45f, 0.16f, 0.18f, 1.0f};
 // The veil over the background picture behind the lists.
 constexpr Platform::Render::Color ListVeil{0.05f, 0.07f, 0.12f, 0.45f};
 
@@ -56,6 +58,18 @@ Place At(Vector2 anchor, Vector2 size, Vector2 offset = {}) {
     place.pivot = {0.5f, 0.5f};
     place.sizeDelta = size;
     place.position = offset;
+    return place;
+}
+
+// A fixed size hanging from the middle of the parent's top edge, moved by x to the right and
+// y down.
+Place FromTop(Vector2 size, float x, float y) {
+    Place place;
+    place.anchorMin = {0.5f, 1.0f};
+    place.anchorMax = {0.5f, 1.0f};
+    place.pivot = {0.5f, 1.0f};
+    place.sizeDelta = size;
+    place.position = {x, -y};
     return place;
 }
 
@@ -184,11 +198,10 @@ void BuildChapters(const SceneUi& ui) {
     std::vector<ListItem> items;
     for (int i = 0; i < MaxChapters; ++i) {
         const float y = static_cast<float>(i) * ChapterStep;
-        const Place portrait = Place::Corner({0.5f, 1}, ChapterRow, {0, y});
+        const Place portrait = FromTop(ChapterRow, 0, y);
         const float column = i < MaxChapters / 2 ? -1.0f : 1.0f;
         const float landscapeY = static_cast<float>(i % (MaxChapters / 2)) * ChapterStep;
-        const Place landscape =
-            Place::Corner({0.5f, 1}, ChapterRow, {column * (ChapterRow.x / 2 + 30), landscapeY});
+        const Place landscape = FromTop(ChapterRow, column * (ChapterRow.x / 2 + 30), landscapeY);
         const Control row = rows.Button(
             "Chapter" + std::to_string(i), portrait, ButtonStyle::Secondary, Plain(""),
             Named("HandleItemClicked", [chapters, i] { chapters->HandleItemClicked(i); }));
@@ -265,7 +278,10 @@ void BuildDaily(const SceneUi& ui) {
     auto area = screen.Content().Group("Area", Place::Stretch(0, 20, 0, TopBarHeight + 20));
     auto panel = area.Panel("Panel", Place::Center({DialogWidth, 620}));
     panel.FitInParent(DialogMargin);
-    panel.Image("Calendar", Place::Corner({0.5f, 1}, {150, 150}, {0, 60}), "chapter_09")
+    auto badge =
+        panel.Image("Calendar", Place::Corner({0.5f, 1}, {150, 150}, {0, 60}), "button_round");
+    badge.Object().GetComponent<Platform::UI::Image>()->SetRaycastTarget(false);
+    badge.Image("Icon", Place::Fill(28), "icon_calendar", White)
         .Object()
         .GetComponent<Platform::UI::Image>()
         ->SetRaycastTarget(false);
@@ -350,23 +366,24 @@ void BuildMenuScene() {
 void BuildSplashScene() {
     // The splash shows from its first frame; later scene changes are covered.
     Tessaro::SceneFade::Instance().ShowUncovered();
+    // A plain background (the camera's colour) and the logo, so that the first frame shows at
+    // once; workers decode the logo and what the menu shows first meanwhile.
     Platform::GameObject* cameraObject = Platform::GameObject::Create("Main Camera");
     cameraObject->GetTransform().SetPosition({0.0f, 0.0f, -20.0f});
-    cameraObject->AddComponent<Platform::Render::Camera>()->SetClearColor(SceneColor);
+    cameraObject->AddComponent<Platform::Render::Camera>()->SetClearColor(SplashColor);
 
     RectTransform& root = Platform::UI::CreateRect("Splash");
     root.GetGameObject().AddComponent<Platform::UI::Canvas>();
-    RectTransform& picture = Platform::UI::CreateRect("Picture", &root.GetGameObject());
-    picture.GetGameObject().AddComponent<Platform::UI::Image>()->SetRaycastTarget(false);
-    picture.GetGameObject().AddComponent<BackgroundPicture>();
     RectTransform& logoRect = Platform::UI::CreateRect("Logo", &root.GetGameObject());
     auto* logo = logoRect.GetGameObject().AddComponent<Platform::UI::Image>();
     logo->SetRaycastTarget(false);
     auto* splash = root.GetGameObject().AddComponent<UISplash>();
     splash->_logo = logo;
-    const auto kit = InterfaceKit();
-    splash->_portraitLogo = kit ? kit->GetSprite("logo") : nullptr;
+    splash->_logoAtlas = InterfaceKitPath();
+    splash->_logoSprite = "logo";
     splash->_splashScreenDelay = SplashDelay;
+    splash->_prefetchSprites = {"Backgrounds/" +
+                                Tessaro::ToString(Tessaro::Settings::BackgroundStyle())};
 }
 
 }  // namespace
@@ -393,12 +410,11 @@ Tessaro::UI::UIHowToPlayScreen& AddRulesScreen(const SceneUi& ui) {
     constexpr Vector2 Paragraph{840, 230};
     for (int i = 0; i < 5; ++i) {
         const auto index = static_cast<float>(i);
-        const Place portrait = Place::Corner({0.5f, 1}, Paragraph, {0, 200 + index * 250.0f});
-        // Landscape: two columns, the fifth rule under the first column's two.
+        const Place portrait = FromTop(Paragraph, 0, 200 + index * 250.0f);
+        // Landscape: two columns, three rules on the left and two on the right.
         const float column = i < 3 ? -1.0f : 1.0f;
-        const Place landscape = Place::Corner(
-            {0.5f, 1}, Paragraph,
-            {column * (Paragraph.x / 2 + 20), 190 + static_cast<float>(i % 3) * 230.0f});
+        const Place landscape = FromTop(Paragraph, column * (Paragraph.x / 2 + 20),
+                                        190 + static_cast<float>(i % 3) * 230.0f);
         auto paragraph = panel.Group(rules[i].term, portrait);
         paragraph.InLandscape(landscape);
         auto badge = paragraph.Image("Badge", Place::Corner({0, 0.5f}, {96, 96}), "button_round");

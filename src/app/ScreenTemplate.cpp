@@ -43,9 +43,12 @@ ButtonLook LookOf(ButtonStyle style) {
 
 }  // namespace
 
+std::string InterfaceKitPath() {
+    return Tessaro::MobileExtensions::DeviceInfo::UseSd() ? "UI/Kit_SD" : "UI/Kit";
+}
+
 std::shared_ptr<Platform::Render::SpriteAtlas> InterfaceKit() {
-    const bool reduced = Tessaro::MobileExtensions::DeviceInfo::UseSd();
-    return Platform::Render::SpriteAtlas::Load(reduced ? "UI/Kit_SD" : "UI/Kit");
+    return Platform::Render::SpriteAtlas::Load(InterfaceKitPath());
 }
 
 // ---- Place ----

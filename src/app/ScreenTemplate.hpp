@@ -53,6 +53,8 @@ namespace App {
 // The interface kit atlas for this device (reduced on low-end devices); nullptr (logged)
 // when it cannot be loaded, in which case images draw as plain rectangles.
 std::shared_ptr<Platform::Render::SpriteAtlas> InterfaceKit();
+// Its resource path: "UI/Kit", or "UI/Kit_SD" on low-end devices.
+std::string InterfaceKitPath();
 
 // Every side of a screen's safe area kept clear of the unsafe zones.
 inline constexpr Tessaro::DangerZonePattern AllSides =

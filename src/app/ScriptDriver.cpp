@@ -49,7 +49,7 @@ constexpr Grammar Commands[] = {
     {"press", 1, 2, "press HANDLER [N]"},
     {"tap", 2, 2, "tap X Y"},
     {"key", 1, 1, "key NAME"},
-    {"autoplay", 0, 0, "autoplay"},
+    {"autoplay", 0, 1, "autoplay [PAIRS]"},
     {"expect-scene", 1, 1, "expect-scene NAME"},
     {"expect-screen", 1, 1, "expect-screen NAME"},
     {"wait-scene", 1, 2, "wait-scene NAME [SECONDS]"},
@@ -125,6 +125,10 @@ std::string CheckArguments(const ScriptCommand& command) {
         return "wait-playing needs a number of seconds (0 or more), not \"" + command.args[0] +
                "\"";
     }
+    if (command.verb == "autoplay" && count == 1 &&
+        (!ParseCount(command.args[0], number) || number == 0)) {
+        return "autoplay needs a number of pairs (1 or more), not \"" + command.args[0] + "\"";
+    }
     if (command.verb == "press" && count == 2 && !ParseCount(command.args[1], number)) {
         return "press needs a control number (0 or more), not \"" + command.args[1] + "\"";
     }
@@ -162,15 +166,32 @@ std::string TopScreenName() {
     return top != nullptr ? ClassName(*top) : std::string("none");
 }
 
-// The top open screen has finished sliding in: its input is on.
-bool TopScreenSettled() {
+// The top open screen has finished sliding in (its input is on), and no screen is still
+// sliding out; otherwise what still moves.
+bool TopScreenSettled(std::string* moving = nullptr) {
     const Tessaro::UI::UIManager* manager = Manager();
     const Tessaro::UI::UIScreen* top = manager != nullptr ? manager->TopScreen() : nullptr;
     if (top == nullptr) {
         return false;
     }
     const auto* receiver = top->GetComponent<Platform::UI::InputReceiver>();
-    return top->IsOpened() && (receiver == nullptr || receiver->Enabled());
+    if (!top->IsOpened() || (receiver != nullptr && !receiver->Enabled())) {
+        if (moving != nullptr) {
+            *moving = ClassName(*top) + " is still sliding in";
+        }
+        return false;
+    }
+    // A screen that left the stack is shown until it has slid out.
+    for (const Tessaro::UI::UIScreen* screen :
+         Platform::FindObjectsOfType<Tessaro::UI::UIScreen>(false)) {
+        if (!manager->IsScreenOpen(screen)) {
+            if (moving != nullptr) {
+                *moving = ClassName(*screen) + " is still sliding out";
+            }
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string OpenScreensText() {
@@ -416,7 +437,11 @@ private:
             return Frame();
         }
         if (verb == "autoplay") {
-            return Autoplay();
+            int pairs = 0;
+            if (args.size() == 1) {
+                ParseCount(args[0], pairs);
+            }
+            return Autoplay(pairs);
         }
         if (verb == "expect-scene") {
             if (SceneName() != args[0] || Platform::SceneManager::IsLoadPending()) {
@@ -447,9 +472,14 @@ private:
                 if (RealSeconds(start) > limit) {
                     char seconds[32];
                     std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(limit));
+                    std::string moving;
+                    if (!scene && TopScreenName() == args[0] && !TopScreenSettled(&moving)) {
+                        moving = " (" + moving + ")";
+                    }
                     return Fail("expected the " + std::string(scene ? "scene " : "screen ") +
                                 args[0] + " within " + seconds + " s, found " +
-                                (scene ? SceneName() : TopScreenName() + "; " + OpenScreensText()));
+                                (scene ? SceneName()
+                                       : TopScreenName() + moving + "; " + OpenScreensText()));
                 }
                 if (!Frame()) {
                     return false;
@@ -531,7 +561,8 @@ private:
         }
     }
 
-    bool Autoplay() {
+    // The bot plays the level to its end, or `pairs` pairs of it (0: to the end).
+    bool Autoplay(int pairs) {
         Core::LevelController* level =
             Platform::FindObjectOfType<Core::LevelController>() != nullptr
                 ? Core::LevelController::Instance()
@@ -544,6 +575,7 @@ private:
         std::string line;
         bot->SetReport([&line](const std::string& text) { line = text; });
         bot->SetQuitOnWin(false);
+        bot->SetPairLimit(pairs);
         Platform::Ref<AutoplayBot> watched(bot);
         const auto start = RealClock::now();
         while (true) {
@@ -553,6 +585,10 @@ private:
                             ")");
             }
             if (current->Finished()) {
+                if (pairs > 0 && current->Pairs() >= pairs) {
+                    Platform::Destroy(current);
+                    return true;
+                }
                 if (!current->Won()) {
                     return Fail("expected the bot to clear the level, found: " + line);
                 }

@@ -15,12 +15,14 @@
 //   tap X Y                      a tap at screen pixels (origin top left, as in a screenshot)
 //   key NAME                     a key: Escape, H, Z, S, Backspace... (once no scene change is
 //                                under way, when keys are not taken)
-//   autoplay                     the bot plays the current level to its end
+//   autoplay [PAIRS]             the bot plays the current level to its end (or that many
+//                                pairs of it)
 //   expect-scene NAME            the loaded scene is NAME, now
 //   expect-screen NAME           the top open screen is of class NAME, now
 //   wait-scene NAME [SECONDS]    run frames until the scene is NAME and has been drawn
 //                                (at most SECONDS of real time, default 15)
-//   wait-screen NAME [SECONDS]   run frames until the top open screen is NAME and has slid in
+//   wait-screen NAME [SECONDS]   run frames until the top open screen is NAME and the screens
+//                                have stopped sliding
 //   wait-playing [SECONDS]       run frames until the scene's level is being played (its
 //                                board is dealt, built and shown)
 //   screenshot FILE              write the last frame as PNG

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/GameShots.hpp"
 #include "app/ScriptDriver.hpp"
 #include "app/Startup.hpp"
+#include "app/StartupReport.hpp"
 #include "app/UiDemoScene.hpp"
 #include "board/CustomRandom.hpp"
 #include "common/Constants.hpp"
@@ -131,8 +133,19 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
             status = 1;
         }
     } else {
+        std::optional<App::StartupReport> report;
+        if (line.startupReport) {
+            report.emplace();
+        }
         Platform::SceneManager::LoadScene(line.scene);
-        program->Run();
+        // The scene is built at the end of a frame: that frame runs now, so that the loop's
+        // first paced frame already shows it.
+        Platform::Runtime::StepFrame();
+        program->Run([&report] {
+            if (report) {
+                report->AfterFrame();
+            }
+        });
         if (line.autoplay && App::AutoplayOutcome() != 1) {
             status = 1;  // the bot gave up, or the window was closed before the win
         }

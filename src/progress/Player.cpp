@@ -97,6 +97,11 @@ Platform::Storage::SaveFile& Player::PlayerData() const {
 
 void Player::Init() {
     _playerData = std::make_unique<Platform::Storage::SaveFile>(Constants::Player::PlayerData);
+    // What set-up writes (the records of a first start, repairs, the opened chapters) holds
+    // nothing earned since the file was read: it goes to disk once, at the end, rather than
+    // record by record.
+    _deferSync = true;
+    _unsynced = false;
     ResourcesManager& catalogue = ResourcesManager::Instance();
     catalogue.Init();
     int64_t total = 0;
@@ -106,13 +111,26 @@ void Player::Init() {
     _totalStars =
         static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
     UnlockAllChapters();
+    _deferSync = false;
+    if (_unsynced) {
+        _unsynced = false;
+        PlayerData().Sync();
+    }
+}
+
+void Player::SyncNow(Platform::Storage::SaveFile& file) {
+    if (_deferSync) {
+        _unsynced = true;
+        return;
+    }
+    file.Sync();
 }
 
 template <class T>
 void Player::Store(const char* key, const T& value) {
     Platform::Storage::SaveFile& file = PlayerData();
     file.Save(key, value);
-    file.Sync();
+    SyncNow(file);
 }
 
 int32_t Player::ChapterIndex() const {
@@ -216,7 +234,7 @@ std::optional<ChapterData> Player::LoadRecord(const std::string& key, int32_t co
 void Player::StoreRecord(const std::string& key, const ChapterData& record) {
     Platform::Storage::SaveFile& file = PlayerData();
     file.Save(key, record);
-    file.Sync();
+    SyncNow(file);
 }
 
 ChapterData Player::GetChapter(int32_t chapterIndex) {

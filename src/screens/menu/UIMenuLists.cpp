@@ -191,8 +191,7 @@ void UIDailyScreen::Open(Done done) {
     const auto month = static_cast<int32_t>(static_cast<unsigned>(date.month()));
     const auto day = static_cast<int32_t>(static_cast<unsigned>(date.day()));
     SetText(_date.Get(),
-            Format(LocalizationManager::GetTranslation(Format("DD_MONTH_DAY_{0}", month)), day) +
-                " " + std::to_string(static_cast<int>(date.year())));
+            Format(LocalizationManager::GetTranslation(Format("DD_MONTH_DAY_{0}", month)), day));
     const ChapterData record = Player::Instance().GetDaily(date);
     const size_t index = static_cast<size_t>(day - 1);
     const bool won = index < record.Levels.size() && record.Levels[index].Stars > 0;

@@ -4,13 +4,41 @@
 
 #include "common/Constants.hpp"
 #include "platform/core/SceneManager.hpp"
+#include "platform/render/SpriteAtlas.hpp"
+#include "platform/resources/Resources.hpp"
+#include "platform/tasks/MainThreadQueue.hpp"
+#include "platform/tasks/Task.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "services/ConsentStep.hpp"
 
 namespace Tessaro::UI {
 
 void UISplash::Start() {
-    FitLogo();
+    if (_logo != nullptr) {
+        Platform::Render::Color color = _logo->GetColor();
+        color.a = 0.0f;
+        _logo->SetColor(color);
+    }
+    if (!_logoAtlas.empty()) {
+        Platform::Ref<UISplash> self(this);
+        Platform::Tasks::Task::Run([self, atlas = _logoAtlas, name = _logoSprite] {
+            auto loaded = Platform::Render::SpriteAtlas::Load(atlas);
+            Platform::Tasks::MainThreadQueue::Post([self, loaded, name] {
+                if (UISplash* splash = self.Get()) {
+                    // A missing atlas has been logged; the splash goes on without its logo.
+                    splash->ShowLogo(loaded != nullptr ? loaded->GetSprite(name) : nullptr);
+                }
+            });
+        });
+    }
+    if (!_prefetchSprites.empty()) {
+        // The resource cache keeps what the worker decoded for the menu to take.
+        Platform::Tasks::Task::Run([paths = _prefetchSprites] {
+            for (const std::string& path : paths) {
+                Platform::Resources::Load<Platform::Render::Sprite>(path);
+            }
+        });
+    }
     StartRoutine(Show());
 }
 
@@ -39,11 +67,36 @@ void UISplash::LateUpdate() {
     }
 }
 
+void UISplash::ShowLogo(std::shared_ptr<Platform::Render::Sprite> picture) {
+    _portraitLogo = std::move(picture);
+    FitLogo();
+    if (_logo == nullptr || _portraitLogo == nullptr) {
+        return;
+    }
+    Platform::Ref<Platform::UI::Image> image(_logo);
+    auto getter = [image] {
+        const Platform::UI::Image* target = image.Get();
+        return target != nullptr ? target->GetColor().a : 1.0f;
+    };
+    auto setter = [image](float alpha) {
+        if (Platform::UI::Image* target = image.Get()) {
+            Platform::Render::Color color = target->GetColor();
+            color.a = alpha;
+            target->SetColor(color);
+        }
+    };
+    _logoFade = Platform::Tweening::Tweens::To(getter, setter, 1.0f, LogoFade).SetUpdate(true);
+}
+
+void UISplash::OnDestroy() {
+    _logoFade.Kill(false);
+}
+
 void UISplash::FitLogo() {
     if (const Platform::UI::RectTransform* rect = Platform::UI::AsRect(GetTransform())) {
         _lastSize = rect->RectSize();
     }
-    if (_logo == nullptr) {
+    if (_logo == nullptr || _portraitLogo == nullptr) {
         return;
     }
     // One picture serves both orientations, at its native size.
