@@ -364,8 +364,8 @@ void BuildMenuScene() {
 // ---- The splash ----
 
 void BuildSplashScene() {
-    // The splash shows from its first frame; later scene changes are covered.
-    Tessaro::SceneFade::Instance().ShowUncovered();
+    // Later scene changes are covered; the splash itself is not (UISplash).
+    Tessaro::SceneFade::Instance();
     // A plain background (the camera's colour) and the logo, so that the first frame shows at
     // once; workers decode the logo and what the menu shows first meanwhile.
     Platform::GameObject* cameraObject = Platform::GameObject::Create("Main Camera");

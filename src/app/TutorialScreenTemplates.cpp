@@ -21,14 +21,29 @@ TutorialScreenSet AddTutorialScreens(const SceneUi& ui) {
     // taps, so the board below stays playable. The back key goes on to the pause screen.
     auto step = ui.Screen<UITutorialStepScreen>("TutorialStepScreen");
     step.Edge(ScreenEdge::Bottom).Escapable(false).Animated().DangerZone(AllSides);
+    // In portrait a wide bar below the board; in landscape a panel in the free room right of
+    // the board, the skip under the text.
     auto bar = step.Content().Panel("Bar", Place::Bottom(230, 0, 40));
-    bar.FitInParent(0);
     TextStyle text = TextStyle::Body().Size(38);
     text.align = Platform::Render::TextAlign::Left;
     auto* label = bar.Text("Instruction", Place::Stretch(48, 20, 300, 20), Plain(""), text);
+    SetLandscapePlace(label->GetGameObject(), Place::Stretch(36, 170, 36, 30));
     bar.Button("Skip", Place::Corner({1, 0.5f}, {230, 120}, {40, 0}), ButtonStyle::Secondary,
-               Term("SKIP_LABEL"), &UITutorialStepScreen::HandleSkipButtonClicked);
+               Term("SKIP_LABEL"), &UITutorialStepScreen::HandleSkipButtonClicked)
+        .InLandscape(Place::Corner({0.5f, 0}, {230, 120}, {0, 36}));
+    UITutorialStepScreen::BarPlace portrait;
+    portrait.anchorMin = {0, 0};
+    portrait.anchorMax = {1, 0};
+    portrait.pivot = {0.5f, 0};
+    portrait.sizeDelta = {-80, 230};
+    UITutorialStepScreen::BarPlace landscape;
+    landscape.anchorMin = {1, 0};
+    landscape.anchorMax = {1, 0};
+    landscape.pivot = {1, 0};
+    landscape.sizeDelta = {540, 440};
+    landscape.x = -30;
     step.Screen().SetParts(&bar.Rect(), label);
+    step.Screen().SetBarPlaces(portrait, landscape);
     set.step = &step.Screen();
 
     auto complete = ui.Screen<UITutorialCompleteScreen>("TutorialCompleteScreen");

@@ -121,14 +121,37 @@ void UITutorialStepScreen::HandleSkipButtonClicked() {
     StartFirstLevel();
 }
 
-void UITutorialStepScreen::HandleOrientationChanged() {
-    UIScreen::HandleOrientationChanged();
-    if (_tabBar == nullptr) {
+void UITutorialStepScreen::Open(Done done) {
+    if (IsOpened()) {
         return;
     }
-    const bool portrait = UIManager::Instance().CurrentOrientation() == Orientation::Portrait;
-    const float height = _tabBar->RectSize().y;
+    PlaceBar();
+    UIScreen::Open(std::move(done));
+}
+
+void UITutorialStepScreen::HandleOrientationChanged() {
+    UIScreen::HandleOrientationChanged();
+    PlaceBar();
+}
+
+void UITutorialStepScreen::PlaceBar() {
+    if (_tabBar == nullptr || !UIManager::Instantiated()) {
+        return;
+    }
+    const Orientation orientation = UIManager::Instance().CurrentOrientation();
+    if (orientation == Orientation::Unknown) {
+        return;
+    }
+    const bool portrait = orientation == Orientation::Portrait;
     Platform::Vector2 position = _tabBar->AnchoredPosition();
+    if (_barPlaces) {
+        const BarPlace& place = portrait ? _portraitBar : _landscapeBar;
+        _tabBar->SetAnchors(place.anchorMin, place.anchorMax);
+        _tabBar->SetPivot(place.pivot);
+        _tabBar->SetSizeDelta(place.sizeDelta);
+        position.x = place.x;
+    }
+    const float height = _tabBar->RectSize().y;
     position.y = height * (portrait ? 1.5f : 0.5f);
     _tabBar->SetAnchoredPosition(position);
 }

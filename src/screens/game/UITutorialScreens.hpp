@@ -43,9 +43,22 @@ class UITutorialStepScreen : public UIScreen {
 public:
     static constexpr const char* TypeName = "UITutorialStepScreen";
 
+    // Where the bar sits in one orientation (its height sets its distance from the bottom).
+    struct BarPlace {
+        Platform::Vector2 anchorMin{0.0f, 0.0f};
+        Platform::Vector2 anchorMax{1.0f, 0.0f};
+        Platform::Vector2 pivot{0.5f, 0.0f};
+        Platform::Vector2 sizeDelta{0.0f, 230.0f};
+        float x = 0.0f;
+    };
     void SetParts(Platform::UI::RectTransform* tabBar, Platform::UI::Label* label) {
         _tabBar = tabBar;
         _label = label;
+    }
+    void SetBarPlaces(const BarPlace& portrait, const BarPlace& landscape) {
+        _portraitBar = portrait;
+        _landscapeBar = landscape;
+        _barPlaces = true;
     }
     int32_t Step() const { return _step; }
     // The instruction shown.
@@ -54,12 +67,14 @@ public:
         return label != nullptr ? std::string(label->GetText()) : std::string();
     }
 
+    // The base open, with the bar placed for the orientation.
+    void Open(Done done = {}) override;
     // Shows the next instruction; with none left, closes the screen.
     void ShowNextStep();
     // Skips to level 0 of the selected chapter (or classic list) as a standard game.
     void HandleSkipButtonClicked();
-    // The base layout; then the bar sits 1.5 of its heights above its anchor in portrait, 0.5
-    // in landscape.
+    // The base layout; then the bar takes its place for the orientation and sits 1.5 of its
+    // heights above its anchor in portrait, 0.5 in landscape.
     void HandleOrientationChanged() override;
 
 protected:
@@ -67,6 +82,11 @@ protected:
 
 private:
     void CloseSelf();
+    void PlaceBar();
+
+    BarPlace _portraitBar;
+    BarPlace _landscapeBar;
+    bool _barPlaces = false;
 
     Platform::UI::RectTransform* _tabBar = nullptr;
     Platform::Ref<Platform::UI::Label> _label;

@@ -10,10 +10,15 @@
 #include "platform/tasks/Task.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "services/ConsentStep.hpp"
+#include "ui/SceneFade.hpp"
 
 namespace Tessaro::UI {
 
 void UISplash::Start() {
+    // The first scene shows itself from its first frame: no fade covers it.
+    if (SceneFade::Instantiated()) {
+        SceneFade::Instance().ShowUncovered();
+    }
     if (_logo != nullptr) {
         Platform::Render::Color color = _logo->GetColor();
         color.a = 0.0f;
