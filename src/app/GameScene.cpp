@@ -22,6 +22,7 @@
 #include "app/TutorialScreenTemplates.hpp"
 #include "app/WinScreenTemplates.hpp"
 #include "board/CardsDatabase.hpp"
+#include "board/Clearability.hpp"
 #include "board/LayoutFile.hpp"
 #include "board/LevelLayout.hpp"
 #include "common/Constants.hpp"
@@ -133,9 +134,11 @@ bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelL
         }
         return false;
     }
-    if (result.layout->TotalTiles() <= 0) {
-        // Nothing to play: the level would be won before it began.
-        error = "the layout file " + path + " has no tiles";
+    // A level that can never be won (no tiles at all, a face left without a partner, tiles
+    // stacked past clearing) is refused with the words the content check uses.
+    if (const auto problems = Data::Level::CheckClearable(*result.layout, path);
+        !problems.empty()) {
+        error = Data::Level::JoinProblems(problems);
         return false;
     }
     layout = std::move(result.layout);
@@ -192,7 +195,8 @@ void BuildLevelScene(bool tutorial) {
     cameraObject->GetTransform().SetPosition({0.0f, 0.0f, -20.0f});
     auto* camera = cameraObject->AddComponent<Platform::Render::Camera>();
     camera->SetClearColor(Platform::Render::Color{0.12f, 0.2f, 0.22f, 1.0f});
-    camera->SetCullingMask(~EffectsMask);
+    // Tiles on their way to the stash are drawn by the HUD, over its bars.
+    camera->SetCullingMask(~(EffectsMask | Visualization::TileView::OverHudMask));
     GameObject* background = GameObject::Create("Background");
     auto* backgroundRenderer = background->AddComponent<Platform::Render::SpriteRenderer>();
     backgroundRenderer->SetSortingOrder(BackgroundSortingOrder);
@@ -295,7 +299,8 @@ bool StartGame(const GameStart& start, std::string& error) {
             layout = catalogue.GetLevel();
             if (layout == nullptr) {
                 error = "the layout of level " + std::to_string(start.chapter) + ":" +
-                        std::to_string(start.level) + " is missing from the content";
+                        std::to_string(start.level) +
+                        " is missing from the content or was refused (the line above says why)";
                 return false;
             }
             GameLabel() = std::to_string(start.chapter) + ":" + std::to_string(start.level);

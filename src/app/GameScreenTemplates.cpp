@@ -6,6 +6,8 @@
 #include "app/DialogTemplates.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Layout.hpp"
+#include "platform/ui/WorldOverlay.hpp"
+#include "visual/TileView.hpp"
 
 namespace App {
 
@@ -27,7 +29,7 @@ const Place TitlePlace = Place::Top(110, 64, 140);
 // The HUD's round buttons.
 constexpr Vector2 HudButtonSize{116, 116};
 // One cell of the pause screen's buttons: a round icon button over its caption.
-constexpr Vector2 PauseCell{220, 210};
+constexpr Vector2 PauseCell{200, 190};
 constexpr float PauseSeparator = 4.0f;
 const Platform::Render::Color SeparatorColor{0.75f, 0.78f, 0.85f, 1.0f};
 const Platform::Render::Color LightText{0.96f, 0.97f, 1.0f, 1.0f};
@@ -51,26 +53,54 @@ Node<S> DialogPanel(ScreenTemplate<S>& dialog, float height, const char* title, 
     return panel;
 }
 
-// A horizontal band of the parent, between two fractions of its height.
-Place Band(float from, float to) {
+// A horizontal band of the parent, between two fractions of its height, `sides` in from its
+// left and right.
+Place Band(float from, float to, float sides = 0.0f) {
     Place place;
     place.anchorMin = {0.0f, from};
     place.anchorMax = {1.0f, to};
-    place.sizeDelta = {0.0f, 0.0f};
+    place.sizeDelta = {-2.0f * sides, 0.0f};
     return place;
 }
 
-// One of the four entries of the HUD's top bar: a caption over a value, sized by the cell the
-// bar's row or block gives it.
+// The top bar: a strip along the top in portrait, a column along the right edge in landscape
+// (the board is fitted between it and the tab bar on the left). Sizes in canvas units.
+constexpr float TopBarHeight = 190.0f;
+constexpr float TopBarColumnWidth = 300.0f;
+// The strip's row keeps this far from the panel's sides; every text keeps EntryInset from its
+// entry's sides and shrinks to fit what is left.
+constexpr float TopBarRowSides = 24.0f;
+constexpr float EntryInset = 8.0f;
+// The column's entries, one above the other, centred with the time bar below them.
+constexpr Vector2 ColumnCell{TopBarColumnWidth - 40.0f, 116.0f};
+constexpr float ColumnSpacing = 12.0f;
+constexpr float ColumnBlockHeight = 4 * ColumnCell.y + 3 * ColumnSpacing;
+constexpr float ColumnBlockLift = 30.0f;
+// The time bar's track and knob: the knob sits on the track's end and stays inside the bar
+// with a margin on every side.
+constexpr float TrackHeight = 22.0f;
+constexpr float TrackInset = 18.0f;
+constexpr float TrackSides = 48.0f;
+constexpr float KnobSize = 40.0f;
+
+// One of the four entries of the HUD's top bar: a caption over a value, sized by the row or the
+// column it is laid out in; `weight` is its share of the row's width.
 Platform::UI::Label* TopBarEntry(const Node<UIHudScreen>& parent, const char* name,
-                                 const char* caption, float valueSize,
+                                 const char* caption, float valueSize, float weight,
                                  std::vector<RectTransform*>& entries) {
     auto entry = parent.Group(name, Place::Center({250, 120}));
-    entry.Text("Caption", Band(0.62f, 1.0f), Term(caption),
-               TextStyle::Body().Size(28).Color(LightText));
+    auto* element = entry.Object().AddComponent<Platform::UI::LayoutElement>();
+    element->SetPreferredWidth(0.0f);
+    element->SetFlexibleWidth(weight);
+    TextStyle captionStyle = TextStyle::Body().Size(28).Color(LightText);
+    captionStyle.wrap = false;
+    entry.Text("Caption", Band(0.62f, 1.0f, EntryInset), Term(caption), captionStyle)
+        ->SetShrinkToFit(true);
     TextStyle value = TextStyle::Title().Size(valueSize).Color(LightText);
     value.wrap = false;
-    Platform::UI::Label* label = entry.Text("Value", Band(0.0f, 0.62f), Plain(""), value);
+    Platform::UI::Label* label =
+        entry.Text("Value", Band(0.0f, 0.62f, EntryInset), Plain(""), value);
+    label->SetShrinkToFit(true);
     entries.push_back(&entry.Rect());
     return label;
 }
@@ -88,45 +118,54 @@ void BuildHud(const SceneUi& ui, GameScreenSet& set) {
     parts.canvasGroup->SetAlpha(0.0f);
     parts.canvasGroup->SetInteractable(false);
 
-    // Top bar: a strip along the top in portrait, a box in the upper right corner in
-    // landscape; its four entries move between a row and a two-by-two block.
-    auto top = content.Panel("TopBar", Place::Top(190), "topbar");
+    // Top bar: a strip along the top in portrait, a column along the right edge in landscape;
+    // its four entries move between a row and a column.
+    auto top = content.Panel("TopBar", Place::Top(TopBarHeight), "topbar");
     auto* topBar = top.Object().AddComponent<Tessaro::UI::UITopBar>();
-    auto row = top.Group("Row", Place::Stretch(20, 40, 20, 10));
-    auto* rowGrid = row.Object().AddComponent<Platform::UI::GridLayout>();
-    rowGrid->SetCellSize({255, 130});
-    rowGrid->SetConstraint(Platform::UI::GridLayout::Constraint::FixedColumnCount);
-    rowGrid->SetConstraintCount(4);
-    rowGrid->SetAlignment(Platform::UI::ChildAlignment::MiddleCenter);
-    auto block = top.Group("Block", Place::Stretch(10, 40, 10, 6));
+    auto row = top.Group("Row", Place::Stretch(TopBarRowSides, 40, TopBarRowSides, 10));
+    auto* rowLayout = row.Object().AddComponent<Platform::UI::HorizontalLayout>();
+    rowLayout->SetChildForceExpandWidth(true);
+    rowLayout->SetChildControlHeight(true);
+    auto block = top.Group(
+        "Column", Place::Center({ColumnCell.x, ColumnBlockHeight}, {0.0f, ColumnBlockLift}));
     auto* blockGrid = block.Object().AddComponent<Platform::UI::GridLayout>();
-    blockGrid->SetCellSize({245, 70});
+    blockGrid->SetCellSize(ColumnCell);
+    blockGrid->SetSpacing({0.0f, ColumnSpacing});
     blockGrid->SetConstraint(Platform::UI::GridLayout::Constraint::FixedColumnCount);
-    blockGrid->SetConstraintCount(2);
+    blockGrid->SetConstraintCount(1);
     blockGrid->SetAlignment(Platform::UI::ChildAlignment::MiddleCenter);
     std::vector<RectTransform*> entries;
-    // The goal's value says what it is ("Goal: 05:00"): no caption of its own.
-    Platform::UI::Label* goal = TopBarEntry(row, "Goal", "GOAL_LABEL", 38, entries);
+    // The goal's value says what it is ("Goal: 05:00"): no caption of its own, and the
+    // widest share of the row.
+    Platform::UI::Label* goal = TopBarEntry(row, "Goal", "GOAL_LABEL", 38, 1.5f, entries);
     entries.back()->GetChild(0)->GetGameObject().SetActive(false);
-    Platform::UI::Label* time = TopBarEntry(row, "Time", "TIME_LABEL", 48, entries);
-    Platform::UI::Label* tiles = TopBarEntry(row, "Tiles", "TILES_LABEL", 48, entries);
-    Platform::UI::Label* level = TopBarEntry(row, "Level", "LEVEL_LABEL", 48, entries);
+    Platform::UI::Label* time = TopBarEntry(row, "Time", "TIME_LABEL", 48, 1.1f, entries);
+    Platform::UI::Label* tiles = TopBarEntry(row, "Tiles", "TILES_LABEL", 48, 0.85f, entries);
+    Platform::UI::Label* level = TopBarEntry(row, "Level", "LEVEL_LABEL", 48, 0.85f, entries);
     topBar->SetLabels(goal, time, tiles, level);
     topBar->SetElements(entries);
     topBar->SetPortraitLayout({.pivot = {0.5f, 1.0f},
                                .anchors = {Vector2{0, 1}, Vector2{1, 1}},
                                .width = 0.0f,
-                               .container = &row.Rect()});
-    topBar->SetLandscapeLayout({.pivot = {1.0f, 1.0f},
-                                .anchors = {Vector2{1, 1}, Vector2{1, 1}},
-                                .width = 520.0f,
-                                .container = &block.Rect()});
-    auto track = top.Image("TimeBar", Place::Bottom(22, 14, 40), "timebar_track");
+                               .container = &row.Rect(),
+                               .height = TopBarHeight});
+    topBar->SetLandscapeLayout({.pivot = {1.0f, 0.5f},
+                                .anchors = {Vector2{1, 0}, Vector2{1, 1}},
+                                .width = TopBarColumnWidth,
+                                .container = &block.Rect(),
+                                .height = 0.0f});
+    auto track =
+        top.Image("TimeBar", Place::Bottom(TrackHeight, TrackInset, TrackSides), "timebar_track");
+    // In the column the bar lies under the entries.
+    SetLandscapePlace(track.Object(),
+                      Place::Center({TopBarColumnWidth - 2.0f * TrackSides, TrackHeight},
+                                    {0.0f, ColumnBlockLift - ColumnBlockHeight * 0.5f - 40.0f}));
     auto fill = track.Image("Fill", Place::Fill(), "timebar_fill");
     auto* fillImage = fill.Object().GetComponent<Platform::UI::Image>();
     fillImage->SetType(Platform::UI::Image::Type::Filled);
     fillImage->SetFillMethod(Platform::Render::Draw::FillMethod::Horizontal);
-    auto handle = track.Image("Handle", Place::Corner({1, 0.5f}, {44, 44}), "timebar_handle");
+    auto handle =
+        track.Image("Handle", Place::Corner({1, 0.5f}, {KnobSize, KnobSize}), "timebar_handle");
     handle.Rect().SetPivot({0.5f, 0.5f});
     handle.Rect().SetAnchoredPosition({0, 0});
     topBar->SetTimeBar(fillImage, &handle.Rect(), &track.Rect());
@@ -151,7 +190,7 @@ void BuildHud(const SceneUi& ui, GameScreenSet& set) {
 
     // Stash panel: rests below the display's bottom until a pair flies in, then shows over the
     // free end of the tab bar.
-    auto stash = content.Panel("Stash", Place::Corner({1, 0}, {320, 170}), "stash_panel");
+    auto stash = content.Panel("Stash", Place::Corner({1, 0}, {280, 170}), "stash_panel");
     stash.Rect().SetPivot({0.5f, 0.5f});
     auto* stashView = stash.Object().AddComponent<Tessaro::UI::UIStash>();
     auto visibleMarker = content.Group("StashVisible", Place::Corner({1, 0}, {1, 1}));
@@ -172,6 +211,12 @@ void BuildHud(const SceneUi& ui, GameScreenSet& set) {
     parts.shuffling = &shuffling.Object();
     parts.shuffling->SetActive(false);
 
+    // Matched pairs fly over the bars onto the stash panel: the board camera leaves their
+    // tiles to this overlay, drawn after the rest of the HUD and under any dialog.
+    auto overHud = content.Group("PairsOverHud", Place::Fill());
+    overHud.Object().AddComponent<Platform::UI::WorldOverlay>()->SetLayerMask(
+        Visualization::TileView::OverHudMask);
+
     // The spinner, outside the HUD's group so that it shows while the board is built.
     auto spinner = hud.Whole().Image("Preloader", Place::Center({128, 128}), "spinner");
     parts.preloader = spinner.Object().GetComponent<Platform::UI::Image>();
@@ -187,9 +232,11 @@ template <class Handler>
 void PauseButton(const Node<UIPauseScreen>& buttons, const char* name, const char* icon,
                  const char* caption, Handler handler) {
     auto cell = buttons.Group(name, Place::Center(PauseCell));
-    cell.IconButton("Button", Place::Corner({0.5f, 1}, {130, 130}, {0, 8}), icon, handler,
+    cell.IconButton("Button", Place::Corner({0.5f, 1}, {120, 120}, {0, 6}), icon, handler,
                     ButtonStyle::Round);
-    cell.Text("Caption", Place::Bottom(56, 6), Term(caption), TextStyle::Body().Size(32));
+    TextStyle style = TextStyle::Body().Size(32);
+    style.wrap = false;
+    cell.Text("Caption", Place::Bottom(56, 6, 4), Term(caption), style)->SetShrinkToFit(true);
 }
 
 void BuildPause(const SceneUi& ui, GameScreenSet& set) {
@@ -206,7 +253,7 @@ void BuildPause(const SceneUi& ui, GameScreenSet& set) {
     grid->SetAlignment(Platform::UI::ChildAlignment::MiddleCenter);
     PauseButton(buttons, "Resume", "icon_play", "RESUME_LABEL",
                 &UIPauseScreen::HandleResumeButtonClicked);
-    PauseButton(buttons, "Replay", "icon_reshuffle", "REPLAY_LABEL",
+    PauseButton(buttons, "Replay", "icon_replay", "REPLAY_LABEL",
                 &UIPauseScreen::HandleReplayButtonClicked);
     PauseButton(buttons, "Rules", "icon_info", "RULES_LABEL",
                 &UIPauseScreen::HandleTutorialButtonClicked);

@@ -21,6 +21,8 @@
 #include "platform/tween/Tween.hpp"
 #include "play/LevelController.hpp"
 #include "progress/Settings.hpp"
+#include "screens/game/UIWinScreenBase.hpp"
+#include "ui/UIManager.hpp"
 #include "visual/BaseVisualizationController.hpp"
 #include "visual/TileView.hpp"
 
@@ -47,6 +49,16 @@ constexpr int HintEndFrames = 2 * FramesPerSecond + ShortSettle;
 constexpr int MatchInFlightFrames = 25;
 // Frames a tap is given before the pair is looked at again.
 constexpr int TapFrames = 4;
+// From the match to the pair's landing on the stash panel (twice the flight stage of 0.3 s),
+// counted from the match shot: the panel has just begun to slide away with the pair on it.
+constexpr int StashLandingFrames = 36 - MatchInFlightFrames + 1;
+// A dialog's slide-in and backdrop are over.
+constexpr int DialogFrames = FramesPerSecond * 3 / 4;
+// The win screen opens 0.6 s after the last pair; its stars have landed 1.8 s + 0.6 s after
+// that, and the firework has faded.
+constexpr int WinFrames = 4 * FramesPerSecond;
+// Pairs (and rescues) one board may take before the run gives up on reaching the win.
+constexpr int MaxPlayedPairs = 200;
 
 void Step(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -128,6 +140,66 @@ bool LoadFreshBoard(const GameShotsOptions& options) {
     return true;
 }
 
+// Taps the pair the bot would play and waits for the move; false when none is free or the
+// taps did not match it.
+bool PlayOnePair() {
+    TileView* first = nullptr;
+    TileView* second = nullptr;
+    if (!AutoplayBot::ChoosePair(first, second)) {
+        return false;
+    }
+    const int32_t moves = GameController::Instance()->MovesCounter();
+    Tap(*first);
+    Step(TapFrames);
+    Tap(*second);
+    return StepUntil([&] { return GameController::Instance()->MovesCounter() > moves; }, TapFrames);
+}
+
+bool WinScreenOpen() {
+    Tessaro::UI::UIManager* manager = Tessaro::UI::UIManager::Existing();
+    if (manager == nullptr) {
+        return false;
+    }
+    for (const Tessaro::UI::UIScreen* screen : manager->ActiveScreens()) {
+        if (dynamic_cast<const Tessaro::UI::UIWinScreenBase*>(screen) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Closes the screens opened over the win screen; true when there were any.
+bool CloseScreensAboveTheWin() {
+    Tessaro::UI::UIManager* manager = Tessaro::UI::UIManager::Existing();
+    bool closed = false;
+    while (manager != nullptr && !manager->ActiveScreens().empty() &&
+           dynamic_cast<const Tessaro::UI::UIWinScreenBase*>(manager->ActiveScreens().back()) ==
+               nullptr) {
+        manager->CloseActiveScreen();
+        closed = true;
+    }
+    return closed;
+}
+
+// Plays the board to the end as the bot does, reshuffling a board without a free pair, and
+// waits for the win screen; false when the board could not be cleared.
+bool PlayToTheWin(const PlayActions& actions) {
+    for (int pairs = 0; pairs < MaxPlayedPairs && !LevelController::Instance()->Tiles().empty();
+         ++pairs) {
+        if (!StepUntil([] { return Playing(); }, MaxLoadFrames)) {
+            return false;
+        }
+        if (!PlayOnePair()) {
+            if (!actions.reshuffle) {
+                return false;
+            }
+            actions.reshuffle();
+            Step(2);
+        }
+    }
+    return StepUntil(WinScreenOpen, MaxRestFrames);
+}
+
 }  // namespace
 
 std::string ToString(GameShotKind kind) {
@@ -140,6 +212,12 @@ std::string ToString(GameShotKind kind) {
             return "hint";
         case GameShotKind::Match:
             return "match";
+        case GameShotKind::Stash:
+            return "stash";
+        case GameShotKind::Pause:
+            return "pause";
+        case GameShotKind::Win:
+            return "win";
     }
     return "unknown";
 }
@@ -216,17 +294,42 @@ std::vector<std::string> WriteGameScreenshots(const GameShotsOptions& options) {
                 Step(HintEndFrames);
 
                 // Both tiles of the pair, tapped; the shot follows the removal by a fixed time.
-                const int32_t moves = GameController::Instance()->MovesCounter();
-                Tap(*first);
-                Step(TapFrames);
-                Tap(*second);
-                if (!StepUntil([&] { return GameController::Instance()->MovesCounter() > moves; },
-                               TapFrames)) {
+                if (!PlayOnePair()) {
                     Complain("tapping a free pair did not match it");
                     return false;
                 }
                 Step(MatchInFlightFrames);
                 if (!shoot(GameShotKind::Match)) {
+                    return false;
+                }
+                Step(StashLandingFrames);
+                if (!shoot(GameShotKind::Stash)) {
+                    return false;
+                }
+
+                // The pause dialog over the board, through the HUD's button; Resume closes it.
+                if (!actions.pause || !StepUntil([] { return Playing(); }, MaxRestFrames)) {
+                    Complain("the HUD's pause is not bound, or play did not go on");
+                    return false;
+                }
+                actions.pause();
+                Step(DialogFrames);
+                if (!shoot(GameShotKind::Pause)) {
+                    return false;
+                }
+                Tessaro::UI::UIManager::Instance().CloseActiveScreen();
+                Step(DialogFrames);
+
+                if (!PlayToTheWin(actions)) {
+                    Complain("the board could not be played to the win screen");
+                    return false;
+                }
+                Step(WinFrames);
+                // The player's first win ever explains the stars on a screen of its own.
+                if (CloseScreensAboveTheWin()) {
+                    Step(DialogFrames);
+                }
+                if (!shoot(GameShotKind::Win)) {
                     return false;
                 }
             }

@@ -109,6 +109,7 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     runtime.logFileName = options.logFileName;
     runtime.randomSeed = options.seed;
     runtime.fixedTimeStep = options.fixedTimeStep;
+    runtime.preferenceKeys = Tessaro::Settings::IsPreferenceKey;
     Platform::Runtime::Initialize(runtime);
     // From here on, the program's destructor stops whatever has been started.
     std::unique_ptr<Program> program(new Program(options));

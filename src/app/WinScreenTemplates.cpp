@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/ui/Layout.hpp"
 #include "screens/game/UIScoringScreen.hpp"
 #include "screens/game/UIWinDailyScreen.hpp"
 #include "screens/game/UIWinFirework.hpp"
@@ -70,7 +71,7 @@ UIWinScreenBase::Parts BuildCelebration(const ScreenTemplate<S>& screen, const c
     parts.winLabel = &ribbon.Rect();
 
     // The time block under the stars.
-    auto time = panel.Panel("Time", Place::Corner({0.5f, 0}, {760, 300}, {0, 400}), "panel_inner");
+    auto time = panel.Panel("Time", Place::Corner({0.5f, 0}, {760, 300}, {0, 432}), "panel_inner");
     parts.time = AddGroup(time.Object());
     time.Text("TimeCaption", Place::Corner({0, 1}, {360, 70}, {40, 40}), Term("TIME_LABEL"),
               TextStyle::Body());
@@ -103,6 +104,35 @@ UIWinScreenBase::Parts BuildCelebration(const ScreenTemplate<S>& screen, const c
     return parts;
 }
 
+// The row of round buttons between the time block and the Done and Next buttons: equal cells
+// across the panel, so the buttons stand at even gaps, each with its caption under it.
+constexpr float ActionsInset = 222.0f;
+constexpr float ActionsHeight = 184.0f;
+constexpr float ActionsSides = 60.0f;
+constexpr Platform::Vector2 ActionButton{112, 112};
+
+template <class S>
+Node<S> ActionRow(Node<S>& panel) {
+    auto row = panel.Group("Actions", Place::Bottom(ActionsHeight, ActionsInset, ActionsSides));
+    auto* layout = row.Object().template AddComponent<Platform::UI::HorizontalLayout>();
+    layout->SetChildForceExpandWidth(true);
+    layout->SetChildControlHeight(true);
+    return row;
+}
+
+template <class S, class Handler>
+void RoundAction(const Node<S>& row, const char* name, const char* icon, const char* caption,
+                 Handler handler) {
+    auto cell = row.Group(std::string(name) + "Cell", Place::Center({200, ActionsHeight}));
+    auto* element = cell.Object().template AddComponent<Platform::UI::LayoutElement>();
+    element->SetPreferredWidth(0.0f);
+    element->SetFlexibleWidth(1.0f);
+    cell.IconButton(name, Place::Corner({0.5f, 1}, ActionButton), icon, handler);
+    TextStyle style = TextStyle::Body().Size(30);
+    style.wrap = false;
+    cell.Text("Caption", Place::Bottom(50, 0, 6), Term(caption), style)->SetShrinkToFit(true);
+}
+
 template <class S>
 ScreenTemplate<S> WinScreen(const SceneUi& ui, const char* name) {
     auto screen = ui.Screen<S>(name);
@@ -116,15 +146,14 @@ void AddStandardWin(const SceneUi& ui) {
     panel.FitInParent(PanelMargin);
     UIWinScreenBase::Parts parts = BuildCelebration(screen, "WIN_TITLE", panel);
 
-    const Vector2 round{120, 120};
-    panel.IconButton("Menu", Place::Corner({0, 0}, round, {70, 250}), "icon_back",
-                     &UIWinScreen::HandleMenuButtonClicked);
-    panel.IconButton("Restart", Place::Corner({0, 0}, round, {270, 250}), "icon_reshuffle",
-                     &UIWinScreen::HandleRestartButtonClicked);
-    panel.IconButton("Share", Place::Corner({1, 0}, round, {270, 250}), "icon_share",
-                     &UIWinScreen::HandleShareButtonClicked);
-    panel.IconButton("Scoring", Place::Corner({1, 0}, round, {70, 250}), "icon_info",
-                     &UIWinScreen::HandleScoringButtonClicked);
+    auto actions = ActionRow(panel);
+    RoundAction(actions, "Menu", "icon_back", "MENU_LABEL", &UIWinScreen::HandleMenuButtonClicked);
+    RoundAction(actions, "Restart", "icon_replay", "REPLAY_LABEL",
+                &UIWinScreen::HandleRestartButtonClicked);
+    RoundAction(actions, "Share", "icon_share", "SHARE_LABEL",
+                &UIWinScreen::HandleShareButtonClicked);
+    RoundAction(actions, "Scoring", "icon_info", "SCORING_LABEL",
+                &UIWinScreen::HandleScoringButtonClicked);
     panel.Button("Done", Place::Corner({0, 0}, {380, 130}, {70, 70}), ButtonStyle::Secondary,
                  Term("DONE_LABEL"), &UIWinScreen::HandleDoneButtonClicked);
     panel.Button("Next", Place::Corner({1, 0}, {380, 130}, {70, 70}), ButtonStyle::Primary,
@@ -138,13 +167,13 @@ void AddDailyWin(const SceneUi& ui) {
     panel.FitInParent(PanelMargin);
     UIWinScreenBase::Parts parts = BuildCelebration(screen, "DAILY_WIN_TITLE", panel);
 
-    const Vector2 round{120, 120};
-    panel.IconButton("Menu", Place::Corner({0, 0}, round, {110, 250}), "icon_calendar",
-                     &UIWinDailyScreen::HandleMenuButtonClicked);
-    panel.IconButton("Restart", Place::Corner({0.5f, 0}, round, {0, 250}), "icon_reshuffle",
-                     &UIWinDailyScreen::HandleRestartButtonClicked);
-    panel.IconButton("Share", Place::Corner({1, 0}, round, {110, 250}), "icon_share",
-                     &UIWinDailyScreen::HandleShareButtonClicked);
+    auto actions = ActionRow(panel);
+    RoundAction(actions, "Menu", "icon_calendar", "MENU_LABEL",
+                &UIWinDailyScreen::HandleMenuButtonClicked);
+    RoundAction(actions, "Restart", "icon_replay", "REPLAY_LABEL",
+                &UIWinDailyScreen::HandleRestartButtonClicked);
+    RoundAction(actions, "Share", "icon_share", "SHARE_LABEL",
+                &UIWinDailyScreen::HandleShareButtonClicked);
     panel.Button("Done", Place::Corner({0, 0}, {380, 130}, {70, 70}), ButtonStyle::Secondary,
                  Term("DONE_LABEL"), &UIWinDailyScreen::HandleDoneButtonClicked);
     panel.Button("Next", Place::Corner({1, 0}, {380, 130}, {70, 70}), ButtonStyle::Primary,

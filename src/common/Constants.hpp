@@ -106,6 +106,9 @@ struct Constants {
         // save-file configuration is kept here.
     };
 
+    // The preference key of the personalised-ads consent status.
+    static constexpr const char* AdsStatusKey = "AdsStatus";
+
     // Content locations, each named after the folder it names.
     struct Resources {
         // Chapter descriptions.

@@ -4,6 +4,7 @@
 
 #include "board/CardsDatabase.hpp"
 #include "board/LayoutFile.hpp"
+#include "platform/core/Json.hpp"
 #include "platform/resources/Resources.hpp"
 
 namespace Core {
@@ -60,8 +61,13 @@ std::optional<TutorialBoard> TutorialContent::Read(const std::string& text, cons
         return std::nullopt;
     }
     TutorialBoard board;
+    const Platform::Json::Parsed parsed = Platform::Json::Parse(text);
+    if (!parsed) {
+        problem = name + ": malformed JSON: " + parsed.problem;
+        return std::nullopt;
+    }
     try {
-        const nlohmann::json json = nlohmann::json::parse(text);
+        const nlohmann::json& json = parsed.value;
         if (!json.contains(IndexesField) || !json.at(IndexesField).is_array()) {
             problem = name + ": no " + IndexesField + " list";
             return std::nullopt;

@@ -39,6 +39,20 @@ void SaveEnumeration(std::string_view key, E value) {
 
 }  // namespace
 
+bool Settings::IsPreferenceKey(std::string_view key) {
+    using Keys = Constants::Settings;
+    for (const char* known :
+         {Keys::FirstLoad, Keys::HasPromptedForPushRegistration, Keys::HasSentTenWinsEvent,
+          Keys::MusicOn, Keys::SfxOn, Keys::RotationMode, Keys::HighlightFreeTiles, Keys::AutoFit,
+          Keys::Tileset, Keys::BackgroundStyle, Keys::ChaptersPosition, Keys::CurrentVersion,
+          Keys::ClassicSelectedPage, Constants::AdsStatusKey}) {
+        if (key == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Settings::IsFirstLoad() {
     return Preferences::GetBool(Constants::Settings::FirstLoad, true);
 }

@@ -22,6 +22,10 @@ class Settings {
 public:
     Settings() = delete;
 
+    // True for the keys of the preference store the game keeps: the settings below and the
+    // consent status. The start-up hands it to the store, which leaves other keys out.
+    static bool IsPreferenceKey(std::string_view key);
+
     // Persisted.
     static bool IsFirstLoad();  // default true
     static void SetIsFirstLoad(bool value);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/TsDebug.hpp"
+#include "platform/core/Json.hpp"
 #include "platform/resources/Resources.hpp"
 
 namespace Tessaro {
@@ -64,8 +65,13 @@ template class PlatformDependent<std::string>;
 template class PlatformDependent<std::vector<std::string>>;
 
 bool ProjectProfile::Parse(const std::string& text, ProjectProfile& profile, std::string& problem) {
+    const Platform::Json::Parsed parsed = Platform::Json::Parse(text);
+    if (!parsed) {
+        problem = "malformed JSON: " + parsed.problem;
+        return false;
+    }
     try {
-        const nlohmann::json json = nlohmann::json::parse(text);
+        const nlohmann::json& json = parsed.value;
         if (!json.is_object()) {
             problem = "not a JSON object";
             return false;

@@ -1,5 +1,7 @@
 #include "ui/UITopBar.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/core/GameObject.hpp"
@@ -31,6 +33,7 @@ void UITopBar::SetPortraitLayout(const Layout& layout) {
     _pivotPortrait = layout.pivot;
     _anchorsPortrait = layout.anchors;
     _widthPortrait = layout.width;
+    _heightPortrait = layout.height;
     _containerPortrait = layout.container;
 }
 
@@ -38,6 +41,7 @@ void UITopBar::SetLandscapeLayout(const Layout& layout) {
     _pivotLandscape = layout.pivot;
     _anchorsLandscape = layout.anchors;
     _widthLandscape = layout.width;
+    _heightLandscape = layout.height;
     _containerLandscape = layout.container;
 }
 
@@ -67,7 +71,8 @@ void UITopBar::PlaceHandle(float value) {
         return;
     }
     const float track = _fillArea != nullptr ? _fillArea->RectSize().x : 0.0f;
-    _handle->SetAnchoredPosition({-(1.0f - value) * track, 0.0f});
+    const float kept = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f;
+    _handle->SetAnchoredPosition({-(1.0f - kept) * track, 0.0f});
 }
 
 void UITopBar::UpdateProgress(float value) {
@@ -86,13 +91,14 @@ void UITopBar::ApplyOrientationChange() {
     const std::array<Platform::Vector2, 2>& anchors =
         portrait ? _anchorsPortrait : _anchorsLandscape;
     const float width = portrait ? _widthPortrait : _widthLandscape;
+    const std::optional<float> height = portrait ? _heightPortrait : _heightLandscape;
     Platform::UI::RectTransform* container = portrait ? _containerPortrait : _containerLandscape;
 
     Platform::UI::RectTransform& rect = Rect();
     rect.SetPivot(pivot);
     rect.SetAnchorMin(anchors[0]);
     rect.SetAnchorMax(anchors[1]);
-    rect.SetSizeDelta({width, rect.SizeDelta().y});
+    rect.SetSizeDelta({width, height.value_or(rect.SizeDelta().y)});
 
     if (container != nullptr) {
         for (Platform::UI::RectTransform* element : _elements) {

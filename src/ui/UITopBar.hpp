@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,9 @@ namespace Tessaro::UI {
 // bar whose fill shows the share of the time limit left and whose marker (the handle) sits at
 // the end of the fill.
 //
-// The bar has a portrait and a landscape layout: its pivot, anchors and width, and the
-// container its elements (the rectangles in `elements`) are moved into. The landscape
-// container is hidden in portrait; the portrait one is always shown. The HUD calls
+// The bar has a portrait and a landscape layout: its pivot, anchors, width (and, if given,
+// height), and the container its elements (the rectangles in `elements`) are moved into. The
+// landscape container is hidden in portrait; the portrait one is always shown. The HUD calls
 // ApplyOrientationChange after each orientation change. The rectangle defaults to the
 // object's own; every other part is set by the template.
 class UITopBar : public Platform::Component {
@@ -34,9 +35,9 @@ public:
     // The rectangle's size delta in pixels (× UIManager::ScaleFactor).
     Platform::Vector2 SizeUnscaled() const;
 
-    // The time bar: the fill shows `value` (kept within 0-1 by the image) and the handle sits
-    // (1 - value) track widths left of the track's end; `value` itself is not clamped, so a
-    // time beyond the limit pushes the handle on past the track's start.
+    // The time bar: the fill shows `value` and the handle sits (1 - value) track widths left
+    // of the track's end, both kept within 0-1: a time beyond the limit leaves the handle at
+    // the track's start (where the empty fill ends) instead of pushing it off the bar.
     void UpdateProgress(float value);
     // Lays the bar out for UIManager::CurrentOrientation.
     void ApplyOrientationChange();
@@ -51,6 +52,10 @@ public:
                                                  Platform::Vector2{1.0f, 1.0f}};
         float width = 0.0f;
         Platform::UI::RectTransform* container = nullptr;
+        // The size delta's height in this orientation; unset keeps the height it has. A bar
+        // stretched along an edge by its anchors in one orientation needs its own height in
+        // the other.
+        std::optional<float> height = std::nullopt;
     };
     void SetRectTransform(Platform::UI::RectTransform* rect) { _rectTransform = rect; }
     void SetLabels(Platform::UI::Label* goal, Platform::UI::Label* time, Platform::UI::Label* tiles,
@@ -81,6 +86,8 @@ private:
                                                        Platform::Vector2{1.0f, 1.0f}};
     float _widthPortrait = 0.0f;
     float _widthLandscape = 0.0f;
+    std::optional<float> _heightPortrait;
+    std::optional<float> _heightLandscape;
     Platform::UI::RectTransform* _containerPortrait = nullptr;
     Platform::UI::RectTransform* _containerLandscape = nullptr;
     std::vector<Platform::UI::RectTransform*> _elements;

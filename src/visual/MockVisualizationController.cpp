@@ -271,6 +271,13 @@ void MockVisualizationController::Move(TileView& tileView, const std::vector<Vec
     auto [getter, setter] = WorldPosition(object);
     sequence.Append(Tweens::Path(getter, setter, std::move(points), d).SetEase(ease));
 
+    // From the meeting point on, the pair is drawn over the HUD: it flies onto the stash panel
+    // (and over the tab bar it may cross), not behind them.
+    sequence.AppendCallback([view] {
+        if (TileView* tile = view.Get()) {
+            tile->DrawOverHud(true);
+        }
+    });
     // Into the stash slot, whose point is asked again on every update: the panel may move.
     Platform::Ref<MockVisualizationController> self(this);
     auto start = std::make_shared<std::optional<Vector3>>();

@@ -22,6 +22,7 @@ void TileView::Initialize(int32_t sortingOrder, Vector3 position) {
     _originSortingOrder = sortingOrder;
     _originPosition = Transform().Position();
     _inStash = false;
+    DrawOverHud(false);
     UpdateSprite();
 }
 
@@ -88,7 +89,27 @@ void TileView::OnDestroy() {
     _sequence.Kill(false);
 }
 
+void TileView::MarkInStash() {
+    _inStash = true;
+    DrawOverHud(true);
+}
+
+void TileView::DrawOverHud(bool over) {
+    const int layer = over ? OverHudLayer : 0;
+    for (Platform::Render::SpriteRenderer* renderer :
+         {_parts.bone, _parts.face, _parts.side, _parts.shadow, _parts.hint}) {
+        if (renderer != nullptr) {
+            renderer->SetRenderLayer(layer);
+        }
+    }
+}
+
+bool TileView::DrawnOverHud() const {
+    return _parts.bone != nullptr && _parts.bone->RenderLayer() == OverHudLayer;
+}
+
 void TileView::Restore() {
+    DrawOverHud(false);
     SetSortingOrder(_originSortingOrder);
     if (_parts.collider != nullptr) {
         _parts.collider->SetEnabled(true);

@@ -109,8 +109,19 @@ public:
     // The undo flight has ended: the tile is back on the board, the camera refits and the
     // fading is refreshed.
     void RemoveInUndo();
-    void MarkInStash() { _inStash = true; }
+    // In the stash the tile is drawn over the HUD (see OverHudLayer); taken out, it stays
+    // there until it is restored to the board.
+    void MarkInStash();
     void MarkOutStash() { _inStash = false; }
+
+    // The render layer of a tile on its way to, in, or back from the stash: the board camera
+    // leaves it out, and the HUD draws it over its own bars and stash panel, so the pair is
+    // seen landing on the panel instead of behind it. Restore and Initialize put the tile back
+    // on the board's layer (0).
+    static constexpr int OverHudLayer = 2;
+    static constexpr uint32_t OverHudMask = 1u << OverHudLayer;
+    void DrawOverHud(bool over);
+    bool DrawnOverHud() const;
 
     void ShowShadow();
     void HideShadow();

@@ -58,6 +58,12 @@ std::shared_ptr<Data::Level::LevelLayout> SmallBoard() {
         {0, 0, 1, 1, 2, 2, 3, 3}));
 }
 
+void GamePlayActionsUndo() {
+    const App::PlayActions& actions = App::GamePlayActions();
+    ASSERT_TRUE(actions.undo);
+    actions.undo();
+}
+
 bool WinScreenRequested() {
     for (const std::string& name : Core::GameScreens::Requests()) {
         if (name == Tessaro::UI::UIWinScreen::TypeName) {
@@ -249,6 +255,64 @@ TEST_F(GameSceneTest, TheSceneHoldsItsControllersAndDrawsTheEffectsOverTheBoard)
     // Every tile is drawn by the board camera.
     for (Visualization::TileView* view : LevelController::Instance()->Tiles()) {
         EXPECT_NE(board->CullingMask() & (1u << view->GetParts().bone->RenderLayer()), 0u);
+    }
+}
+
+// The share of pixels in a square of the frame around a screen point (origin bottom left) that
+// are as light as a tile's ivory front; the HUD's panels are dark blue.
+float LightShare(const Platform::Testing::HeadlessScreen& screen, Platform::Vector3 point,
+                 int half) {
+    int light = 0;
+    int all = 0;
+    const int cx = static_cast<int>(point.x);
+    const int cy = screen.Height() - static_cast<int>(point.y);
+    for (int y = cy - half; y <= cy + half; ++y) {
+        for (int x = cx - half; x <= cx + half; ++x) {
+            if (x < 0 || y < 0 || x >= screen.Width() || y >= screen.Height()) {
+                continue;
+            }
+            const Platform::Render::Color c = screen.Pixel(x, y);
+            light += c.r > 0.75f && c.g > 0.75f && c.b > 0.6f ? 1 : 0;
+            ++all;
+        }
+    }
+    return all > 0 ? static_cast<float>(light) / static_cast<float>(all) : 0.0f;
+}
+
+TEST_F(GameSceneTest, AMatchedPairIsSeenOnTheStashPanelAndGoesBackUnderTheHudOnUndo) {
+    Core::CustomRandom::InitWithSeed(5);
+    Core::LevelController::CurrentLevel = SmallBoard();
+    EnterAndPlay();
+    runner.Step(60);  // the board's entry and the HUD's fade are over
+    Visualization::TileView* first = nullptr;
+    Visualization::TileView* second = nullptr;
+    ASSERT_TRUE(App::AutoplayBot::ChoosePair(first, second));
+    screen.TapWorld(first->Transform().Position());
+    screen.TapWorld(second->Transform().Position());
+    ASSERT_EQ(GameController::Instance()->MovesCounter(), 1);
+    const Platform::Render::Camera* camera = Platform::Render::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->CullingMask() & Visualization::TileView::OverHudMask, 0u)
+        << "the board camera leaves the pairs bound for the stash to the HUD";
+
+    // The flight's two stages take 0.6 s: just before their end the pair is all but on the
+    // panel, which has been in view since 0.25 s and leaves at 0.6 s.
+    runner.Step(34);
+    for (Visualization::TileView* tile : {first, second}) {
+        EXPECT_TRUE(tile->DrawnOverHud());
+        const Platform::Vector3 point = camera->WorldToScreenPoint(tile->Transform().Position());
+        ASSERT_GT(point.y, 0.0f) << "the panel is still on the screen";
+        // The tile's front (less its ink) shows, not the panel it lies on.
+        EXPECT_GT(LightShare(screen, point, 3), 0.3f) << "at " << point.x << ", " << point.y;
+    }
+
+    // Undone, the pair flies home and is drawn with the board again.
+    runner.Step(60);
+    GamePlayActionsUndo();
+    ASSERT_TRUE(RunUntil([&] { return !first->InUndo() && !second->InUndo(); }, 120));
+    for (Visualization::TileView* tile : {first, second}) {
+        EXPECT_FALSE(tile->DrawnOverHud());
+        EXPECT_FALSE(tile->InStash());
     }
 }
 

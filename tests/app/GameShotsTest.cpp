@@ -118,6 +118,8 @@ TEST(GameShotFileName, SaysDeviceOrientationTilesetAndMoment) {
               "tablet-landscape-farm-match.png");
     EXPECT_EQ(App::GameShotFileName("phone", true, Tileset::Letters, GameShotKind::Hint),
               "phone-landscape-letters-hint.png");
+    EXPECT_EQ(App::GameShotFileName("tablet", false, Tileset::Poker, GameShotKind::Win),
+              "tablet-portrait-poker-win.png");
 }
 
 TEST_F(GameShots, WritesEveryMomentInBothOrientationsAndPutsTheTilesetBack) {
@@ -134,8 +136,9 @@ TEST_F(GameShots, WritesEveryMomentInBothOrientationsAndPutsTheTilesetBack) {
     EXPECT_EQ(Tessaro::Settings::Tileset(), Tileset::Default);
     std::vector<std::string> expected;
     for (const bool landscape : {false, true}) {
-        for (const GameShotKind kind : {GameShotKind::Fresh, GameShotKind::Selected,
-                                        GameShotKind::Hint, GameShotKind::Match}) {
+        for (const GameShotKind kind :
+             {GameShotKind::Fresh, GameShotKind::Selected, GameShotKind::Hint, GameShotKind::Match,
+              GameShotKind::Stash, GameShotKind::Pause, GameShotKind::Win}) {
             expected.push_back((std::filesystem::path(options.folder) /
                                 App::GameShotFileName("phone", landscape, Tileset::Farm, kind))
                                    .string());
@@ -143,11 +146,12 @@ TEST_F(GameShots, WritesEveryMomentInBothOrientationsAndPutsTheTilesetBack) {
     }
     ASSERT_EQ(written, expected);
 
+    constexpr size_t Moments = 7;
     for (size_t set = 0; set < 2; ++set) {
         const bool landscape = set == 1;
         std::vector<std::unique_ptr<Picture>> pictures;
-        for (size_t i = 0; i < 4; ++i) {
-            const std::string& path = written[set * 4 + i];
+        for (size_t i = 0; i < Moments; ++i) {
+            const std::string& path = written[set * Moments + i];
             pictures.push_back(std::make_unique<Picture>(path));
             const Picture& picture = *pictures.back();
             ASSERT_TRUE(picture.Loaded()) << path;
@@ -157,9 +161,10 @@ TEST_F(GameShots, WritesEveryMomentInBothOrientationsAndPutsTheTilesetBack) {
             EXPECT_GT(picture.Colours(), 50u) << path;
         }
         // Each moment shows something the fresh board does not: the tint, the hint's frames,
-        // the pair gone from its place.
-        for (size_t i = 1; i < 4; ++i) {
-            EXPECT_GT(pictures[i]->DifferingSamples(*pictures[0]), 200) << written[set * 4 + i];
+        // the pair gone from its place, the dialogs.
+        for (size_t i = 1; i < Moments; ++i) {
+            EXPECT_GT(pictures[i]->DifferingSamples(*pictures[0]), 200)
+                << written[set * Moments + i];
         }
     }
 }

@@ -49,9 +49,10 @@ TEST_F(TopBarTest, ProgressFillsTheBarAndPutsTheHandleAtTheFillsEnd) {
         {1.0f, 1.0f, 0.0f},
         {0.25f, 0.25f, -300.0f},
         {0.0f, 0.0f, -400.0f},
-        // 1.5 × the time limit: the handle goes on 1.5 track widths left, the fill stays empty.
-        {-0.5f, 0.0f, -600.0f},
-        {1.5f, 1.0f, 200.0f},
+        // 1.5 × the time limit: the fill stays empty and the handle stays at the track's
+        // start, on the bar, rather than 1.5 track widths off to the left.
+        {-0.5f, 0.0f, -400.0f},
+        {1.5f, 1.0f, 0.0f},
     };
     for (const Case& c : cases) {
         _bar->UpdateProgress(c.value);
@@ -100,6 +101,7 @@ TEST_F(TopBarTest, AnOrientationChangeSwapsTheLayoutAndMovesTheElementsInPlace) 
                               .width = 700,
                               .container = &landscape});
     _fill->SetFillAmount(0.5f);
+    _rect->SetSizeDelta({0, 150});
 
     _manager->ChangeOrientation(Orientation::Landscape);
     _track->SetSizeDelta({300, 20});  // the landscape track is shorter
@@ -125,6 +127,26 @@ TEST_F(TopBarTest, AnOrientationChangeSwapsTheLayoutAndMovesTheElementsInPlace) 
     ExpectNear(_rect->Pivot(), {0.5f, 1}, "portrait pivot");
     ExpectNear(_rect->AnchorMax(), {1, 1}, "portrait anchor max");
     EXPECT_FLOAT_EQ(_rect->SizeDelta().x, 0.0f);
+
+    // A layout that gives a height: a column stretched along the right edge in landscape, a
+    // strip 150 high in portrait.
+    _bar->SetPortraitLayout({.pivot = {0.5f, 1},
+                             .anchors = {Vector2{0, 1}, Vector2{1, 1}},
+                             .width = 0,
+                             .container = &portrait,
+                             .height = 150.0f});
+    _bar->SetLandscapeLayout({.pivot = {1, 0.5f},
+                              .anchors = {Vector2{1, 0}, Vector2{1, 1}},
+                              .width = 300,
+                              .container = &landscape,
+                              .height = 0.0f});
+    _manager->ChangeOrientation(Orientation::Landscape);
+    _bar->ApplyOrientationChange();
+    ExpectNear(_rect->SizeDelta(), {300, 0}, "a column as tall as its parent");
+    EXPECT_FLOAT_EQ(_rect->RectSize().y, _rect->ParentRect().height);
+    _manager->ChangeOrientation(Orientation::Portrait);
+    _bar->ApplyOrientationChange();
+    ExpectNear(_rect->SizeDelta(), {0, 150}, "the strip's own height back");
 }
 
 TEST_F(TopBarTest, MovedElementsKeepTheirPlaceOnTheCanvas) {

@@ -21,8 +21,8 @@ protected:
     Vector3 CameraPosition() const { return camera->GetGameObject().GetTransform().Position(); }
 };
 
-// Default margins of the tuning asset: portrait 0.75 at the sides and 1.0 above and below,
-// landscape 1.0 and 0.85. Portrait bars: top 120 px, tab 100 px high. Landscape bars: top bar
+// Default margins of the tuning asset: portrait 0.95 at the sides and 1.0 above and below,
+// landscape 1.0 and 1.05. Portrait bars: top 120 px, tab 100 px high. Landscape bars: top bar
 // 100 px wide on the right, tab bar 80 px wide on the left.
 TEST_F(CameraFitTest, SizeAndCentreFollowTheBoardTheBarsAndTheOrientation) {
     struct Case {
@@ -35,7 +35,7 @@ TEST_F(CameraFitTest, SizeAndCentreFollowTheBoardTheBarsAndTheOrientation) {
         Vector3 position;
     };
     const Case cases[] = {
-        // s1 = (10 + 1.5) / 0.5625 = 20.444 beats s2 = 4 / (1 - 220/960) = 5.189.
+        // s1 = (10 + 1.9) / 0.5625 = 21.156 beats s2 = 4 / (1 - 220/960) = 5.189.
         {"wide board in portrait",
          Orientation::Portrait,
          540,
@@ -44,9 +44,9 @@ TEST_F(CameraFitTest, SizeAndCentreFollowTheBoardTheBarsAndTheOrientation) {
          5,
          1,
          -1,
-         10.2222f,
-         {0.0f, 20.0f / 960.0f * 10.2222f, -20.0f}},
-        // s2 = 18 / (1 - 220/960) = 23.351 beats s1 = 3.5 / 0.5625 = 6.222.
+         10.5778f,
+         {0.0f, 20.0f / 960.0f * 10.5778f, -20.0f}},
+        // s2 = 18 / (1 - 220/960) = 23.351 beats s1 = 3.9 / 0.5625 = 6.933.
         {"tall board in portrait",
          Orientation::Portrait,
          540,
@@ -57,7 +57,7 @@ TEST_F(CameraFitTest, SizeAndCentreFollowTheBoardTheBarsAndTheOrientation) {
          -8,
          11.6757f,
          {0.0f, 20.0f / 960.0f * 11.6757f, -20.0f}},
-        // s1 = 12 / (1 - 180/960) / 1.7778 = 8.3077 beats s2 = 5.7; half width 7.3846.
+        // s1 = 12 / (1 - 180/960) / 1.7778 = 8.3077 beats s2 = 6.1; half width 7.3846.
         {"landscape",
          Orientation::Landscape,
          960,

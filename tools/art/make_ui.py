@@ -207,7 +207,7 @@ ICON_NAMES = [
     ("star_on", "star"), ("star_off", "star_border"), ("lock", "lock"),
     ("calendar", "calendar_today"), ("music", "music_note"), ("sound", "volume_up"),
     ("check", "check"), ("previous", "chevron_left"), ("next", "chevron_right"),
-    ("share", "share"), ("info", "info"),
+    ("share", "share"), ("info", "info"), ("replay", "replay"),
 ]
 
 

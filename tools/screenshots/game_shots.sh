@@ -1,7 +1,8 @@
 #!/bin/sh
 # Writes the game scene's screenshots for the phone and the tablet profile: in portrait and in
-# landscape, with the Default and the Farm tiles, a fresh board, a selected tile, a hint and a
-# match in flight (32 PNG files). The level and the seed are fixed, so the pictures are the same
+# landscape, with the Default and the Farm tiles, a fresh board, a selected tile, a hint, a
+# match in flight, the pair on the stash panel, the pause dialog and the win screen (56 PNG
+# files). The level and the seed are fixed, so the pictures are the same
 # on every run. The runs keep their settings and logs in a folder of their own, never in the
 # player's.
 #

@@ -41,6 +41,13 @@ void World::RenderCamera(const Camera& camera) {
         SDL_RenderFillRect(renderer, nullptr);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     }
+    RenderLayers(camera, camera.CullingMask());
+}
+
+void World::RenderLayers(const Camera& camera, uint32_t mask) {
+    if (Display::Renderer() == nullptr) {
+        return;
+    }
     CameraView view;
     view.camera = &camera;
     view.eye = camera.GetTransform().Position();
@@ -50,7 +57,6 @@ void World::RenderCamera(const Camera& camera) {
 
     std::vector<Item>& items = DrawList();
     items.clear();
-    const uint32_t mask = camera.CullingMask();
     for (Renderer* r : Renderer::AllRenderers()) {
         if ((mask & (1u << r->RenderLayer())) == 0) {
             continue;

@@ -92,13 +92,22 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     state.initialized = true;
 
     Storage::SetDataDirectory(options.dataDirectory);
+    // The log file first: reading the preference store may already have something to report
+    // (a damaged file set aside), and that belongs in the log.
+    if (!options.logFileName.empty()) {
+        OpenLogFile(Storage::DataDirectory(), options.logFileName);
+    }
+    if (options.preferenceKeys) {
+        Storage::Preferences::SetKeyFilter([keys = options.preferenceKeys](std::string_view key) {
+            return key == Runtime::LanguageKey || keys(key);
+        });
+    } else {
+        Storage::Preferences::SetKeyFilter({});
+    }
     // The store may have been opened on the previous directory, or on a directory of the same
     // name that has since been replaced.
     Storage::Preferences::Reset();
     Resources::SetContentRoot(options.contentRoot);
-    if (!options.logFileName.empty()) {
-        OpenLogFile(Storage::DataDirectory(), options.logFileName);
-    }
     if (options.randomSeed) {
         Random::Seed(*options.randomSeed);
     }
@@ -133,6 +142,7 @@ void Runtime::Shutdown() {
     Tasks::WorkerPool::Shared().WaitIdle();
     ClearPieces();
     Log::SetFile("");
+    Storage::Preferences::SetKeyFilter({});
     Storage::SetDataDirectory("");
     Resources::SetContentRoot("");
     state.options = RuntimeOptions{};

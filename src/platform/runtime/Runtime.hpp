@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The frame loop of the program, assembled from the platform pieces: the main-thread work queue
 // runs in the engine's MainThreadQueue phase, normal tweens in the Tweens phase and late tweens
@@ -36,6 +37,9 @@ struct RuntimeOptions {
     int targetFrameRate = 60;
     // Seed of Platform::Random; none: left as it is.
     std::optional<uint32_t> randomSeed;
+    // The keys the preference store keeps besides LanguageKey; keys it does not know are left
+    // out when it is read. Empty: every key is kept.
+    std::function<bool(std::string_view key)> preferenceKeys;
 };
 
 class Runtime {

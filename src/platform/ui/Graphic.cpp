@@ -91,6 +91,39 @@ Render::TextStyle Label::StyleAt(float pixelsPerUnit, float wrapPixels) const {
     return style;
 }
 
+Render::TextStyle Label::FittedStyleAt(float pixelsPerUnit, float widthPixels) const {
+    Render::TextStyle style = StyleAt(pixelsPerUnit, widthPixels);
+    if (!_shrinkToFit || _wrap || _text.empty() || !(widthPixels > 0.0f)) {
+        return style;
+    }
+    int width = 0;
+    int height = 0;
+    Render::Text::Measure(_text, style, width, height);
+    if (static_cast<float>(width) <= widthPixels) {
+        return style;
+    }
+    // The width grows about in proportion to the size; a step or two down settles rounding.
+    style.size = std::max(1, static_cast<int>(std::floor(static_cast<float>(style.size) *
+                                                         widthPixels / static_cast<float>(width))));
+    Render::Text::Measure(_text, style, width, height);
+    while (style.size > 1 && static_cast<float>(width) > widthPixels) {
+        --style.size;
+        Render::Text::Measure(_text, style, width, height);
+    }
+    return style;
+}
+
+Vector2 Label::DrawnSize() const {
+    const Canvas* canvas = Canvas::Of(GetGameObject());
+    const float factor = canvas != nullptr ? canvas->RawScaleFactor() : 1.0f;
+    const RectTransform* rect = Rect();
+    const float width = rect != nullptr ? rect->RectSize().x * factor : 0.0f;
+    int w = 0;
+    int h = 0;
+    Render::Text::Measure(_text, FittedStyleAt(factor, width), w, h);
+    return {static_cast<float>(w) / factor, static_cast<float>(h) / factor};
+}
+
 Vector2 Label::PreferredSize() const {
     const Canvas* canvas = Canvas::Of(GetGameObject());
     const float factor = canvas != nullptr ? canvas->RawScaleFactor() : 1.0f;
@@ -110,7 +143,7 @@ void Label::Draw(const DrawContext& context) {
     if (color.a <= 0.0f) {
         return;
     }
-    const Render::TextStyle style = StyleAt(context.pixelsPerUnit, context.pixels.w);
+    const Render::TextStyle style = FittedStyleAt(context.pixelsPerUnit, context.pixels.w);
     const std::shared_ptr<Render::Texture> texture = Render::Text::Render(_text, style);
     if (!texture) {
         return;

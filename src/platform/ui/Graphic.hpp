@@ -104,9 +104,15 @@ public:
     void SetWrap(bool wrap) { _wrap = wrap; }
     bool Bold() const { return _bold; }
     void SetBold(bool bold) { _bold = bold; }
+    // An unwrapped text too wide for its rectangle is drawn at a smaller font size that fits
+    // (a long translation, a longer number), instead of running over the rectangle's sides.
+    bool ShrinkToFit() const { return _shrinkToFit; }
+    void SetShrinkToFit(bool shrink) { _shrinkToFit = shrink; }
 
     // Size the text takes in canvas units at the canvas's current factor (0 x 0 for none).
     Vector2 PreferredSize() const;
+    // The same at the size it is drawn with: PreferredSize, or less where it shrinks to fit.
+    Vector2 DrawnSize() const;
 
     // The font labels start with.
     static void SetDefaultFont(std::string_view font);
@@ -117,6 +123,8 @@ public:
 
 private:
     Render::TextStyle StyleAt(float pixelsPerUnit, float wrapPixels) const;
+    // StyleAt, with the font made smaller where the text must shrink to fit `widthPixels`.
+    Render::TextStyle FittedStyleAt(float pixelsPerUnit, float widthPixels) const;
 
     std::string _text;
     std::string _font;
@@ -125,6 +133,7 @@ private:
     VerticalAlign _vertical = VerticalAlign::Middle;
     bool _wrap = true;
     bool _bold = false;
+    bool _shrinkToFit = false;
 };
 
 }  // namespace Platform::UI

@@ -68,6 +68,11 @@ Tween FadeGroup(Platform::UI::CanvasGroup& group, float alpha, float duration) {
     return Tweens::To(getter, setter, alpha, duration).SetTarget(&group);
 }
 
+// The undo button with nothing to undo: faded, and shaken by a tap.
+constexpr float UndoEmptyAlpha = 0.4f;
+constexpr float UndoShakeAngle = 14.0f;
+constexpr float UndoShakeDuration = 0.45f;
+
 Vector2 SizeOf(const Platform::UI::RectTransform* rect) {
     return rect != nullptr ? rect->RectSize() : Vector2{};
 }
@@ -97,6 +102,7 @@ void UIHudScreen::OnDestroy() {
     _dotsSequence.Kill(false);
     _preloaderFade.Kill(false);
     _groupFade.Kill(false);
+    _undoShake.Kill(false);
     if (_parts.preloader != nullptr) {
         Tweens::Kill(&_parts.preloader->GetGameObject());
     }
@@ -200,8 +206,46 @@ void UIHudScreen::HandleUndoClicked() {
         return;
     }
     if (Core::LevelController* level = Core::LevelController::Instance()) {
+        if (level->UndoStackCount() == 0) {
+            ShakeUndoButton();
+        }
         level->Undo();
     }
+}
+
+void UIHudScreen::LateUpdate() {
+    const Core::LevelController* level = Core::LevelController::Instance();
+    const bool empty = level == nullptr || level->UndoStackCount() == 0;
+    if (empty != _undoLooksEmpty) {
+        ShowUndoEmpty(empty);
+    }
+}
+
+void UIHudScreen::ShowUndoEmpty(bool empty) {
+    _undoLooksEmpty = empty;
+    if (_parts.undoButton == nullptr) {
+        return;
+    }
+    // A group on the button fades its background and icon together; it stays interactable, so
+    // a tap still reaches the handler and is answered.
+    Platform::GameObject& button = _parts.undoButton->GetGameObject();
+    auto* group = button.GetComponent<Platform::UI::CanvasGroup>();
+    if (group == nullptr) {
+        group = button.AddComponent<Platform::UI::CanvasGroup>();
+    }
+    group->SetAlpha(empty ? UndoEmptyAlpha : 1.0f);
+}
+
+void UIHudScreen::ShakeUndoButton() {
+    if (_parts.undoButton == nullptr) {
+        return;
+    }
+    // A shake of its own replaces one still running, from the button at rest.
+    _undoShake.Kill(false);
+    _parts.undoButton->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    _undoShake = Platform::Tweening::PunchRotation(_parts.undoButton->GetGameObject(),
+                                                   Vector3(0.0f, 0.0f, UndoShakeAngle),
+                                                   UndoShakeDuration, 6, 1.0f);
 }
 
 void UIHudScreen::HandleOrientationChanged() {

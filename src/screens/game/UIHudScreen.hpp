@@ -86,7 +86,11 @@ public:
     // Shows a hint; without a free pair opens the auto-reshuffle screen (at most one free
     // tile) or the failed screen.
     void HandleHintClicked();
+    // Takes the last move back. With nothing to undo it does nothing (and counts nothing), and
+    // the button, drawn faded while the stack is empty, shakes to say so.
     void HandleUndoClicked();
+    // Whether the undo button is drawn as having nothing to undo.
+    bool UndoLooksEmpty() const { return _undoLooksEmpty; }
 
     // Core::IGameHud
     void UpdateLevelTitle() override;
@@ -109,6 +113,8 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    // Fades the undo button while the undo stack is empty.
+    void LateUpdate() override;
 
 private:
     // The buttons' condition: the level is being played and no video is shown.
@@ -117,12 +123,16 @@ private:
     void LayOutTabBar();
     void StopSpinner();
     void FadePreloader(float alpha);
+    void ShowUndoEmpty(bool empty);
+    void ShakeUndoButton();
 
     Parts _parts;
     Core::Visualization::WidgetHudLayout _layout;
     Platform::Tweening::Sequence _dotsSequence;
     Platform::Tweening::Tween _preloaderFade;
     Platform::Tweening::Tween _groupFade;
+    Platform::Tweening::Tween _undoShake;
+    bool _undoLooksEmpty = false;
     Platform::RoutineHandle _opening{};
     bool _escapeRegistered = false;
 };

@@ -325,10 +325,25 @@ TEST_F(DialogTest, RotatingWithThePauseScreenOpenTurnsTheRowOfButtonsIntoAColumn
             EXPECT_EQ(first.x, last.x);
             EXPECT_GT(first.y, last.y);
         }
+        // The separator line stays on the window, clear of its rounded edge.
+        const Platform::UI::Rect line = parts.separator->CanvasRect();
+        const Platform::UI::Rect frame = parts.window->CanvasRect();
+        EXPECT_GE(line.x - frame.x, 16.0f);
+        EXPECT_GE(frame.XMax() - line.XMax(), 16.0f);
+        EXPECT_GE(line.y - frame.y, 16.0f);
+        EXPECT_GE(frame.YMax() - line.YMax(), 16.0f);
         EXPECT_TRUE(parts.logo->GetGameObject().ActiveSelf());
         EXPECT_TRUE(IsOpen(_set.pause));
         EXPECT_TRUE(Game().IsPaused());
     }
+    // Replay has an icon of its own, not the HUD's reshuffle one.
+    const auto* replay =
+        Part(*_set.pause, "Replay/Button/Icon").GetGameObject().GetComponent<Platform::UI::Image>();
+    const auto* reshuffle =
+        Part(Hud(), "Reshuffle/Icon").GetGameObject().GetComponent<Platform::UI::Image>();
+    ASSERT_TRUE(replay != nullptr && reshuffle != nullptr);
+    ASSERT_NE(replay->GetSprite(), nullptr);
+    EXPECT_NE(replay->GetSprite(), reshuffle->GetSprite());
 }
 
 // The level list's dialog, on a scene of its own.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -7,8 +8,10 @@
 
 #include "GameScreensFixture.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/localization/LocalizationManager.hpp"
 #include "progress/Player.hpp"
 #include "progress/Settings.hpp"
+#include "ui/UITopBar.hpp"
 #include "visual/VisualizationLinks.hpp"
 
 namespace GameScreensTest {
@@ -278,6 +281,40 @@ TEST_F(HudTest, UndoTakesTheLastPairBack) {
     EXPECT_EQ(Game().UndoCounter(), 1);
 }
 
+TEST_F(HudTest, UndoWithNothingToUndoLooksFadedAndShakesWhenTapped) {
+    Play(TwoPairs());
+    const RectTransform& undo = Button("Undo");
+    const auto alpha = [&undo] {
+        const auto* group = undo.GetGameObject().GetComponent<Platform::UI::CanvasGroup>();
+        return group != nullptr ? group->Alpha() : 1.0f;
+    };
+    Step();
+    EXPECT_TRUE(Hud().UndoLooksEmpty());
+    EXPECT_LT(alpha(), 0.5f) << "faded while there is nothing to undo";
+
+    // A tap still reaches the button: it counts nothing, takes nothing back, and shakes.
+    TapOn(undo);
+    Step(3);
+    EXPECT_EQ(Game().UndoCounter(), 0);
+    EXPECT_EQ(Level().Tiles().size(), 4u);
+    EXPECT_GT(std::abs(undo.LocalEulerAngles().z), 1.0f) << "the button shakes";
+    Step(40);
+    EXPECT_NEAR(undo.LocalEulerAngles().z, 0.0f, 1e-3f) << "and comes to rest";
+
+    // After a move the button is drawn plainly and takes it back; then it fades again.
+    Level().SelectTileView(*_scene->At(0, 0));
+    Level().SelectTileView(*_scene->At(6, 0));
+    Step();
+    EXPECT_FALSE(Hud().UndoLooksEmpty());
+    EXPECT_EQ(alpha(), 1.0f);
+    TapOn(undo);
+    Step(3);
+    EXPECT_EQ(Game().UndoCounter(), 1);
+    EXPECT_NEAR(undo.LocalEulerAngles().z, 0.0f, 1e-3f) << "an undo that happens does not shake";
+    EXPECT_TRUE(Hud().UndoLooksEmpty());
+    EXPECT_LT(alpha(), 0.5f);
+}
+
 TEST_F(HudTest, RotatingLaysTheButtonsOutAgainAndKeepsTheStashWhereItWas) {
     Play(TwoPairs());
     Tessaro::UI::UITabBar& bar = *Hud().TabBar();
@@ -333,6 +370,77 @@ TEST_F(HudTest, RotatingLaysTheButtonsOutAgainAndKeepsTheStashWhereItWas) {
     EXPECT_EQ(stash.Rect().AnchoredPosition(), Part(Hud(), "StashInvisible").AnchoredPosition());
     EXPECT_EQ(At("Reshuffle"), (Vector2{-hint.x, 0}));
     EXPECT_EQ(At("Undo"), (Vector2{hint.x, 0}));
+}
+
+// Whether the inner rectangle lies inside the outer one with `margin` to spare on every side
+// (canvas units); says by how much it misses when it does not.
+::testing::AssertionResult Inside(const Platform::UI::Rect& inner, const Platform::UI::Rect& outer,
+                                  float margin) {
+    const float left = inner.x - outer.x;
+    const float right = outer.XMax() - inner.XMax();
+    const float bottom = inner.y - outer.y;
+    const float top = outer.YMax() - inner.YMax();
+    if (std::min({left, right, bottom, top}) >= margin) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "room left " << left << ", right " << right
+                                         << ", below " << bottom << ", above " << top;
+}
+
+// The rectangle a label's text takes when drawn: its drawn size, placed in the label's
+// rectangle as its alignment puts it (centred, for the top bar's texts).
+Platform::UI::Rect TextRect(const Platform::UI::Label& label) {
+    const Platform::UI::Rect rect = label.Rect()->CanvasRect();
+    const Vector2 size = label.DrawnSize();
+    return {rect.x + (rect.width - size.x) * 0.5f, rect.y + (rect.height - size.y) * 0.5f, size.x,
+            size.y};
+}
+
+TEST_F(HudTest, TopBarTextsAndTheTimeKnobStayInsideTheBarInEveryLanguageAndShape) {
+    struct Shape {
+        const char* name;
+        int width;
+        int height;
+    };
+    // A phone in both orientations, a tablet, and a narrow 9:21 phone; long values throughout.
+    const Shape shapes[] = {{"phone portrait", 1080, 2340},
+                            {"phone landscape", 2340, 1080},
+                            {"tablet portrait", 1600, 2560},
+                            {"narrow portrait", 720, 1680}};
+    for (const Shape& shape : shapes) {
+        Build(TwoPairs(599.0f), GameType::Standard, shape.width, shape.height);
+        ASSERT_TRUE(RunUntil([this] { return Game().State() == GameController::PlayingState; }));
+        Tessaro::UI::UITopBar& bar = *Hud().TopBar();
+        const Platform::UI::Rect panel = bar.Rect().CanvasRect();
+        const std::vector<Platform::UI::Label*> labels =
+            bar.GetGameObject().GetComponentsInChildren<Platform::UI::Label>(true);
+        ASSERT_EQ(labels.size(), 8u) << "a caption and a value for each of the four entries";
+        for (const auto& language : Platform::Localization::LocalizationManager::Languages()) {
+            SCOPED_TRACE(std::string(shape.name) + ", " + language.Code);
+            Platform::Localization::LocalizationManager::SetCurrentLanguage(language.Code);
+            Hud().UpdateLevelTitle();
+            Hud().UpdateTilesCount(144);
+            Hud().UpdateTimer(3599.0f);
+            Step(2);
+            for (const Platform::UI::Label* label : labels) {
+                if (!label->GetGameObject().ActiveInHierarchy() || label->GetText().empty()) {
+                    continue;
+                }
+                SCOPED_TRACE(label->GetText());
+                EXPECT_TRUE(Inside(label->Rect()->CanvasRect(), panel, 8.0f));
+                EXPECT_TRUE(Inside(TextRect(*label), label->Rect()->CanvasRect(), -0.5f));
+            }
+        }
+        Platform::Localization::LocalizationManager::SetCurrentLanguage("en");
+        // The knob at every fill, and with the time over the limit.
+        const RectTransform& knob = Part(Hud(), "TimeBar/Handle");
+        for (const float value : {1.0f, 0.5f, 0.0f, -0.5f, -3.0f}) {
+            SCOPED_TRACE(std::string(shape.name) + ", progress " + std::to_string(value));
+            bar.UpdateProgress(value);
+            EXPECT_TRUE(Inside(knob.CanvasRect(), panel, 6.0f));
+        }
+        TearDown();
+    }
 }
 
 TEST_F(HudTest, CameraRefitOnRotationFollowsTheAutoFitSetting) {

@@ -9,9 +9,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/DialogTemplates.hpp"
+#include "app/ScreenTemplate.hpp"
 #include "app/WinScreenTemplates.hpp"
+#include "platform/localization/LocalizationManager.hpp"
 #include "progress/Player.hpp"
 #include "screens/game/GameScreensFixture.hpp"
 #include "screens/game/UIScoringScreen.hpp"
@@ -139,6 +143,67 @@ TEST_F(WinTemplate, TheDailyWinScreenLeadsBackToTheCalendarAfterToday) {
     _scene->Step(120);
     EXPECT_EQ(_loads, (std::map<std::string, int>{{"Menu", 1}}));
     EXPECT_EQ(Tessaro::Settings::MenuType(), Tessaro::MenuType::Levels);
+}
+
+// The round buttons of a win screen, in a row: each is named, labelled under it with its term in
+// every language (the text drawn inside its cell), and they stand at even gaps across the panel.
+// Replay shows the replay icon, which is not the HUD's reshuffle icon.
+void ExpectLabelledEvenRow(const Tessaro::UI::UIScreen& win,
+                           const std::vector<std::pair<const char*, const char*>>& buttons) {
+    const Platform::UI::Rect panel = Part(win, "Panel").CanvasRect();
+    std::vector<Platform::UI::Rect> rects;
+    for (const auto& [name, term] : buttons) {
+        SCOPED_TRACE(name);
+        const Platform::UI::RectTransform& button = Part(win, name);
+        rects.push_back(button.CanvasRect());
+        const Platform::UI::RectTransform& cell = Part(win, std::string(name) + "Cell");
+        const auto* caption = Part(win, std::string(name) + "Cell/Caption")
+                                  .GetGameObject()
+                                  .GetComponent<Platform::UI::Label>();
+        ASSERT_NE(caption, nullptr);
+        const Platform::UI::Rect under = caption->Rect()->CanvasRect();
+        EXPECT_LE(under.YMax(), button.CanvasRect().y + 0.5f) << "the caption is under the button";
+        for (const auto& language : Platform::Localization::LocalizationManager::Languages()) {
+            Platform::Localization::LocalizationManager::SetCurrentLanguage(language.Code);
+            EXPECT_EQ(caption->GetText(),
+                      Platform::Localization::LocalizationManager::GetTranslation(term))
+                << language.Code;
+            EXPECT_FALSE(caption->GetText().empty()) << language.Code;
+            EXPECT_LE(caption->DrawnSize().x, cell.RectSize().x) << language.Code;
+        }
+        Platform::Localization::LocalizationManager::SetCurrentLanguage("en");
+    }
+    ASSERT_GE(rects.size(), 3u);
+    const float gap = rects[1].x - rects[0].XMax();
+    EXPECT_GT(gap, 20.0f);
+    for (size_t i = 1; i + 1 < rects.size(); ++i) {
+        EXPECT_NEAR(rects[i + 1].x - rects[i].XMax(), gap, 0.5f) << "gap after button " << i;
+        EXPECT_NEAR(rects[i].y, rects[0].y, 0.5f) << "button " << i << " is in the row";
+    }
+    EXPECT_NEAR(rects.front().x - panel.x, panel.XMax() - rects.back().XMax(), 0.5f)
+        << "the row is centred on the panel";
+
+    const auto* replay =
+        Part(win, "Restart/Icon").GetGameObject().GetComponent<Platform::UI::Image>();
+    ASSERT_NE(replay, nullptr);
+    const auto kit = App::InterfaceKit();
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(replay->GetSprite(), kit->GetSprite("icon_replay"));
+    EXPECT_NE(replay->GetSprite(), kit->GetSprite("icon_reshuffle"));
+}
+
+TEST_F(WinTemplate, RoundButtonsAreLabelledInEveryLanguageAndStandAtEvenGaps) {
+    Build(Tessaro::GameType::Standard);
+    ExpectLabelledEvenRow(OpenedWin<Tessaro::UI::UIWinScreen>(), {{"Menu", "MENU_LABEL"},
+                                                                  {"Restart", "REPLAY_LABEL"},
+                                                                  {"Share", "SHARE_LABEL"},
+                                                                  {"Scoring", "SCORING_LABEL"}});
+    _scene.reset();
+    _screen.reset();
+    Build(Tessaro::GameType::Daily);
+    ExpectLabelledEvenRow(
+        OpenedWin<Tessaro::UI::UIWinDailyScreen>(),
+        {{"Menu", "MENU_LABEL"}, {"Restart", "REPLAY_LABEL"}, {"Share", "SHARE_LABEL"}});
 }
 
 }  // namespace
