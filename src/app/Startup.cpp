@@ -5,7 +5,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameScene.hpp"
-#include "app/MenuPlaceholderScene.hpp"
+#include "app/MenuScene.hpp"
 #include "app/UiDemoScene.hpp"
 #include "app/UiTestScene.hpp"
 #include "platform/audio/Audio.hpp"
@@ -19,6 +19,7 @@
 #include "platform/tasks/WorkerPool.hpp"
 #include "progress/Enumerations.hpp"
 #include "progress/Settings.hpp"
+#include "services/AppController.hpp"
 #include "services/AudioManager.hpp"
 #include "ui/SceneFade.hpp"
 
@@ -43,12 +44,14 @@ ProgramOptions ProgramOptionsFor(const CommandLine& line, const std::string& exe
 
 void RegisterTemplatesAndScenes() {
     Tessaro::RegisterSceneFadeTemplate();
+    Tessaro::MobileExtensions::RegisterAppControllerTemplate();
     Tessaro::RegisterAudioManagerTemplate();
     RegisterUiTestScene();
     RegisterUiDemoScenes();
     RegisterGameScene();
-    // Last: a real menu registered above takes the name.
-    RegisterMenuPlaceholderScene();
+    RegisterTutorialScene();
+    RegisterSplashScene();
+    RegisterMenuScene();
 }
 
 WindowBridge::WindowBridge() {

@@ -144,6 +144,11 @@ void Player::Init() {
     // backup, and the good copy of a damaged record would go with it.
     RepairWinCount();
     RepairRecords();
+    // What set-up writes from here on (the records of a first start, the selection the
+    // catalogue repairs, the opened chapters) holds nothing earned since the file was read: it
+    // goes to disk once, at the end, rather than record by record.
+    _deferSync = true;
+    _unsynced = false;
     ResourcesManager& catalogue = ResourcesManager::Instance();
     catalogue.Init();
     int64_t total = 0;
@@ -153,6 +158,19 @@ void Player::Init() {
     _totalStars =
         static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
     UnlockAllChapters();
+    _deferSync = false;
+    if (_unsynced) {
+        _unsynced = false;
+        PlayerData().Sync();
+    }
+}
+
+void Player::SyncNow(Platform::Storage::SaveFile& file) {
+    if (_deferSync) {
+        _unsynced = true;
+        return;
+    }
+    file.Sync();
 }
 
 void Player::RepairWinCount() {
@@ -191,7 +209,7 @@ template <class T>
 void Player::Store(const char* key, const T& value) {
     Platform::Storage::SaveFile& file = PlayerData();
     file.Save(key, value);
-    file.Sync();
+    SyncNow(file);
 }
 
 int32_t Player::ChapterIndex() const {
@@ -309,7 +327,7 @@ std::optional<ChapterData> Player::LoadRecord(const std::string& key, int32_t co
 void Player::StoreRecord(const std::string& key, const ChapterData& record) {
     Platform::Storage::SaveFile& file = PlayerData();
     file.Save(key, record);
-    file.Sync();
+    SyncNow(file);
 }
 
 ChapterData Player::GetChapter(int32_t chapterIndex) {

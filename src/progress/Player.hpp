@@ -127,8 +127,13 @@ private:
     void Store(const char* key, const T& value);
     std::string LevelParameter() const;
 
+    // Flushes the file, or, while Init runs, notes that it must be flushed at its end.
+    void SyncNow(Platform::Storage::SaveFile& file);
+
     mutable std::unique_ptr<Platform::Storage::SaveFile> _playerData;
     int32_t _totalStars = 0;
+    bool _deferSync = false;
+    bool _unsynced = false;
 };
 
 // Registers "Singletons/Player": a persistent object with the progress store.

@@ -60,6 +60,13 @@ void Settings::SetIsFirstLoad(bool value) {
     Preferences::SetBool(Constants::Settings::FirstLoad, value);
 }
 
+bool Settings::IsAnalyticsLogOn() {
+    return Preferences::GetBool(Constants::Settings::AnalyticsLog, true);
+}
+void Settings::SetIsAnalyticsLogOn(bool value) {
+    Preferences::SetBool(Constants::Settings::AnalyticsLog, value);
+}
+
 bool Settings::HasPromptedForPushRegistration() {
     return Preferences::GetBool(Constants::Settings::HasPromptedForPushRegistration, false);
 }

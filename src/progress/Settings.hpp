@@ -54,6 +54,9 @@ public:
     static void SetCurrentVersion(std::string_view value);
     static int32_t ClassicSelectedPage();  // default 0
     static void SetClassicSelectedPage(int32_t value);
+    // Whether the game keeps its local event log (analytics events); default true.
+    static bool IsAnalyticsLogOn();
+    static void SetIsAnalyticsLogOn(bool value);
 
     // Per run: in memory only, so every process starts with false, Start and Standard.
     static bool HasPassedEntryPoint() { return _hasPassedEntryPoint; }
