@@ -5,6 +5,7 @@
 #include "platform/ui/EventSystem.hpp"
 #include "services/DeviceInfo.hpp"
 #include "ui/DangerZoneViews.hpp"
+#include "ui/UISfx.hpp"
 
 namespace App {
 
@@ -281,6 +282,8 @@ Control NodeBase::AddButton(std::string name, const Place& place, ButtonStyle st
     if (onClick) {
         control.button->OnClick().Add(std::move(onClick));
     }
+    // Every button clicks ("Button") when tapped.
+    control.object->AddComponent<Tessaro::UI::UISfx>();
     control.button->SetHandlerName(std::move(handlerName));
     NodeBase inside(rect);
     if (!icon.empty()) {
