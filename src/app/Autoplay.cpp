@@ -14,6 +14,8 @@
 #include "platform/tasks/MainThreadQueue.hpp"
 #include "play/GameScreens.hpp"
 #include "play/LevelController.hpp"
+#include "play/TutorialLevelController.hpp"
+#include "screens/game/UITutorialScreens.hpp"
 #include "screens/game/UIWinDailyScreen.hpp"
 #include "screens/game/UIWinScreen.hpp"
 #include "ui/UIManager.hpp"
@@ -41,6 +43,14 @@ constexpr int MaxMissedTaps = 60;
 // level unlocked, the progress file flushed) as it opens, so the run leaves the progress a
 // player would have. A scene without win screens (tests of the board alone) counts the request.
 bool WinRecorded() {
+    if (Platform::FindObjectOfType<Core::TutorialLevelController>() != nullptr) {
+        // The tutorial records nothing: its win is the completion screen.
+        const Tessaro::UI::UIManager* manager = Tessaro::UI::UIManager::Existing();
+        const Tessaro::UI::UIScreen* complete =
+            manager != nullptr ? manager->GetScreen<Tessaro::UI::UITutorialCompleteScreen>()
+                               : nullptr;
+        return complete == nullptr || complete->IsOpened();
+    }
     const auto& requests = Core::GameScreens::Requests();
     const bool requested =
         std::any_of(requests.begin(), requests.end(), [](const std::string& name) {
@@ -98,6 +108,17 @@ bool AutoplayBot::ChoosePair(TileView*& first, TileView*& second) {
     for (TileView* view : level->Tiles()) {
         if (!view->InStash() && level->CheckTileViewForFree(*view)) {
             free.push_back(view);
+        }
+    }
+    // In the tutorial the marked pair comes first, as the steps ask.
+    if (const auto* guided = dynamic_cast<const Core::TutorialLevelController*>(level)) {
+        const auto& marked = guided->MarkedTiles();
+        if (marked.size() == 2 && marked[0]->EqualTileView(*marked[1]) &&
+            std::find(free.begin(), free.end(), marked[0]) != free.end() &&
+            std::find(free.begin(), free.end(), marked[1]) != free.end()) {
+            first = marked[0];
+            second = marked[1];
+            return true;
         }
     }
     int32_t best = -1;
@@ -184,6 +205,7 @@ Platform::Routine AutoplayBot::Play() {
             continue;
         }
         const int32_t movesBefore = game->MovesCounter();
+        const int32_t stashBefore = level->UndoStackCount();
         bool reached = true;
         for (TileView* tile : {first, second}) {
             if (!PressOver(*tile)) {
@@ -200,7 +222,8 @@ Platform::Routine AutoplayBot::Play() {
             // something else came of it (the board moved under the pointer, another tile took
             // the tap), the pair is looked for again.
             reached = tile == first ? level->SelectedTileView() == first
-                                    : game->MovesCounter() > movesBefore;
+                                    : game->MovesCounter() > movesBefore ||
+                                          level->UndoStackCount() > stashBefore;
             if (!reached) {
                 break;
             }
@@ -215,6 +238,13 @@ Platform::Routine AutoplayBot::Play() {
             continue;
         }
         _missedTaps = 0;
+        if (level->UndoStackCount() > stashBefore) {
+            ++_pairs;
+        }
+        if (_pairLimit > 0 && _pairs >= _pairLimit) {
+            _finished = true;
+            co_return;
+        }
         if (_pairPause > 0.0f) {
             co_await Platform::WaitForSeconds{_pairPause};
         }

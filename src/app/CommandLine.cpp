@@ -67,8 +67,8 @@ std::chrono::year_month_day DateOf(const std::string& text) {
 const char* Usage() {
     return "usage: twinstack [options]\n"
            "  --headless             draw into memory, without a window\n"
-           "  --scene NAME           the scene to start: uitest (the default), uidemo, Game or\n"
-           "                         Menu\n"
+           "  --scene NAME           the scene to start: Splash (the default), Menu, Game,\n"
+           "                         Tutorial, uitest or uidemo\n"
            "  --frames N             run N frames, then quit\n"
            "  --screenshot FILE      with --frames: write the last frame as PNG\n"
            "  --device NAME          desktop, phone, tablet or lowend\n"
@@ -81,9 +81,9 @@ const char* Usage() {
            "  --level C:L            play level L of chapter C (-1 the classic collection)\n"
            "  --layout FILE          play the level layout in FILE\n"
            "  --daily YYYY-MM-DD     play that day's daily challenge\n"
-           "  --autoplay             with a level: a bot plays it to the end and prints\n"
-           "                         \"won C:L moves=N time=SECONDS\"; headless, the run\n"
-           "                         then quits\n"
+           "  --autoplay             with a level (or the Tutorial scene): a bot plays it to\n"
+           "                         the end and prints \"won C:L moves=N time=SECONDS\";\n"
+           "                         headless, the run then quits\n"
            "  --tileset NAME         show this tileset (Default, Farm, Flower, Modern, Poker,\n"
            "                         Letters)\n"
            "  --game-screenshots DIR with a level: write a fresh board, a selected tile, a\n"
@@ -91,7 +91,13 @@ const char* Usage() {
            "                         pause dialog and the win screen as PNG files into DIR, in\n"
            "                         portrait and landscape (or --orientation), with the\n"
            "                         Default and the Farm tiles (or --tileset), then quit;\n"
-           "                         the deal follows --seed (1 unless given)\n";
+           "                         the deal follows --seed (1 unless given)\n"
+           "  --script FILE          run the commands of FILE (wait, press, tap, key,\n"
+           "                         autoplay, expect-scene, expect-screen, wait-scene,\n"
+           "                         wait-screen, screenshot), print \"script ok\" and quit\n"
+           "  --no-analytics         keep no event log in this run\n"
+           "  --startup-report       print when the first scene was shown and when the main\n"
+           "                         menu took taps (steady-clock nanoseconds), then quit\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -147,6 +153,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.tileset = value();
         } else if (arg == "--autoplay") {
             line.autoplay = true;
+        } else if (arg == "--script") {
+            line.script = value();
+        } else if (arg == "--no-analytics") {
+            line.noAnalytics = true;
+        } else if (arg == "--startup-report") {
+            line.startupReport = true;
         } else {
             throw std::invalid_argument("unknown option " + arg);
         }
@@ -174,8 +186,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 "--game-screenshots runs its own frames: no --frames, --autoplay or --screenshots");
         }
     }
-    if (line.autoplay && line.scene != "Game") {
-        throw std::invalid_argument("--autoplay needs a level: --level, --layout or --daily");
+    if (line.autoplay && line.scene != "Game" && line.scene != "Tutorial") {
+        throw std::invalid_argument(
+            "--autoplay needs a level (--level, --layout or --daily) or --scene Tutorial");
+    }
+    if (!line.script.empty() && (line.frames || line.autoplay || !line.screenshots.empty() ||
+                                 !line.gameScreenshots.empty())) {
+        throw std::invalid_argument(
+            "--script runs its own frames: no --frames, --autoplay, --screenshots or "
+            "--game-screenshots");
+    }
+    if (line.startupReport && (!line.script.empty() || line.frames || line.autoplay)) {
+        throw std::invalid_argument(
+            "--startup-report runs the start-up alone: no --script, --frames or --autoplay");
     }
     if (!line.screenshot.empty() && !line.frames) {
         throw std::invalid_argument("--screenshot needs --frames");

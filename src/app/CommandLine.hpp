@@ -11,7 +11,7 @@ namespace App {
 // What the twinstack command line asks for.
 struct CommandLine {
     bool headless = false;
-    std::string scene = "uitest";
+    std::string scene = "Splash";
     std::optional<int> frames;       // run this many frames, then stop
     std::string screenshot;          // after the frames, write the last one here
     std::string device = "desktop";  // window size, DPI and insets of a device profile
@@ -35,6 +35,13 @@ struct CommandLine {
     std::string gameScreenshots;
     // The tileset to show ("Default", "Flower"...); empty: the player's setting.
     std::string tileset;
+    // Run the commands of this script file in the frame loop, then quit (see ScriptDriver).
+    std::string script;
+    // Keep no event log in this run, whatever the player's setting.
+    bool noAnalytics = false;
+    // Print when the first scene was first shown and when the main menu took taps, then quit
+    // (the start-up benchmark).
+    bool startupReport = false;
     bool help = false;
 };
 

@@ -68,6 +68,9 @@ void ForgetGameStart();
 
 // Registers the "Game" scene and the templates it needs (the tile view).
 void RegisterGameScene();
+// Registers the "Tutorial" scene: the game scene's parts with the guided tutorial's board,
+// level and flow, and its step and completion screens instead of the win screens.
+void RegisterTutorialScene();
 
 // Whether the scene about to be built gets the autoplay bot, and where its result line goes
 // (standard output when unset). `quitOnWin` ends the run after the line.

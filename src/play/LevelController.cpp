@@ -152,7 +152,7 @@ void LevelController::Save() {
         }
     }
     if (!_saveFile) {
-        _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName);
+        _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName, LevelSave::IsKey);
     }
     Save(*_saveFile);
 }
@@ -299,7 +299,7 @@ void LevelController::GenerateCurrentLevel() {
     // now rather than what it held when the scene began. (Opening sets an unreadable file
     // aside, so whether there was a save is asked first.)
     const bool saved = IsLevelSaved();
-    _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName);
+    _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName, LevelSave::IsKey);
     bool resumed = false;
     if (saved) {
         resumed = LoadLevel(*_saveFile);
@@ -308,7 +308,8 @@ void LevelController::GenerateCurrentLevel() {
                 Platform::Log::Severity::Warning,
                 "LevelController: discarded the saved level; the level starts anew");
             SetIsLevelSaved(false);
-            _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName);
+            _saveFile =
+                std::make_unique<Platform::Storage::SaveFile>(SaveFileName, LevelSave::IsKey);
         }
     }
     if (resumed) {

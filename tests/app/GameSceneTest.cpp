@@ -16,7 +16,7 @@
 
 #include "app/Autoplay.hpp"
 #include "app/GameScene.hpp"
-#include "app/MenuPlaceholderScene.hpp"
+#include "app/MenuScene.hpp"
 #include "app/UiDemoScene.hpp"
 #include "board/CustomRandom.hpp"
 #include "board/LayoutFile.hpp"
@@ -40,6 +40,7 @@
 #include "screens/game/UIAutoReshuffleScreen.hpp"
 #include "screens/game/UIPauseScreen.hpp"
 #include "screens/game/UIWinScreen.hpp"
+#include "screens/menu/UIMenuScreen.hpp"
 #include "support/Controls.hpp"
 #include "support/Fixtures.hpp"
 #include "ui/SceneFade.hpp"
@@ -128,10 +129,11 @@ protected:
         Tessaro::Settings::SetGameType(Tessaro::GameType::Standard);
         Tessaro::RegisterSceneFadeTemplate();
         App::RegisterGameScene();
-        App::RegisterMenuPlaceholderScene();
+        App::RegisterMenuScene();
     }
 
     void TearDown() override {
+        Tessaro::Settings::SetHasPassedEntryPoint(false);
         App::SetAutoplay({});
         Core::LevelController::CurrentLevel = nullptr;
         App::ForgetGameStart();
@@ -433,20 +435,20 @@ TEST_F(GameSceneTest, ANarrowerWindowRefitsTheBoard) {
     }
 }
 
-TEST_F(GameSceneTest, LeavingForTheMenuShowsThePlaceholder) {
+TEST_F(GameSceneTest, LeavingForTheMenuShowsTheMainMenu) {
     Core::CustomRandom::InitWithSeed(5);
     Core::LevelController::CurrentLevel = SmallBoard();
     EnterAndPlay();
     Tessaro::SceneFade::Instance().LoadScene(Tessaro::Constants::Scenes::Menu);
-    ASSERT_TRUE(RunUntil([this] { return screen.ShowsText("Play again"); }, 600));
-    EXPECT_EQ(GameController::Instance(), nullptr);
-    // Its button plays the same level again, once the page can be touched.
-    ASSERT_TRUE(RunUntil([] { return App::SceneIsUncovered(); }, 600));
-    auto* page = Platform::FindObjectOfType<App::MenuPlaceholderPage>();
-    ASSERT_NE(page, nullptr);
-    page->HandlePlayButtonClicked();
-    ASSERT_TRUE(RunUntil([this] { return Playing(); }, 3000));
-    EXPECT_EQ(LevelController::Instance()->Tiles().size(), 8u);
+    ASSERT_TRUE(RunUntil(
+        [] {
+            const auto* menu = Platform::FindObjectOfType<Tessaro::UI::UIMenuScreen>();
+            return menu != nullptr && menu->IsOpened() && !menu->IsPreloaderShown() &&
+                   App::SceneIsUncovered();
+        },
+        1200));
+    EXPECT_EQ(Platform::FindObjectOfType<GameController>(), nullptr);
+    EXPECT_TRUE(screen.ShowsText("Classic"));
 }
 
 TEST_F(GameSceneTest, StartGameChoosesTheLevelAndRefusesWhatTheContentCannotServe) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
@@ -173,6 +174,10 @@ void EventSystem::Process() {
         return;
     }
     state.lastFrame = frame;
+    if (Input::PrimaryHeld()) {
+        // A press in progress: every frame counts (presses, drags).
+        Pacing::RequestFrame();
+    }
     const Vector2 point = Input::PrimaryPosition();
     if (Input::PrimaryPressedThisFrame()) {
         if (state.active) {

@@ -7,6 +7,7 @@
 #include "common/Constants.hpp"
 #include "common/StringExtension.hpp"
 #include "flow/GameController.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/localization/Format.hpp"
 #include "platform/localization/LocalizationManager.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
@@ -436,6 +437,10 @@ void UIHudScreen::UpdateTimer(float elapsed) {
         return;
     }
     bar->SetTimeValue(StringExtension::GetFormattedTime(elapsed));
+    // The clock shows whole seconds: it next changes when the next second begins.
+    if (std::isfinite(elapsed)) {
+        Platform::Pacing::RequestFrameIn(std::floor(elapsed) + 1.0f - elapsed);
+    }
     const Core::GameController* game = Core::GameController::Instance();
     const float limit = game != nullptr ? game->TimeLimit() : 0.0f;
     // Without a finite limit (not known yet, or a daily challenge) the bar stays full.
