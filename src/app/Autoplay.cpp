@@ -35,7 +35,8 @@ namespace {
 constexpr int SettleFrames = 2;
 // Frames the bot waits for a rescue to start before it asks the controller itself.
 constexpr int RescueWaitFrames = 30;
-// Taps in a row that did not select their tile before the bot gives up.
+// Pairs in a row whose taps did not land (a tile not selected, a pair not removed) before the
+// bot gives up.
 constexpr int MaxMissedTaps = 60;
 
 // True once the win has been recorded: the win screen records it (stars, best time, the next
@@ -203,9 +204,12 @@ Platform::Routine AutoplayBot::Play() {
             }
             continue;
         }
+        const int32_t movesBefore = game->MovesCounter();
         const int32_t stashBefore = level->UndoStackCount();
+        bool reached = true;
         for (TileView* tile : {first, second}) {
             if (!PressOver(*tile)) {
+                reached = false;
                 break;
             }
             ++_taps;
@@ -214,19 +218,26 @@ Platform::Routine AutoplayBot::Play() {
             for (int i = 0; i < SettleFrames; ++i) {
                 co_await Platform::NextFrame{};
             }
-            // The first tap should have selected the tile; when something else came of it (the
-            // board moved under the pointer), the pair is looked for again.
-            if (tile == first && level->SelectedTileView() != first) {
-                if (++_missedTaps >= MaxMissedTaps) {
-                    Platform::Log::Write(Platform::Log::Severity::Error,
-                                         "autoplay: taps on the board do not reach its tiles");
-                    Finish(false);
-                    co_return;
-                }
+            // The first tap should have selected the tile and the second removed the pair; when
+            // something else came of it (the board moved under the pointer, another tile took
+            // the tap), the pair is looked for again.
+            reached = tile == first ? level->SelectedTileView() == first
+                                    : game->MovesCounter() > movesBefore ||
+                                          level->UndoStackCount() > stashBefore;
+            if (!reached) {
                 break;
             }
-            _missedTaps = 0;
         }
+        if (!reached) {
+            if (++_missedTaps >= MaxMissedTaps) {
+                Platform::Log::Write(Platform::Log::Severity::Error,
+                                     "autoplay: taps on the board do not reach its tiles");
+                Finish(false);
+                co_return;
+            }
+            continue;
+        }
+        _missedTaps = 0;
         if (level->UndoStackCount() > stashBefore) {
             ++_pairs;
         }

@@ -43,6 +43,8 @@
 #include "platform/runtime/Runtime.hpp"
 #include "platform/storage/SaveFile.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
+#include "platform/ui/Controls.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "play/InputController.hpp"
 #include "play/LevelController.hpp"
 #include "play/PlayerPlace.hpp"
@@ -90,6 +92,22 @@ AutoplayOptions& AutoplayStore() {
 PlayActions& Actions() {
     static PlayActions actions;
     return actions;
+}
+
+// The HUD buttons the desktop keys stand for; they go with the scene.
+struct KeyButtons {
+    Platform::Ref<Platform::UI::Button> reshuffle;
+    Platform::Ref<Platform::UI::Button> hint;
+    Platform::Ref<Platform::UI::Button> undo;
+};
+
+KeyButtons& Keys() {
+    static KeyButtons keys;
+    return keys;
+}
+
+Platform::UI::Button* ButtonOf(Platform::UI::RectTransform* rect) {
+    return rect != nullptr ? rect->GetGameObject().GetComponent<Platform::UI::Button>() : nullptr;
 }
 
 std::string TwoDigits(unsigned value) {
@@ -147,7 +165,7 @@ bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelL
 
 // The scene's interface: the HUD as the default screen and the in-game dialogs (the win
 // screens, or the tutorial's step and completion screens). The desktop keys go through the
-// HUD's own button handlers.
+// HUD's own buttons, as a tap would.
 void BuildInterface(bool tutorial) {
     const SceneUi ui = SceneUi::Create();
     const GameScreenSet screens = AddGameScreens(ui);
@@ -167,6 +185,9 @@ void BuildInterface(bool tutorial) {
         bind(&Tessaro::UI::UIHudScreen::HandleHintClicked),
         bind(&Tessaro::UI::UIHudScreen::HandleUndoClicked),
     };
+    const Tessaro::UI::UIHudScreen::Parts& parts = screens.hud->GetParts();
+    Keys() = KeyButtons{ButtonOf(parts.reshuffleButton), ButtonOf(parts.hintButton),
+                        ButtonOf(parts.undoButton)};
     AddInfoScreen(ui);
     if (!tutorial) {
         AddWinScreens(ui);
@@ -185,6 +206,9 @@ void BuildInterface(bool tutorial) {
 
 // The board of a scene: a level of the content, or the tutorial's own board.
 void BuildLevelScene(bool tutorial) {
+    // The player's place (read for the analytics of the level) comes from the progress store,
+    // however the scene was entered: a level chosen here, a menu, or a resumed level.
+    ConnectPlayerPlace();
     // The covered scene change lives for the whole run; it must listen before this scene's
     // loaded notification to uncover it. The atlas handler answers the skins' requests.
     Tessaro::SceneFade::Instance();
@@ -377,23 +401,23 @@ const PlayActions& GamePlayActions() {
 // --- DesktopKeys ---------------------------------------------------------------------------
 
 void DesktopKeys::Update() {
-    const PlayActions& actions = Actions();
-    const auto run = [](const std::function<void()>& action) {
-        if (action) {
-            action();
+    const KeyButtons& keys = Keys();
+    const auto press = [](const Platform::Ref<Platform::UI::Button>& button) {
+        if (Platform::UI::Button* target = button.Get()) {
+            Platform::UI::ClickAsTap(*target);
         }
     };
     for (const SDL_Keycode key : Platform::Input::KeysPressedThisFrame()) {
         switch (key) {
             case SDLK_h:
-                run(actions.hint);
+                press(keys.hint);
                 break;
             case SDLK_z:
             case SDLK_BACKSPACE:
-                run(actions.undo);
+                press(keys.undo);
                 break;
             case SDLK_s:
-                run(actions.reshuffle);
+                press(keys.reshuffle);
                 break;
             default:
                 break;

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "support/WinLine.hpp"
 
@@ -98,6 +102,66 @@ TEST_F(AutoplayCommand, RefusesALevelTheContentDoesNotHave) {
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(run.out.find("won"), std::string::npos) << arguments;
     }
+}
+
+// Deals that got stuck after their first reshuffle: views back from the stash kept the stash's
+// scale in their depth, so they were drawn and hit in front of the tiles covering them, and taps
+// on the board reached the wrong tiles. (scripts/autoplay-sweep plays many more.)
+struct Deal {
+    const char* level;
+    const char* seed;
+};
+
+void PrintTo(const Deal& deal, std::ostream* out) {
+    *out << deal.level << " seed " << deal.seed;
+}
+
+class StuckDeal : public AutoplayCommand, public ::testing::WithParamInterface<Deal> {};
+
+TEST_P(StuckDeal, IsPlayedToTheWin) {
+    const Deal deal = GetParam();
+    const GameRun run = RunGame(std::string("--headless --autoplay --level ") + deal.level +
+                                " --seed " + deal.seed + " " + DataDir());
+    EXPECT_EQ(run.status, 0);
+    WinLineParts parts;
+    ASSERT_TRUE(ParseWinLine(run.out, parts)) << run.out;
+    EXPECT_EQ(parts.label, deal.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoplayCommand, StuckDeal,
+                         ::testing::Values(Deal{"8:0", "87853"}, Deal{"6:22", "829963"}),
+                         [](const ::testing::TestParamInfo<Deal>& param) {
+                             std::string name = std::string("Level") + param.param.level + "Seed" +
+                                                param.param.seed;
+                             std::replace(name.begin(), name.end(), ':', '_');
+                             std::replace(name.begin(), name.end(), '-', 'm');
+                             return name;
+                         });
+
+TEST_F(AutoplayCommand, AResumedLevelIsReportedAsTheLevelItIs) {
+    // A few moves of a classic level, then the run ends with the level saved unfinished.
+    const GameRun first =
+        RunGame("--headless --level -1:2 --autoplay --seed 3 --frames 250 " + DataDir());
+    ASSERT_EQ(first.status, 0);
+    ASSERT_TRUE(fs::exists(_data / "SaveFile.json")) << "the level is saved as it is played";
+    const auto logged = [this] {
+        std::ifstream log(_data / "twinstack.log");
+        std::vector<std::string> starts;
+        for (std::string line; std::getline(log, line);) {
+            if (line.find("analytics: Game_Start") != std::string::npos) {
+                starts.push_back(line);
+            }
+        }
+        return starts;
+    };
+    ASSERT_EQ(logged().size(), 1u);
+
+    // The game entered without a level choice resumes the saved one and names it.
+    const GameRun second = RunGame("--headless --scene Game --frames 120 " + DataDir());
+    ASSERT_EQ(second.status, 0);
+    const std::vector<std::string> starts = logged();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_NE(starts.back().find("Level=-1_2"), std::string::npos) << starts.back();
 }
 
 }  // namespace

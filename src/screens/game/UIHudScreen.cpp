@@ -321,9 +321,17 @@ void UIHudScreen::UpdateLevelTitle() {
         bar->SetGoalValue(Platform::Localization::Format(
             "{0:D4}-{1:D2}-{2:D2}", static_cast<int>(date.year()),
             static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day())));
-        bar->SetLevelTitle("#");
+        // The day as the calendar names it: the month's name in the player's language and the
+        // day of the month, under the daily challenge's caption.
+        const std::string month = Platform::Localization::LocalizationManager::GetTranslation(
+            Platform::Localization::Format(Constants::Localization::Month,
+                                           static_cast<unsigned>(date.month())));
+        bar->SetLevelCaptionTerm("DAILY_LABEL");
+        bar->SetLevelTitle(
+            Platform::Localization::Format("{0} {1}", month, static_cast<unsigned>(date.day())));
         return;
     }
+    bar->SetLevelCaptionTerm("LEVEL_LABEL");
     const auto& layout = Core::LevelController::CurrentLevel;
     const float limit = layout != nullptr ? layout->TimeLimit() : 0.0f;
     bar->SetGoalValue(Platform::Localization::Format(
