@@ -19,6 +19,8 @@
 #include "platform/tasks/MainThreadQueue.hpp"
 #include "play/GameScreens.hpp"
 #include "play/LevelController.hpp"
+#include "play/TutorialLevelController.hpp"
+#include "screens/game/UITutorialScreens.hpp"
 #include "screens/game/UIWinDailyScreen.hpp"
 #include "screens/game/UIWinScreen.hpp"
 #include "ui/SceneFade.hpp"
@@ -39,7 +41,8 @@ namespace {
 constexpr int SettleFrames = 2;
 // Frames the bot waits for a rescue to start before it asks the controller itself.
 constexpr int RescueWaitFrames = 30;
-// Taps in a row that did not select their tile before the bot gives up.
+// Pairs in a row whose taps did not land (a tile not selected, a pair not removed) before the
+// bot gives up.
 constexpr int MaxMissedTaps = 60;
 // Real seconds without a pair removed before the bot gives the game up: far more than a bake or
 // a reshuffle takes, so only a game that no longer moves (a board that cannot be played, a
@@ -50,6 +53,14 @@ constexpr double MaxSecondsWithoutPair = 60.0;
 // level unlocked, the progress file flushed) as it opens, so the run leaves the progress a
 // player would have. A scene without win screens (tests of the board alone) counts the request.
 bool WinRecorded() {
+    if (Platform::FindObjectOfType<Core::TutorialLevelController>() != nullptr) {
+        // The tutorial records nothing: its win is the completion screen.
+        const Tessaro::UI::UIManager* manager = Tessaro::UI::UIManager::Existing();
+        const Tessaro::UI::UIScreen* complete =
+            manager != nullptr ? manager->GetScreen<Tessaro::UI::UITutorialCompleteScreen>()
+                               : nullptr;
+        return complete == nullptr || complete->IsOpened();
+    }
     const auto& requests = Core::GameScreens::Requests();
     const bool requested =
         std::any_of(requests.begin(), requests.end(), [](const std::string& name) {
@@ -129,6 +140,17 @@ bool AutoplayBot::ChoosePair(TileView*& first, TileView*& second) {
     for (TileView* view : level->Tiles()) {
         if (!view->InStash() && level->CheckTileViewForFree(*view)) {
             free.push_back(view);
+        }
+    }
+    // In the tutorial the marked pair comes first, as the steps ask.
+    if (const auto* guided = dynamic_cast<const Core::TutorialLevelController*>(level)) {
+        const auto& marked = guided->MarkedTiles();
+        if (marked.size() == 2 && marked[0]->EqualTileView(*marked[1]) &&
+            std::find(free.begin(), free.end(), marked[0]) != free.end() &&
+            std::find(free.begin(), free.end(), marked[1]) != free.end()) {
+            first = marked[0];
+            second = marked[1];
+            return true;
         }
     }
     int32_t best = -1;
@@ -228,8 +250,12 @@ Platform::Routine AutoplayBot::Play() {
             }
             continue;
         }
+        const int32_t movesBefore = game->MovesCounter();
+        const int32_t stashBefore = level->UndoStackCount();
+        bool reached = true;
         for (TileView* tile : {first, second}) {
             if (!PressOver(*tile)) {
+                reached = false;
                 break;
             }
             ++_taps;
@@ -238,18 +264,32 @@ Platform::Routine AutoplayBot::Play() {
             for (int i = 0; i < SettleFrames; ++i) {
                 co_await Platform::NextFrame{};
             }
-            // The first tap should have selected the tile; when something else came of it (the
-            // board moved under the pointer), the pair is looked for again.
-            if (tile == first && level->SelectedTileView() != first) {
-                if (++_missedTaps >= MaxMissedTaps) {
-                    Platform::Log::Write(Platform::Log::Severity::Error,
-                                         "autoplay: taps on the board do not reach its tiles");
-                    Finish(false);
-                    co_return;
-                }
+            // The first tap should have selected the tile and the second removed the pair; when
+            // something else came of it (the board moved under the pointer, another tile took
+            // the tap), the pair is looked for again.
+            reached = tile == first ? level->SelectedTileView() == first
+                                    : game->MovesCounter() > movesBefore ||
+                                          level->UndoStackCount() > stashBefore;
+            if (!reached) {
                 break;
             }
-            _missedTaps = 0;
+        }
+        if (!reached) {
+            if (++_missedTaps >= MaxMissedTaps) {
+                Platform::Log::Write(Platform::Log::Severity::Error,
+                                     "autoplay: taps on the board do not reach its tiles");
+                Finish(false);
+                co_return;
+            }
+            continue;
+        }
+        _missedTaps = 0;
+        if (level->UndoStackCount() > stashBefore) {
+            ++_pairs;
+        }
+        if (_pairLimit > 0 && _pairs >= _pairLimit) {
+            _finished = true;
+            co_return;
         }
         if (_pairPause > 0.0f) {
             co_await Platform::WaitForSeconds{_pairPause};

@@ -41,6 +41,10 @@ public:
     void SetQuitOnWin(bool quit) { _quitOnWin = quit; }
     // Game seconds to wait after each pair (0: none).
     void SetPairPause(float seconds) { _pairPause = seconds; }
+    // Stop after this many pairs (0: play to the end); the bot then counts as finished
+    // without a win, and reports nothing.
+    void SetPairLimit(int32_t pairs) { _pairLimit = pairs; }
+    int32_t Pairs() const { return _pairs; }
 
     bool Won() const { return _won; }
     // Won, or given up (taps that never reach the tiles).
@@ -77,6 +81,8 @@ private:
     std::string _line;
     int32_t _taps = 0;
     int32_t _rescues = 0;
+    int32_t _pairLimit = 0;
+    int32_t _pairs = 0;
 };
 
 }  // namespace App

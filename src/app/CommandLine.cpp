@@ -66,11 +66,10 @@ std::chrono::year_month_day DateOf(const std::string& text) {
 
 const char* Usage() {
     return "usage: twinstack [options]\n"
-           "With no option the game opens on the first level of the first chapter, as\n"
-           "--level 0:0 does (an unfinished level saved earlier is dropped).\n"
+           "With no option the game opens on its splash, then the main menu.\n"
            "  --headless             draw into memory, without a window\n"
-           "  --scene NAME           the scene to start: Game (the default), Menu, uitest or\n"
-           "                         uidemo\n"
+           "  --scene NAME           the scene to start: Splash (the default), Menu, Game,\n"
+           "                         Tutorial, uitest or uidemo\n"
            "  --frames N             run N frames, then quit\n"
            "  --screenshot FILE      with --frames: write the last frame as PNG\n"
            "  --device NAME          the screen of a device: desktop (the default), phone,\n"
@@ -86,12 +85,12 @@ const char* Usage() {
            "  --seed N               make random choices reproducible, the deal too (default:\n"
            "                         a new deal every time)\n"
            "  --level C:L            play level L of chapter C, both counted from 0 (-1 the\n"
-           "                         classic collection); the default is 0:0\n"
+           "                         classic collection)\n"
            "  --layout FILE          play the level layout in FILE\n"
            "  --daily YYYY-MM-DD     play that day's daily challenge\n"
-           "  --autoplay             a bot plays the level to the end and prints\n"
-           "                         \"won C:L moves=N time=SECONDS\"; headless, the run\n"
-           "                         then quits\n"
+           "  --autoplay             with a level (or the Tutorial scene): a bot plays it to\n"
+           "                         the end and prints \"won C:L moves=N time=SECONDS\";\n"
+           "                         headless, the run then quits\n"
            "  --games N              with --autoplay: N games in a row in this one process\n"
            "                         (default 1), each on the next level (a daily: the next\n"
            "                         day; a layout: the same again) and with the seed after\n"
@@ -103,7 +102,13 @@ const char* Usage() {
            "                         pause dialog and the win screen as PNG files into DIR, in\n"
            "                         portrait and landscape (or --orientation), with the\n"
            "                         Default and the Farm tiles (or --tileset), then quit;\n"
-           "                         the deal follows --seed (1 unless given)\n";
+           "                         the deal follows --seed (1 unless given)\n"
+           "  --script FILE          run the commands of FILE (wait, press, tap, key,\n"
+           "                         autoplay, expect-scene, expect-screen, wait-scene,\n"
+           "                         wait-screen, screenshot), print \"script ok\" and quit\n"
+           "  --no-analytics         keep no event log in this run\n"
+           "  --startup-report       print when the first scene was shown and when the main\n"
+           "                         menu took taps (steady-clock nanoseconds), then quit\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -167,6 +172,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                             std::to_string(line.games));
             }
             gamesGiven = true;
+        } else if (arg == "--script") {
+            line.script = value();
+        } else if (arg == "--no-analytics") {
+            line.noAnalytics = true;
+        } else if (arg == "--startup-report") {
+            line.startupReport = true;
         } else {
             throw std::invalid_argument("unknown option " + arg);
         }
@@ -176,10 +187,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (levels > 1) {
         throw std::invalid_argument("--level, --layout and --daily choose the same thing: one");
     }
-    if (levels == 0 && line.scene == "Game" && line.screenshots.empty()) {
-        // No level chosen: the first level, as on a player's first start.
-        line.level = CommandLine::LevelChoice{};
-    } else if (levels == 1) {
+    if (levels == 1) {
         if (sceneGiven && line.scene != "Game") {
             throw std::invalid_argument("a level is played in the Game scene, not \"" + line.scene +
                                         "\"");
@@ -206,8 +214,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 "--game-screenshots runs its own frames: no --frames, --autoplay or --screenshots");
         }
     }
-    if (line.autoplay && line.scene != "Game") {
-        throw std::invalid_argument("--autoplay needs a level: --level, --layout or --daily");
+    if (line.autoplay && line.scene != "Game" && line.scene != "Tutorial") {
+        throw std::invalid_argument(
+            "--autoplay needs a level (--level, --layout or --daily) or --scene Tutorial");
+    }
+    if (!line.script.empty() && (line.frames || line.autoplay || !line.screenshots.empty() ||
+                                 !line.gameScreenshots.empty())) {
+        throw std::invalid_argument(
+            "--script runs its own frames: no --frames, --autoplay, --screenshots or "
+            "--game-screenshots");
+    }
+    if (line.startupReport && (!line.script.empty() || line.frames || line.autoplay)) {
+        throw std::invalid_argument(
+            "--startup-report runs the start-up alone: no --script, --frames or --autoplay");
     }
     if (gamesGiven && !line.autoplay) {
         throw std::invalid_argument("--games is for --autoplay: the bot plays the games");

@@ -11,9 +11,9 @@ namespace App {
 // What the twinstack command line asks for.
 struct CommandLine {
     bool headless = false;
-    // The scene to start. With no level chosen, the game opens on the first level of the first
-    // chapter (`level` is 0:0), as a player's first start would.
-    std::string scene = "Game";
+    // The scene to start: the splash, then the main menu. --scene Game without a level opens
+    // the first level of the first chapter (`level` is 0:0).
+    std::string scene = "Splash";
     std::optional<int> frames;       // run this many frames, then stop
     std::string screenshot;          // after the frames, write the last one here
     std::string device = "desktop";  // window size, DPI and insets of a device profile
@@ -41,6 +41,13 @@ struct CommandLine {
     std::string gameScreenshots;
     // The tileset to show ("Default", "Flower"...); empty: the player's setting.
     std::string tileset;
+    // Run the commands of this script file in the frame loop, then quit (see ScriptDriver).
+    std::string script;
+    // Keep no event log in this run, whatever the player's setting.
+    bool noAnalytics = false;
+    // Print when the first scene was first shown and when the main menu took taps, then quit
+    // (the start-up benchmark).
+    bool startupReport = false;
     bool help = false;
 };
 

@@ -17,14 +17,18 @@
 #include "app/Autoplay.hpp"
 #include "app/DialogTemplates.hpp"
 #include "app/GameScreenTemplates.hpp"
+#include "app/MenuScene.hpp"
 #include "app/ScreenTemplate.hpp"
+#include "app/TutorialScreenTemplates.hpp"
 #include "app/WinScreenTemplates.hpp"
 #include "board/CardsDatabase.hpp"
+#include "board/Clearability.hpp"
 #include "board/LayoutFile.hpp"
 #include "board/LevelLayout.hpp"
 #include "common/Constants.hpp"
 #include "common/StaffPool.hpp"
 #include "flow/GameController.hpp"
+#include "flow/TutorialGameController.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneManager.hpp"
@@ -39,9 +43,13 @@
 #include "platform/runtime/Runtime.hpp"
 #include "platform/storage/SaveFile.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
+#include "platform/ui/Controls.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "play/InputController.hpp"
 #include "play/LevelController.hpp"
 #include "play/PlayerPlace.hpp"
+#include "play/TutorialContent.hpp"
+#include "play/TutorialLevelController.hpp"
 #include "progress/Player.hpp"
 #include "progress/ResourcesManager.hpp"
 #include "progress/Settings.hpp"
@@ -84,6 +92,22 @@ AutoplayOptions& AutoplayStore() {
 PlayActions& Actions() {
     static PlayActions actions;
     return actions;
+}
+
+// The HUD buttons the desktop keys stand for; they go with the scene.
+struct KeyButtons {
+    Platform::Ref<Platform::UI::Button> reshuffle;
+    Platform::Ref<Platform::UI::Button> hint;
+    Platform::Ref<Platform::UI::Button> undo;
+};
+
+KeyButtons& Keys() {
+    static KeyButtons keys;
+    return keys;
+}
+
+Platform::UI::Button* ButtonOf(Platform::UI::RectTransform* rect) {
+    return rect != nullptr ? rect->GetGameObject().GetComponent<Platform::UI::Button>() : nullptr;
 }
 
 std::string TwoDigits(unsigned value) {
@@ -176,20 +200,24 @@ bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelL
         }
         return false;
     }
-    if (result.layout->TotalTiles() <= 0) {
-        // Nothing to play: the level would be won before it began.
-        error = "the layout file " + path + " has no tiles";
+    // A level that can never be won (no tiles at all, a face left without a partner, tiles
+    // stacked past clearing) is refused with the words the content check uses.
+    if (const auto problems = Data::Level::CheckClearable(*result.layout, path);
+        !problems.empty()) {
+        error = Data::Level::JoinProblems(problems);
         return false;
     }
     layout = std::move(result.layout);
     return true;
 }
 
-// The scene's interface: the HUD as the default screen and the in-game dialogs. The desktop
-// keys go through the HUD's own button handlers.
-void BuildInterface() {
+// The scene's interface: the HUD as the default screen and the in-game dialogs (the win
+// screens, or the tutorial's step and completion screens). The desktop keys go through the
+// HUD's own buttons, as a tap would.
+void BuildInterface(bool tutorial) {
     const SceneUi ui = SceneUi::Create();
     const GameScreenSet screens = AddGameScreens(ui);
+    screens.pause->SetRulesScreen(&AddRulesScreen(ui));
     // The HUD goes with its scene; an action asked for after that does nothing.
     const Platform::Ref<Tessaro::UI::UIHudScreen> hud(screens.hud);
     const auto bind = [hud](void (Tessaro::UI::UIHudScreen::*handler)()) {
@@ -205,11 +233,30 @@ void BuildInterface() {
         bind(&Tessaro::UI::UIHudScreen::HandleHintClicked),
         bind(&Tessaro::UI::UIHudScreen::HandleUndoClicked),
     };
+    const Tessaro::UI::UIHudScreen::Parts& parts = screens.hud->GetParts();
+    Keys() = KeyButtons{ButtonOf(parts.reshuffleButton), ButtonOf(parts.hintButton),
+                        ButtonOf(parts.undoButton)};
     AddInfoScreen(ui);
-    AddWinScreens(ui);
+    if (!tutorial) {
+        AddWinScreens(ui);
+        return;
+    }
+    const TutorialScreenSet steps = AddTutorialScreens(ui);
+    // Over the step bar the back key pauses, as it does over the HUD alone.
+    const Platform::Ref<Tessaro::UI::UITutorialStepScreen> step(steps.step);
+    ui.Manager().AddEscapeAction([step] {
+        Tessaro::UI::UIManager* manager = Tessaro::UI::UIManager::Existing();
+        if (manager != nullptr && step && manager->TopScreen() == step.Get() && Actions().pause) {
+            Actions().pause();
+        }
+    });
 }
 
-void BuildGameScene() {
+// The board of a scene: a level of the content, or the tutorial's own board.
+void BuildLevelScene(bool tutorial) {
+    // The player's place (read for the analytics of the level) comes from the progress store,
+    // however the scene was entered: a level chosen here, a menu, or a resumed level.
+    ConnectPlayerPlace();
     // The covered scene change lives for the whole run; it must listen before this scene's
     // loaded notification to uncover it. The atlas handler answers the skins' requests.
     Tessaro::SceneFade::Instance();
@@ -239,8 +286,24 @@ void BuildGameScene() {
     // The controllers, woken together once all of them are in place.
     GameObject* root = GameObject::Create("Game");
     root->SetActive(false);
-    root->AddComponent<Core::GameController>();
-    auto* level = root->AddComponent<Core::LevelController>();
+    Core::LevelController* level = nullptr;
+    if (tutorial) {
+        root->AddComponent<Core::TutorialGameController>();
+        auto* guided = root->AddComponent<Core::TutorialLevelController>();
+        std::string problem;
+        if (std::optional<Core::TutorialBoard> board = Core::TutorialContent::Load(problem)) {
+            guided->SetBoard(std::move(*board));
+        } else {
+            // Nothing to teach with: the menu offers the game itself.
+            Platform::Log::Write(Platform::Log::Severity::Error,
+                                 "tutorial: " + problem + "; back to the menu");
+            Platform::SceneManager::LoadScene(Tessaro::Constants::Scenes::Menu);
+        }
+        level = guided;
+    } else {
+        root->AddComponent<Core::GameController>();
+        level = root->AddComponent<Core::LevelController>();
+    }
     level->Reset();
     Core::CardsDatabase::Initialize();
     level->_defaultLayout = Platform::Resources::Load<Data::Level::LevelLayout>(DefaultLayoutPath);
@@ -269,8 +332,16 @@ void BuildGameScene() {
         bot->SetPairPause(AutoplayStore().pairPause);
     }
 
-    BuildInterface();
+    BuildInterface(tutorial);
     root->SetActive(true);
+}
+
+void BuildGameScene() {
+    BuildLevelScene(false);
+}
+
+void BuildTutorialScene() {
+    BuildLevelScene(true);
 }
 
 }  // namespace
@@ -348,7 +419,8 @@ bool StartGame(const GameStart& start, std::string& error) {
             layout = catalogue.GetLevel();
             if (layout == nullptr) {
                 error = "the layout of level " + std::to_string(start.chapter) + ":" +
-                        std::to_string(start.level) + " is missing from the content";
+                        std::to_string(start.level) +
+                        " is missing from the content or was refused (the line above says why)";
                 return false;
             }
             GameLabel() = std::to_string(start.chapter) + ":" + std::to_string(start.level);
@@ -391,6 +463,9 @@ bool StartGame(const GameStart& start, std::string& error) {
 }
 
 std::string CurrentGameLabel() {
+    if (Platform::FindObjectOfType<Core::TutorialLevelController>() != nullptr) {
+        return "tutorial";
+    }
     if (!GameLabel().empty()) {
         return GameLabel();
     }
@@ -404,7 +479,15 @@ void ForgetGameStart() {
 
 void RegisterGameScene() {
     Visualization::RegisterTileViewTemplate();
+    // However a level is entered (a menu, the tutorial, the command line), the events name the
+    // player's place.
+    ConnectPlayerPlace();
     Platform::SceneManager::Register(Tessaro::Constants::Scenes::Game, BuildGameScene);
+}
+
+void RegisterTutorialScene() {
+    Visualization::RegisterTileViewTemplate();
+    Platform::SceneManager::Register(Tessaro::Constants::Scenes::Tutorial, BuildTutorialScene);
 }
 
 void SetAutoplay(AutoplayOptions options) {
@@ -424,23 +507,23 @@ const PlayActions& GamePlayActions() {
 // --- DesktopKeys ---------------------------------------------------------------------------
 
 void DesktopKeys::Update() {
-    const PlayActions& actions = Actions();
-    const auto run = [](const std::function<void()>& action) {
-        if (action) {
-            action();
+    const KeyButtons& keys = Keys();
+    const auto press = [](const Platform::Ref<Platform::UI::Button>& button) {
+        if (Platform::UI::Button* target = button.Get()) {
+            Platform::UI::ClickAsTap(*target);
         }
     };
     for (const SDL_Keycode key : Platform::Input::KeysPressedThisFrame()) {
         switch (key) {
             case SDLK_h:
-                run(actions.hint);
+                press(keys.hint);
                 break;
             case SDLK_z:
             case SDLK_BACKSPACE:
-                run(actions.undo);
+                press(keys.undo);
                 break;
             case SDLK_s:
-                run(actions.reshuffle);
+                press(keys.reshuffle);
                 break;
             default:
                 break;

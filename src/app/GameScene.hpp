@@ -74,6 +74,9 @@ void ForgetGameStart();
 
 // Registers the "Game" scene and the templates it needs (the tile view).
 void RegisterGameScene();
+// Registers the "Tutorial" scene: the game scene's parts with the guided tutorial's board,
+// level and flow, and its step and completion screens instead of the win screens.
+void RegisterTutorialScene();
 
 // Whether the scene about to be built gets the autoplay bot, and where its result line goes
 // (standard output when unset). `quitOnWin` ends the run after the line.
@@ -94,7 +97,8 @@ void SetAutoplay(AutoplayOptions options);
 const AutoplayOptions& Autoplay();
 
 // The four play actions of the HUD's tab bar, as the scene binds them: the HUD's own handlers,
-// so that a key press counts and is refused exactly as a tap on the button would be.
+// with the conditions of those handlers (the level is being played, no video is shown) but not
+// the button's own (shown, interactable, not covered); for the bot, benchmarks and tools.
 struct PlayActions {
     std::function<void()> pause;
     std::function<void()> reshuffle;
@@ -104,8 +108,9 @@ struct PlayActions {
 const PlayActions& GamePlayActions();
 
 // Desktop shortcuts of the game scene: H hint, Z or Backspace undo, S reshuffle (Escape is the
-// engine's back key and reaches the screen manager on its own). Each goes through the scene's
-// play actions.
+// engine's back key and reaches the screen manager on its own). Each presses its HUD button as
+// a tap on it would, so a key is refused whenever the tap would be: the button hidden (the
+// reshuffle in a daily challenge), not interactable, or covered by a dialog.
 class DesktopKeys : public Platform::Component {
 protected:
     void Update() override;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/device/Device.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "services/DeviceInfo.hpp"
 #include "ui/DangerZoneViews.hpp"
+#include "ui/UISfx.hpp"
 
 namespace App {
 
@@ -12,9 +13,6 @@ using Platform::Vector2;
 using Platform::UI::RectTransform;
 
 namespace {
-
-// Devices whose apps get at most this many megabytes use the reduced kit.
-constexpr int ReducedKitMemoryClass = 128;
 
 // A frame of the kit, or nullptr (and a plain rectangle) when the kit or the frame is missing.
 std::shared_ptr<Platform::Render::Sprite> KitSprite(std::string_view name) {
@@ -46,10 +44,12 @@ ButtonLook LookOf(ButtonStyle style) {
 
 }  // namespace
 
+std::string InterfaceKitPath() {
+    return Tessaro::MobileExtensions::DeviceInfo::UseSd() ? "UI/Kit_SD" : "UI/Kit";
+}
+
 std::shared_ptr<Platform::Render::SpriteAtlas> InterfaceKit() {
-    const auto& memory = Platform::Device::CurrentProfile().memoryClass;
-    const bool reduced = memory && *memory <= ReducedKitMemoryClass;
-    return Platform::Render::SpriteAtlas::Load(reduced ? "UI/Kit_SD" : "UI/Kit");
+    return Platform::Render::SpriteAtlas::Load(InterfaceKitPath());
 }
 
 // ---- Place ----
@@ -271,7 +271,7 @@ Platform::UI::Label* NodeBase::AddText(std::string name, const Place& place, con
 
 Control NodeBase::AddButton(std::string name, const Place& place, ButtonStyle style,
                             const Words& caption, std::string_view icon,
-                            std::function<void()> onClick) const {
+                            std::function<void()> onClick, std::string handlerName) const {
     const ButtonLook look = LookOf(style);
     RectTransform& rect =
         AddImage(std::move(name), place, look.sprite, true, Platform::Render::Colors::White());
@@ -282,6 +282,9 @@ Control NodeBase::AddButton(std::string name, const Place& place, ButtonStyle st
     if (onClick) {
         control.button->OnClick().Add(std::move(onClick));
     }
+    // Every button clicks ("Button") when tapped.
+    control.object->AddComponent<Tessaro::UI::UISfx>();
+    control.button->SetHandlerName(std::move(handlerName));
     NodeBase inside(rect);
     if (!icon.empty()) {
         // Icons take the caption's colour and most of the button.

@@ -1,19 +1,15 @@
 #include "visual/SpriteAtlasController.hpp"
 
 #include "common/Constants.hpp"
-#include "platform/device/Device.hpp"
+#include "services/DeviceInfo.hpp"
 
 namespace Tessaro {
 
 using Platform::Render::SpriteAtlas;
 
-bool SpriteAtlasController::UseSd() {
-    const std::optional<int> memory = Platform::Device::MemoryClass();
-    return memory.has_value() && *memory <= LowMemoryClass;
-}
-
 std::string SpriteAtlasController::AtlasPath(const std::string& atlasTag) {
-    return std::string(Constants::Resources::Atlases) + "/" + atlasTag + (UseSd() ? "_SD" : "");
+    return std::string(Constants::Resources::Atlases) + "/" + atlasTag +
+           (MobileExtensions::DeviceInfo::UseSd() ? "_SD" : "");
 }
 
 void SpriteAtlasController::RequestAtlas(const std::string& atlasTag,

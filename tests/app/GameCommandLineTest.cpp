@@ -36,21 +36,22 @@ TEST(GameCommandLine, ALevelChoiceStartsTheGameScene) {
     EXPECT_EQ(App::ParseCommandLine({"--level", "2:5", "--autoplay"}).games, 1);
 }
 
-TEST(GameCommandLine, WithNothingChosenTheGameOpensOnTheFirstLevel) {
+TEST(GameCommandLine, WithNothingChosenTheGameOpensOnTheSplash) {
+    // The Game scene without a level resumes the level left unfinished, else it opens the
+    // first one: the program decides that once it knows the player's files, not the parser.
     struct Case {
         std::vector<std::string> args;
         const char* scene;
-        bool firstLevel;
+        bool level;
     };
     for (const Case& c : std::vector<Case>{
-             {{}, "Game", true},
-             {{"--headless", "--frames", "5"}, "Game", true},
-             {{"--device", "phone", "--orientation", "landscape"}, "Game", true},
-             {{"--autoplay", "--games", "3"}, "Game", true},
-             {{"--game-screenshots", "shots"}, "Game", true},
+             {{}, "Splash", false},
+             {{"--headless", "--frames", "5"}, "Splash", false},
+             {{"--device", "phone", "--orientation", "landscape"}, "Splash", false},
              {{"--scene", "uitest"}, "uitest", false},
-             {{"--scene", "Game"}, "Game", true},
+             {{"--scene", "Game"}, "Game", false},
              {{"--screenshots", "shots"}, "uidemo", false},
+             {{"--level", "0:3"}, "Game", true},
              {{"--daily", "2026-12-23"}, "Game", false},
          }) {
         std::string joined;
@@ -59,11 +60,14 @@ TEST(GameCommandLine, WithNothingChosenTheGameOpensOnTheFirstLevel) {
         }
         const auto line = App::ParseCommandLine(c.args);
         EXPECT_EQ(line.scene, c.scene) << joined;
-        EXPECT_EQ(line.level.has_value(), c.firstLevel) << joined;
-        if (c.firstLevel && line.level) {
-            EXPECT_EQ(line.level->chapter, 0) << joined;
-            EXPECT_EQ(line.level->level, 0) << joined;
-        }
+        EXPECT_EQ(line.level.has_value(), c.level) << joined;
+    }
+    // What needs a level says so.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--autoplay", "--games", "3"},
+             {"--game-screenshots", "shots"},
+         }) {
+        EXPECT_THROW(App::ParseCommandLine(args), std::invalid_argument) << args.front();
     }
 }
 

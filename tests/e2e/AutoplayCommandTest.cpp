@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -165,7 +168,7 @@ TEST_F(AutoplayCommand, HelpTellsTheDefaultsAndExitsWell) {
     const GameRun run = RunGame("--help");
     EXPECT_EQ(run.status, 0);
     // What a run without options does, and where it keeps the player's files.
-    EXPECT_NE(run.out.find("With no option the game opens on the first level"), std::string::npos)
+    EXPECT_NE(run.out.find("With no option the game opens on its splash"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("$XDG_DATA_HOME/twinstack"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("--games N"), std::string::npos) << run.out;
@@ -197,6 +200,79 @@ TEST_F(AutoplayCommand, PlaysGamesInARowOnTheNextLevelsAndSumsThemUp) {
     EXPECT_EQ(progress.value("WinCount", -1), 3);
     EXPECT_EQ(progress.value("ChapterIndex", -1), 1);
     EXPECT_EQ(progress.value("LevelIndex", -1), 0);
+}
+
+// Deals that got stuck after their first reshuffle: views back from the stash kept the stash's
+// scale in their depth, so they were drawn and hit in front of the tiles covering them, and taps
+// on the board reached the wrong tiles. (scripts/autoplay-sweep plays many more.)
+struct Deal {
+    const char* level;
+    const char* seed;
+};
+
+void PrintTo(const Deal& deal, std::ostream* out) {
+    *out << deal.level << " seed " << deal.seed;
+}
+
+class StuckDeal : public AutoplayCommand, public ::testing::WithParamInterface<Deal> {};
+
+TEST_P(StuckDeal, IsPlayedToTheWin) {
+    const Deal deal = GetParam();
+    const GameRun run = RunGame(std::string("--headless --autoplay --level ") + deal.level +
+                                " --seed " + deal.seed + " " + DataDir());
+    EXPECT_EQ(run.status, 0);
+    WinLineParts parts;
+    ASSERT_TRUE(ParseWinLine(run.out, parts)) << run.out;
+    EXPECT_EQ(parts.label, deal.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoplayCommand, StuckDeal,
+                         ::testing::Values(Deal{"8:0", "87853"}, Deal{"6:22", "829963"}),
+                         [](const ::testing::TestParamInfo<Deal>& param) {
+                             std::string name = std::string("Level") + param.param.level + "Seed" +
+                                                param.param.seed;
+                             std::replace(name.begin(), name.end(), ':', '_');
+                             std::replace(name.begin(), name.end(), '-', 'm');
+                             return name;
+                         });
+
+TEST_F(AutoplayCommand, AResumedLevelIsReportedAsTheLevelItIs) {
+    // Nothing saved: the Game scene without a level choice opens the first level.
+    const GameRun fresh = RunGame("--headless --scene Game --frames 60 " + DataDir());
+    ASSERT_EQ(fresh.status, 0);
+    {
+        std::ifstream log(_data / "twinstack.log");
+        const std::string text((std::istreambuf_iterator<char>(log)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("Level=0_0"), std::string::npos) << text;
+    }
+    fs::remove(_data / "twinstack.log");
+    fs::remove(_data / "SaveFile.json");
+
+    // A few moves of a classic level, then the run ends with the level saved unfinished.
+    const GameRun first =
+        RunGame("--headless --level -1:2 --autoplay --seed 3 --frames 250 " + DataDir());
+    ASSERT_EQ(first.status, 0);
+    ASSERT_TRUE(fs::exists(_data / "SaveFile.json")) << "the level is saved as it is played";
+    const auto logged = [this] {
+        std::ifstream log(_data / "twinstack.log");
+        std::vector<std::string> starts;
+        for (std::string line; std::getline(log, line);) {
+            if (line.find("analytics: Game_Start") != std::string::npos) {
+                starts.push_back(line);
+            }
+        }
+        return starts;
+    };
+    ASSERT_EQ(logged().size(), 1u);
+
+    // The game entered without a level choice resumes the saved one and names it (with
+    // nothing saved it opens the first level, as above).
+    const GameRun second = RunGame("--headless --scene Game --frames 120 " + DataDir());
+    ASSERT_EQ(second.status, 0);
+    const std::vector<std::string> starts = logged();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_NE(starts.back().find("Level=-1_2"), std::string::npos) << starts.back();
 }
 
 }  // namespace
