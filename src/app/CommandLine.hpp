@@ -11,6 +11,8 @@ namespace App {
 // What the twinstack command line asks for.
 struct CommandLine {
     bool headless = false;
+    // The scene to start: the splash, then the main menu. --scene Game without a level opens
+    // the first level of the first chapter (`level` is 0:0).
     std::string scene = "Splash";
     std::optional<int> frames;       // run this many frames, then stop
     std::string screenshot;          // after the frames, write the last one here
@@ -31,6 +33,10 @@ struct CommandLine {
     std::optional<std::chrono::year_month_day> daily;
     // The bot plays the level to the end and the run quits after its result line.
     bool autoplay = false;
+    // With autoplay: games played in a row in this one process, each on the next level (the
+    // next day for a daily, the same layout again for a file), each with the seed after the
+    // previous game's when a seed is given.
+    int games = 1;
     // Write pictures of the level being played into this folder, then stop.
     std::string gameScreenshots;
     // The tileset to show ("Default", "Flower"...); empty: the player's setting.

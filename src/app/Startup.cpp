@@ -36,6 +36,7 @@ ProgramOptions ProgramOptionsFor(const CommandLine& line, const std::string& exe
     if (line.headless || line.frames) {
         options.fixedTimeStep = 1.0f / 60.0f;  // a scripted run is the same every time
     }
+    options.unpaced = line.headless && line.autoplay;
     options.silentAudio = line.headless;
     options.orientation = line.orientation;
     options.tileset = line.tileset;
@@ -105,6 +106,9 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     runtime.logFileName = options.logFileName;
     runtime.randomSeed = options.seed;
     runtime.fixedTimeStep = options.fixedTimeStep;
+    if (options.unpaced) {
+        runtime.targetFrameRate = 0;
+    }
     runtime.preferenceKeys = Tessaro::Settings::IsPreferenceKey;
     Platform::Runtime::Initialize(runtime);
     // From here on, the program's destructor stops whatever has been started.

@@ -42,6 +42,9 @@ struct ProgramOptions {
     bool headless = false;
     // Every frame advances the clocks by this step (scripted runs); none: real time.
     std::optional<float> fixedTimeStep;
+    // Frames follow each other at once instead of being paced to the target rate (a headless
+    // bot, which nobody watches, with the fixed step).
+    bool unpaced = false;
     // Play nothing aloud (the record of what was played is kept all the same).
     bool silentAudio = false;
     // "portrait" or "landscape" turns the window to that aspect; empty: as it opens.

@@ -22,6 +22,7 @@
 #include "platform/core/SceneManager.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "play/LevelController.hpp"
 #include "progress/Settings.hpp"
 #include "services/AnalyticsController.hpp"
 
@@ -65,6 +66,11 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         } else if (line.daily) {
             start.kind = App::GameStart::Kind::Daily;
             start.date = *line.daily;
+        } else if (line.scene == Tessaro::Constants::Scenes::Game &&
+                   !Core::LevelController::IsLevelSaved()) {
+            // No level chosen and none left unfinished: the first level, as on a player's
+            // first start. An unfinished one is resumed, as the menu's Continue would.
+            start.kind = App::GameStart::Kind::Level;
         } else {
             chosen = false;
         }
@@ -77,6 +83,10 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         // In a window the solve is there to be watched, and the won board stays on screen.
         autoplay.pairPause = line.headless ? 0.0f : 0.45f;
         autoplay.quitOnWin = line.headless;
+        autoplay.games = line.games;
+        // Unchosen, the scene plays the level left unfinished (or the tutorial its board).
+        autoplay.first = chosen ? start : App::GameStart::OfLevel(-1, 0);
+        autoplay.seed = line.seed;
         App::SetAutoplay(std::move(autoplay));
     }
     int status = 0;
