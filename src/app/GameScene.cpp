@@ -17,14 +17,18 @@
 #include "app/Autoplay.hpp"
 #include "app/DialogTemplates.hpp"
 #include "app/GameScreenTemplates.hpp"
+#include "app/MenuScene.hpp"
 #include "app/ScreenTemplate.hpp"
+#include "app/TutorialScreenTemplates.hpp"
 #include "app/WinScreenTemplates.hpp"
 #include "board/CardsDatabase.hpp"
+#include "board/Clearability.hpp"
 #include "board/LayoutFile.hpp"
 #include "board/LevelLayout.hpp"
 #include "common/Constants.hpp"
 #include "common/StaffPool.hpp"
 #include "flow/GameController.hpp"
+#include "flow/TutorialGameController.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneManager.hpp"
@@ -39,9 +43,13 @@
 #include "platform/runtime/Runtime.hpp"
 #include "platform/storage/SaveFile.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
+#include "platform/ui/Controls.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "play/InputController.hpp"
 #include "play/LevelController.hpp"
 #include "play/PlayerPlace.hpp"
+#include "play/TutorialContent.hpp"
+#include "play/TutorialLevelController.hpp"
 #include "progress/Player.hpp"
 #include "progress/ResourcesManager.hpp"
 #include "progress/Settings.hpp"
@@ -87,6 +95,22 @@ PlayActions& Actions() {
     return actions;
 }
 
+// The HUD buttons the desktop keys stand for; they go with the scene.
+struct KeyButtons {
+    Platform::Ref<Platform::UI::Button> reshuffle;
+    Platform::Ref<Platform::UI::Button> hint;
+    Platform::Ref<Platform::UI::Button> undo;
+};
+
+KeyButtons& Keys() {
+    static KeyButtons keys;
+    return keys;
+}
+
+Platform::UI::Button* ButtonOf(Platform::UI::RectTransform* rect) {
+    return rect != nullptr ? rect->GetGameObject().GetComponent<Platform::UI::Button>() : nullptr;
+}
+
 std::string TwoDigits(unsigned value) {
     char text[8];
     std::snprintf(text, sizeof text, "%02u", value);
@@ -97,6 +121,54 @@ std::string DateText(std::chrono::year_month_day date) {
     return std::to_string(static_cast<int>(date.year())) + "-" +
            TwoDigits(static_cast<unsigned>(date.month())) + "-" +
            TwoDigits(static_cast<unsigned>(date.day()));
+}
+
+// "-1 (the classic collection) and 0 to 9": the chapter indexes, runs of consecutive ones
+// joined.
+std::string ChapterList(std::vector<int32_t> indexes) {
+    std::sort(indexes.begin(), indexes.end());
+    std::vector<std::string> parts;
+    for (size_t i = 0; i < indexes.size();) {
+        size_t last = i;
+        while (last + 1 < indexes.size() && indexes[last + 1] == indexes[last] + 1 &&
+               indexes[last + 1] != 0) {
+            ++last;
+        }
+        std::string part = std::to_string(indexes[i]);
+        if (indexes[i] == Tessaro::Constants::Player::ClassicIndex && last == i) {
+            part += " (the classic collection)";
+        } else if (last > i) {
+            part += " to " + std::to_string(indexes[last]);
+        }
+        parts.push_back(std::move(part));
+        i = last + 1;
+    }
+    std::string text;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    }
+    return text;
+}
+
+bool DailyExists(std::chrono::year_month_day date) {
+    std::error_code unreadable;
+    return std::filesystem::is_regular_file(
+        Platform::Resources::FilePath(Tessaro::ResourcesManager::DailyPath(date), ".json"),
+        unreadable);
+}
+
+// "there are daily challenges from 2025-01-01 to 2031-12-31", from the files of the content's
+// daily folder ("2025_01_01").
+std::string DailyRange() {
+    const std::vector<std::string> names = Platform::Resources::ListFolder("Daily", ".json");
+    if (names.empty()) {
+        return "this content has no daily challenges";
+    }
+    const auto date = [](std::string name) {
+        std::replace(name.begin(), name.end(), '_', '-');
+        return name;
+    };
+    return "there are daily challenges from " + date(names.front()) + " to " + date(names.back());
 }
 
 // The player's place in the content, read from the progress store.
@@ -129,20 +201,24 @@ bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelL
         }
         return false;
     }
-    if (result.layout->TotalTiles() <= 0) {
-        // Nothing to play: the level would be won before it began.
-        error = "the layout file " + path + " has no tiles";
+    // A level that can never be won (no tiles at all, a face left without a partner, tiles
+    // stacked past clearing) is refused with the words the content check uses.
+    if (const auto problems = Data::Level::CheckClearable(*result.layout, path);
+        !problems.empty()) {
+        error = Data::Level::JoinProblems(problems);
         return false;
     }
     layout = std::move(result.layout);
     return true;
 }
 
-// The scene's interface: the HUD as the default screen and the in-game dialogs. The desktop
-// keys go through the HUD's own button handlers.
-void BuildInterface() {
+// The scene's interface: the HUD as the default screen and the in-game dialogs (the win
+// screens, or the tutorial's step and completion screens). The desktop keys go through the
+// HUD's own buttons, as a tap would.
+void BuildInterface(bool tutorial) {
     const SceneUi ui = SceneUi::Create();
     const GameScreenSet screens = AddGameScreens(ui);
+    screens.pause->SetRulesScreen(&AddRulesScreen(ui));
     // The HUD goes with its scene; an action asked for after that does nothing.
     const Platform::Ref<Tessaro::UI::UIHudScreen> hud(screens.hud);
     const auto bind = [hud](void (Tessaro::UI::UIHudScreen::*handler)()) {
@@ -158,11 +234,30 @@ void BuildInterface() {
         bind(&Tessaro::UI::UIHudScreen::HandleHintClicked),
         bind(&Tessaro::UI::UIHudScreen::HandleUndoClicked),
     };
+    const Tessaro::UI::UIHudScreen::Parts& parts = screens.hud->GetParts();
+    Keys() = KeyButtons{ButtonOf(parts.reshuffleButton), ButtonOf(parts.hintButton),
+                        ButtonOf(parts.undoButton)};
     AddInfoScreen(ui);
-    AddWinScreens(ui);
+    if (!tutorial) {
+        AddWinScreens(ui);
+        return;
+    }
+    const TutorialScreenSet steps = AddTutorialScreens(ui);
+    // Over the step bar the back key pauses, as it does over the HUD alone.
+    const Platform::Ref<Tessaro::UI::UITutorialStepScreen> step(steps.step);
+    ui.Manager().AddEscapeAction([step] {
+        Tessaro::UI::UIManager* manager = Tessaro::UI::UIManager::Existing();
+        if (manager != nullptr && step && manager->TopScreen() == step.Get() && Actions().pause) {
+            Actions().pause();
+        }
+    });
 }
 
-void BuildGameScene() {
+// The board of a scene: a level of the content, or the tutorial's own board.
+void BuildLevelScene(bool tutorial) {
+    // The player's place (read for the analytics of the level) comes from the progress store,
+    // however the scene was entered: a level chosen here, a menu, or a resumed level.
+    ConnectPlayerPlace();
     // The covered scene change lives for the whole run; it must listen before this scene's
     // loaded notification to uncover it. The atlas handler answers the skins' requests.
     Tessaro::SceneFade::Instance();
@@ -192,8 +287,24 @@ void BuildGameScene() {
     // The controllers, woken together once all of them are in place.
     GameObject* root = GameObject::Create("Game");
     root->SetActive(false);
-    root->AddComponent<Core::GameController>();
-    auto* level = root->AddComponent<Core::LevelController>();
+    Core::LevelController* level = nullptr;
+    if (tutorial) {
+        root->AddComponent<Core::TutorialGameController>();
+        auto* guided = root->AddComponent<Core::TutorialLevelController>();
+        std::string problem;
+        if (std::optional<Core::TutorialBoard> board = Core::TutorialContent::Load(problem)) {
+            guided->SetBoard(std::move(*board));
+        } else {
+            // Nothing to teach with: the menu offers the game itself.
+            Platform::Log::Write(Platform::Log::Severity::Error,
+                                 "tutorial: " + problem + "; back to the menu");
+            Platform::SceneManager::LoadScene(Tessaro::Constants::Scenes::Menu);
+        }
+        level = guided;
+    } else {
+        root->AddComponent<Core::GameController>();
+        level = root->AddComponent<Core::LevelController>();
+    }
     level->Reset();
     Core::CardsDatabase::Initialize();
     level->_defaultLayout = Platform::Resources::Load<Data::Level::LevelLayout>(DefaultLayoutPath);
@@ -222,11 +333,62 @@ void BuildGameScene() {
         bot->SetPairPause(AutoplayStore().pairPause);
     }
 
-    BuildInterface();
+    BuildInterface(tutorial);
     root->SetActive(true);
 }
 
+void BuildGameScene() {
+    BuildLevelScene(false);
+}
+
+void BuildTutorialScene() {
+    BuildLevelScene(true);
+}
+
 }  // namespace
+
+GameStart NextGameStart(const GameStart& start) {
+    GameStart next = start;
+    switch (start.kind) {
+        case GameStart::Kind::Level: {
+            Tessaro::ResourcesManager& catalogue = Tessaro::ResourcesManager::Instance();
+            if (catalogue.HasChapter(start.chapter) &&
+                start.level + 1 < catalogue.GetChapter(start.chapter).LevelsCount) {
+                ++next.level;
+                break;
+            }
+            std::vector<int32_t> indexes = catalogue.GetAllIndexes();
+            if (indexes.empty()) {
+                break;
+            }
+            std::sort(indexes.begin(), indexes.end());
+            const auto after = std::upper_bound(indexes.begin(), indexes.end(), start.chapter);
+            next.chapter = after != indexes.end() ? *after : indexes.front();
+            next.level = 0;
+            break;
+        }
+        case GameStart::Kind::Daily: {
+            next.date = std::chrono::sys_days{start.date} + std::chrono::days{1};
+            if (!DailyExists(next.date)) {
+                const auto names = Platform::Resources::ListFolder("Daily", ".json");
+                int year = 0;
+                unsigned month = 0;
+                unsigned day = 0;
+                if (!names.empty() &&
+                    std::sscanf(names.front().c_str(), "%d_%u_%u", &year, &month, &day) == 3) {
+                    next.date = std::chrono::year_month_day{
+                        std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+                } else {
+                    next.date = start.date;
+                }
+            }
+            break;
+        }
+        case GameStart::Kind::Layout:
+            break;
+    }
+    return next;
+}
 
 bool StartGame(const GameStart& start, std::string& error) {
     std::shared_ptr<Data::Level::LevelLayout> layout;
@@ -239,13 +401,18 @@ bool StartGame(const GameStart& start, std::string& error) {
     switch (start.kind) {
         case GameStart::Kind::Level: {
             if (!catalogue.HasChapter(start.chapter)) {
-                error = "there is no chapter " + std::to_string(start.chapter);
+                error = "there is no chapter " + std::to_string(start.chapter) +
+                        "; the chapters are " + ChapterList(catalogue.GetAllIndexes());
                 return false;
             }
             const int32_t count = catalogue.GetChapter(start.chapter).LevelsCount;
             if (start.level < 0 || start.level >= count) {
-                error = "chapter " + std::to_string(start.chapter) + " has levels 0 to " +
-                        std::to_string(count - 1) + ", not " + std::to_string(start.level);
+                error = "chapter " + std::to_string(start.chapter) +
+                        (start.chapter == Tessaro::Constants::Player::ClassicIndex
+                             ? " (the classic collection)"
+                             : "") +
+                        " has levels 0 to " + std::to_string(count - 1) + ", not " +
+                        std::to_string(start.level);
                 return false;
             }
             catalogue.SetChapterIndex(start.chapter);
@@ -253,7 +420,8 @@ bool StartGame(const GameStart& start, std::string& error) {
             layout = catalogue.GetLevel();
             if (layout == nullptr) {
                 error = "the layout of level " + std::to_string(start.chapter) + ":" +
-                        std::to_string(start.level) + " is missing from the content";
+                        std::to_string(start.level) +
+                        " is missing from the content or was refused (the line above says why)";
                 return false;
             }
             GameLabel() = std::to_string(start.chapter) + ":" + std::to_string(start.level);
@@ -270,9 +438,17 @@ bool StartGame(const GameStart& start, std::string& error) {
                 error = "the date is not a calendar day";
                 return false;
             }
+            // Asked for before loading it, so that a day without one is the player's mistake,
+            // told as such, rather than a missing asset.
+            if (!DailyExists(start.date)) {
+                error =
+                    "there is no daily challenge for " + DateText(start.date) + "; " + DailyRange();
+                return false;
+            }
             layout = catalogue.GetDailyChallenge(start.date);
             if (layout == nullptr) {
-                error = "there is no daily challenge for " + DateText(start.date);
+                error = "the daily challenge for " + DateText(start.date) +
+                        " cannot be read (see the log)";
                 return false;
             }
             type = Tessaro::GameType::Daily;
@@ -288,6 +464,9 @@ bool StartGame(const GameStart& start, std::string& error) {
 }
 
 std::string CurrentGameLabel() {
+    if (Platform::FindObjectOfType<Core::TutorialLevelController>() != nullptr) {
+        return "tutorial";
+    }
     if (!GameLabel().empty()) {
         return GameLabel();
     }
@@ -301,11 +480,21 @@ void ForgetGameStart() {
 
 void RegisterGameScene() {
     Visualization::RegisterTileViewTemplate();
+    // However a level is entered (a menu, the tutorial, the command line), the events name the
+    // player's place.
+    ConnectPlayerPlace();
     Platform::SceneManager::Register(Tessaro::Constants::Scenes::Game, BuildGameScene);
+}
+
+void RegisterTutorialScene() {
+    Visualization::RegisterTileViewTemplate();
+    Platform::SceneManager::Register(Tessaro::Constants::Scenes::Tutorial, BuildTutorialScene);
 }
 
 void SetAutoplay(AutoplayOptions options) {
     AutoplayStore() = std::move(options);
+    // New options begin a new run of games.
+    ResetAutoplaySeries();
 }
 
 const AutoplayOptions& Autoplay() {
@@ -319,23 +508,23 @@ const PlayActions& GamePlayActions() {
 // --- DesktopKeys ---------------------------------------------------------------------------
 
 void DesktopKeys::Update() {
-    const PlayActions& actions = Actions();
-    const auto run = [](const std::function<void()>& action) {
-        if (action) {
-            action();
+    const KeyButtons& keys = Keys();
+    const auto press = [](const Platform::Ref<Platform::UI::Button>& button) {
+        if (Platform::UI::Button* target = button.Get()) {
+            Platform::UI::ClickAsTap(*target);
         }
     };
     for (const SDL_Keycode key : Platform::Input::KeysPressedThisFrame()) {
         switch (key) {
             case SDLK_h:
-                run(actions.hint);
+                press(keys.hint);
                 break;
             case SDLK_z:
             case SDLK_BACKSPACE:
-                run(actions.undo);
+                press(keys.undo);
                 break;
             case SDLK_s:
-                run(actions.reshuffle);
+                press(keys.reshuffle);
                 break;
             default:
                 break;

@@ -5,6 +5,7 @@
 #include "platform/ui/EventSystem.hpp"
 #include "services/DeviceInfo.hpp"
 #include "ui/DangerZoneViews.hpp"
+#include "ui/UISfx.hpp"
 
 namespace App {
 
@@ -43,10 +44,14 @@ ButtonLook LookOf(ButtonStyle style) {
 
 }  // namespace
 
+std::string InterfaceKitPath() {
+    return Tessaro::MobileExtensions::DeviceInfo::UseSd() ? "UI/Kit_SD" : "UI/Kit";
+}
+
 std::shared_ptr<Platform::Render::SpriteAtlas> InterfaceKit() {
     if (Tessaro::MobileExtensions::DeviceInfo::UseSd()) {
         // A missing or broken reduced kit (logged) leaves the full one.
-        if (auto reduced = Platform::Render::SpriteAtlas::Load("UI/Kit_SD")) {
+        if (auto reduced = Platform::Render::SpriteAtlas::Load(InterfaceKitPath())) {
             return reduced;
         }
     }
@@ -272,7 +277,7 @@ Platform::UI::Label* NodeBase::AddText(std::string name, const Place& place, con
 
 Control NodeBase::AddButton(std::string name, const Place& place, ButtonStyle style,
                             const Words& caption, std::string_view icon,
-                            std::function<void()> onClick) const {
+                            std::function<void()> onClick, std::string handlerName) const {
     const ButtonLook look = LookOf(style);
     RectTransform& rect =
         AddImage(std::move(name), place, look.sprite, true, Platform::Render::Colors::White());
@@ -283,6 +288,9 @@ Control NodeBase::AddButton(std::string name, const Place& place, ButtonStyle st
     if (onClick) {
         control.button->OnClick().Add(std::move(onClick));
     }
+    // Every button clicks ("Button") when tapped.
+    control.object->AddComponent<Tessaro::UI::UISfx>();
+    control.button->SetHandlerName(std::move(handlerName));
     NodeBase inside(rect);
     if (!icon.empty()) {
         // Icons take the caption's colour and most of the button.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 
 #include "platform/core/Component.hpp"
@@ -43,15 +44,17 @@
 //       .InLandscape(Place::Corner({1, 0}, {560, 130}, {48, 48}));
 //
 // Places are given in canvas units relative to the parent rectangle; sprites are frames of the
-// interface kit ("UI/Kit", or "UI/Kit_SD" on low-memory devices); texts are localization terms
+// interface kit ("UI/Kit", or "UI/Kit_SD" on low-end devices); texts are localization terms
 // (re-translated when the language changes) or plain text; buttons call a method of the screen
 // they belong to, or any function. Everything is built before the scene's screen manager
 // starts, which then initialises the screens and opens the default one.
 namespace App {
 
-// The interface kit atlas for this device (reduced on low-memory devices); nullptr (logged)
+// The interface kit atlas for this device (reduced on low-end devices); nullptr (logged)
 // when it cannot be loaded, in which case images draw as plain rectangles.
 std::shared_ptr<Platform::Render::SpriteAtlas> InterfaceKit();
+// Its resource path: "UI/Kit", or "UI/Kit_SD" on low-end devices.
+std::string InterfaceKitPath();
 
 // Every side of a screen's safe area kept clear of the unsafe zones.
 inline constexpr Tessaro::DangerZonePattern AllSides =
@@ -186,6 +189,31 @@ struct Control {
     }
 };
 
+// A handler given with the name a scripted session presses its control by, for handlers that
+// are not a screen's method: Named("HandleItemClicked", [screen, i] { screen->HandleItemClicked(i);
+// }).
+template <class F>
+struct NamedHandler {
+    std::string name;
+    F function;
+};
+template <class F>
+NamedHandler<F> Named(std::string name, F function) {
+    return {std::move(name), std::move(function)};
+}
+
+namespace Detail {
+// The name registered for a screen method (HandlerNames.cpp), "" when there is none.
+std::string LookUpHandlerName(std::type_index type, const void* method, size_t size);
+}  // namespace Detail
+
+// The name of a screen method bound to a control ("HandleNextButtonClicked"), as listed in
+// HandlerNames.cpp; "" for a method that is not listed there.
+template <class C>
+std::string HandlerNameOf(void (C::*method)()) {
+    return Detail::LookUpHandlerName(std::type_index(typeid(C)), &method, sizeof method);
+}
+
 // The untyped part of a node: a rectangle to build children into.
 class NodeBase {
 public:
@@ -204,7 +232,8 @@ protected:
     Platform::UI::Label* AddText(std::string name, const Place& place, const Words& words,
                                  const TextStyle& style) const;
     Control AddButton(std::string name, const Place& place, ButtonStyle style, const Words& caption,
-                      std::string_view icon, std::function<void()> onClick) const;
+                      std::string_view icon, std::function<void()> onClick,
+                      std::string handlerName) const;
     void AddFit(float margin) const;
     void AddOffset(Tessaro::DangerZonePattern pattern) const;
 
@@ -248,13 +277,15 @@ public:
     template <class Handler>
     Control Button(std::string name, const Place& place, ButtonStyle style, const Words& caption,
                    Handler handler) const {
-        return AddButton(std::move(name), place, style, caption, {}, Bind(handler));
+        return AddButton(std::move(name), place, style, caption, {}, Bind(handler),
+                         NameOf(handler));
     }
     // A round button with a kit icon ("icon_cross", "icon_back"...).
     template <class Handler>
     Control IconButton(std::string name, const Place& place, std::string_view icon, Handler handler,
                        ButtonStyle style = ButtonStyle::RoundSecondary) const {
-        return AddButton(std::move(name), place, style, Words{}, icon, Bind(handler));
+        return AddButton(std::move(name), place, style, Words{}, icon, Bind(handler),
+                         NameOf(handler));
     }
 
     // Keeps this rectangle inside its parent (scaled down when it does not fit).
@@ -277,6 +308,10 @@ public:
     S* Screen() const { return _screen; }
 
 private:
+    template <class F>
+    std::function<void()> Bind(NamedHandler<F> handler) const {
+        return Bind(std::move(handler.function));
+    }
     template <class Handler>
     std::function<void()> Bind(Handler handler) const {
         if constexpr (std::is_member_function_pointer_v<Handler>) {
@@ -286,6 +321,19 @@ private:
             };
         } else {
             return std::function<void()>(std::move(handler));
+        }
+    }
+
+    template <class F>
+    static std::string NameOf(const NamedHandler<F>& handler) {
+        return handler.name;
+    }
+    template <class Handler>
+    static std::string NameOf(const Handler& handler) {
+        if constexpr (requires { HandlerNameOf(handler); }) {
+            return HandlerNameOf(handler);
+        } else {
+            return {};
         }
     }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/ListView.hpp"
 #include "platform/ui/Pager.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "services/DeviceInfo.hpp"
 
 namespace App {
 namespace {
@@ -123,8 +124,8 @@ UI::Label* Text(GameObject& parent, const char* name, const std::string& text, f
 // The interface half of the page: panel, texts in three scripts, a button, a toggle, a grid of
 // icons, a recycling list and a pager, with the safe area outlined.
 void BuildInterface(Render::ParticleSystem* particles) {
-    const auto& memory = Device::CurrentProfile().memoryClass;
-    const auto kit = Render::SpriteAtlas::Load(memory && *memory <= 128 ? "UI/Kit_SD" : "UI/Kit");
+    const auto kit = Render::SpriteAtlas::Load(
+        Tessaro::MobileExtensions::DeviceInfo::UseSd() ? "UI/Kit_SD" : "UI/Kit");
     GameObject* root = &UI::CreateRect("Canvas").GetGameObject();
     auto* canvas = root->AddComponent<UI::Canvas>();
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,20 +12,31 @@
 #include "app/CommandLine.hpp"
 #include "app/GameScene.hpp"
 #include "app/GameShots.hpp"
+#include "app/ScriptDriver.hpp"
 #include "app/Startup.hpp"
+#include "app/StartupReport.hpp"
 #include "app/UiDemoScene.hpp"
 #include "board/CustomRandom.hpp"
 #include "common/Constants.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/core/MemoryReport.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/render/RendererProbe.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "play/LevelController.hpp"
 #include "progress/Settings.hpp"
+#include "services/AnalyticsController.hpp"
 
 namespace {
 
 int Run(const App::CommandLine& line, const std::string& executableDirectory) {
+    std::vector<App::ScriptCommand> script;
+    if (std::string problem;
+        !line.script.empty() && !App::LoadScript(line.script, script, problem)) {
+        std::cerr << problem << "\n";
+        return 1;
+    }
     App::StartupFailure failure;
     const std::unique_ptr<App::Program> program =
         App::Program::Start(App::ProgramOptionsFor(line, executableDirectory), failure);
@@ -36,8 +48,10 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         std::cerr << "twinstack: no scene \"" << line.scene << "\"\n";
         return 2;
     }
+    Tessaro::AnalyticsController::SetDisabledForRun(line.noAnalytics);
     std::string error;
-    if (line.scene == Tessaro::Constants::Scenes::Game) {
+    if (line.scene == Tessaro::Constants::Scenes::Game ||
+        line.scene == Tessaro::Constants::Scenes::Tutorial) {
         if (line.seed) {
             // The deal of every bake of this run follows the seed.
             Core::CustomRandom::InitWithSeed(*line.seed);
@@ -54,6 +68,11 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         } else if (line.daily) {
             start.kind = App::GameStart::Kind::Daily;
             start.date = *line.daily;
+        } else if (line.scene == Tessaro::Constants::Scenes::Game &&
+                   !Core::LevelController::IsLevelSaved()) {
+            // No level chosen and none left unfinished: the first level, as on a player's
+            // first start. An unfinished one is resumed, as the menu's Continue would.
+            start.kind = App::GameStart::Kind::Level;
         } else {
             chosen = false;
         }
@@ -66,6 +85,10 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         // In a window the solve is there to be watched, and the won board stays on screen.
         autoplay.pairPause = line.headless ? 0.0f : 0.45f;
         autoplay.quitOnWin = line.headless;
+        autoplay.games = line.games;
+        // Unchosen, the scene plays the level left unfinished (or the tutorial its board).
+        autoplay.first = chosen ? start : App::GameStart::OfLevel(-1, 0);
+        autoplay.seed = line.seed;
         App::SetAutoplay(std::move(autoplay));
     }
     int status = 0;
@@ -103,6 +126,14 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
             std::cout << path << "\n";
         }
         status = written.empty() ? 1 : 0;
+    } else if (!line.script.empty()) {
+        Platform::SceneManager::LoadScene(line.scene);
+        App::ScriptOptions session;
+        // In a window the session is there to be watched at the game's own pace.
+        session.paced = !line.headless;
+        status = App::RunScript(script, session);
+        // The end of a session sends the app away, as quitting does: what must survive is kept.
+        Platform::Engine::SendApplicationPause(true);
     } else if (line.frames) {
         Platform::SceneManager::LoadScene(line.scene);
         // The scene loads at the end of the first frame; then the asked frames run.
@@ -114,9 +145,17 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
             status = 1;
         }
     } else {
+        std::optional<App::StartupReport> report;
+        if (line.startupReport) {
+            report.emplace();
+        }
         // Built before the first frame, so that the first frame shown is the scene's.
         Platform::SceneManager::LoadSceneNow(line.scene);
-        program->Run();
+        program->Run([&report] {
+            if (report) {
+                report->AfterFrame();
+            }
+        });
         if (line.autoplay && App::AutoplayOutcome() != 1) {
             status = 1;  // the bot gave up, or the window was closed before the win
         }

@@ -26,6 +26,17 @@ public:
 
     static bool Inited() { return _inited; }
 
+    // The whole state, to put back after a side computation that draws from the stream.
+    struct State {
+        MersenneTwister stream;
+        bool inited = false;
+    };
+    static State Save() { return {_mersenneTwister, _inited}; }
+    static void Restore(const State& state) {
+        _mersenneTwister = state.stream;
+        _inited = state.inited;
+    }
+
     // The stream itself, to replay the same draws twice (tests comparing two bakers).
     static const MersenneTwister& Stream() { return _mersenneTwister; }
     static void SetStream(const MersenneTwister& stream) {

@@ -1,11 +1,16 @@
 #include "board/LayoutFile.hpp"
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "board/CardsDatabase.hpp"
+#include "board/Clearability.hpp"
 #include "board/Json.hpp"
+#include "platform/core/Json.hpp"
 
 namespace Data::Level {
 namespace {
@@ -26,6 +31,14 @@ const char* TypeName(const Json& value) {
     if (value.is_object())
         return "an object";
     return "null";
+}
+
+// A whole number that fits 32 bits (large positive numbers are read as unsigned).
+bool IsInt32(const Json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    }
+    return value.is_number_integer() && std::in_range<int32_t>(value.get<int64_t>());
 }
 
 // Collects problems prefixed with the file name while walking a document.
@@ -54,9 +67,7 @@ public:
         const Json* value = Field(object, key, where);
         if (!value)
             return false;
-        if (!value->is_number_integer() ||
-            value->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-            value->get<int64_t>() > std::numeric_limits<int32_t>::max()) {
+        if (!IsInt32(*value)) {
             Problem(where, std::string("field \"") + key + "\" must be a 32-bit integer, not " +
                                (value->is_number_integer() ? "out of range" : TypeName(*value)));
             return false;
@@ -87,7 +98,12 @@ public:
                     std::string("field \"") + key + "\" must be a number, not " + TypeName(*value));
             return false;
         }
-        out = value->get<float>();
+        const double number = value->get<double>();
+        if (!(std::fabs(number) <= std::numeric_limits<float>::max())) {
+            Problem(where, std::string("field \"") + key + "\" is beyond the range of a float");
+            return false;
+        }
+        out = static_cast<float>(number);
         return true;
     }
 
@@ -147,21 +163,13 @@ LayoutReadResult ReadLevelLayout(std::string_view bytes, const std::string& name
                                  int32_t faceCount) {
     LayoutReadResult result;
     Reader reader(name);
-    Json document = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (document.is_discarded()) {
-        // Parse again with exceptions for the position of the first error.
-        try {
-            Json parsed = Json::parse(bytes.begin(), bytes.end());
-            (void)parsed;
-        } catch (const Json::parse_error& error) {
-            reader.Problem("", std::string("malformed JSON: ") + error.what());
-        }
-        if (reader.Clean()) {
-            reader.Problem("", "malformed JSON");
-        }
+    Platform::Json::Parsed parsed = Platform::Json::Parse(bytes);
+    if (!parsed) {
+        reader.Problem("", "malformed JSON: " + parsed.problem);
         result.problems = reader.TakeProblems();
         return result;
     }
+    const Json& document = parsed.value;
     if (!reader.Object(document, "layout")) {
         result.problems = reader.TakeProblems();
         return result;
@@ -392,12 +400,13 @@ std::string WriteLevelLayout(const LevelLayout& layout, int indent) {
 FaceReadResult ReadCardDescription(std::string_view bytes, const std::string& name) {
     FaceReadResult result;
     Reader reader(name);
-    Json document = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (document.is_discarded()) {
-        reader.Problem("", "malformed JSON");
+    Platform::Json::Parsed parsed = Platform::Json::Parse(bytes);
+    if (!parsed) {
+        reader.Problem("", "malformed JSON: " + parsed.problem);
         result.problems = reader.TakeProblems();
         return result;
     }
+    const Json& document = parsed.value;
     auto face = std::make_shared<Data::Cards::CardDescription>();
     if (reader.Object(document, "face")) {
         reader.Int(document, "Id", "", face->Id);
@@ -407,6 +416,9 @@ FaceReadResult ReadCardDescription(std::string_view bytes, const std::string& na
                 if (!id.is_number_integer()) {
                     reader.Problem("EqualCards " + std::to_string(i),
                                    std::string("must be an integer, not ") + TypeName(id));
+                } else if (!IsInt32(id)) {
+                    reader.Problem("EqualCards " + std::to_string(i),
+                                   "must be a 32-bit integer, not out of range");
                 } else {
                     face->EqualCards.push_back(id.get<int32_t>());
                 }
@@ -438,6 +450,13 @@ namespace Platform::Resources {
 std::shared_ptr<Data::Level::LevelLayout> Loader<Data::Level::LevelLayout>::Load(
     std::string_view bytes, std::string& error) {
     auto result = Data::Level::ReadLevelLayout(bytes, "", Core::CardsDatabase::Count());
+    if (result.layout) {
+        // The game refuses a level that can never be won, as the content check does.
+        result.problems = Data::Level::CheckClearable(*result.layout, "");
+        if (!result.problems.empty()) {
+            result.layout = nullptr;
+        }
+    }
     error = Data::Level::JoinProblems(result.problems);
     return result.layout;
 }

@@ -99,11 +99,15 @@ struct Constants {
         static constexpr const char* ChaptersPosition = "ChaptersPosition";
         static constexpr const char* CurrentVersion = "CurrentVersion";
         static constexpr const char* ClassicSelectedPage = "ClassicSelectedPage";
+        static constexpr const char* AnalyticsLog = "AnalyticsLog";
         // The app version assumed before any was recorded.
         static constexpr const char* DefaultVersion = "1.0";
         // Settings are read and written through Platform::Storage::Preferences, so no
         // save-file configuration is kept here.
     };
+
+    // The preference key of the personalised-ads consent status.
+    static constexpr const char* AdsStatusKey = "AdsStatus";
 
     // Content locations, each named after the folder it names.
     struct Resources {
@@ -144,6 +148,11 @@ struct Constants {
         static constexpr const char* RestartLabel = "RESTART_LABEL";
         static constexpr const char* RestartDescription = "RESTART_DESCRIPTION";
         static constexpr const char* NewGameLabel = "NEW_GAME_LABEL";
+        static constexpr const char* ContinueLabel = "CONTINUE_LABEL";
+        static constexpr const char* ContinueDescription = "CONTINUE_DESCRIPTION";
+        // The settings' switch of the local event log, on and off.
+        static constexpr const char* AnalyticsLogOn = "ANALYTICS_LOG_ON_LABEL";
+        static constexpr const char* AnalyticsLogOff = "ANALYTICS_LOG_OFF_LABEL";
     };
 
     struct Device {

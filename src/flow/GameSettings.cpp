@@ -1,7 +1,12 @@
 #include "flow/GameSettings.hpp"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
+#include "platform/core/Json.hpp"
 #include "platform/core/Log.hpp"
 
 namespace DefaultNamespace::Data {
@@ -22,7 +27,11 @@ float Number(const json& value, const std::string& name) {
     if (!value.is_number()) {
         throw std::invalid_argument("\"" + name + "\" must be a number");
     }
-    return value.get<float>();
+    const double number = value.get<double>();
+    if (!(std::fabs(number) <= std::numeric_limits<float>::max())) {
+        throw std::invalid_argument("\"" + name + "\" is beyond the range of a float");
+    }
+    return static_cast<float>(number);
 }
 
 void Read(const json& document, const char* name, float& out) {
@@ -33,6 +42,13 @@ void Read(const json& document, const char* name, int32_t& out) {
     const json& value = Field(document, name);
     if (!value.is_number_integer()) {
         throw std::invalid_argument(std::string("\"") + name + "\" must be a whole number");
+    }
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()}
+                          : std::in_range<int32_t>(value.get<int64_t>());
+    if (!fits) {
+        throw std::invalid_argument(std::string("\"") + name +
+                                    "\" is beyond the range of a 32-bit whole number");
     }
     out = value.get<int32_t>();
 }
@@ -72,7 +88,12 @@ void Read(const json& document, const char* name, Platform::Tweening::Ease& out)
 
 std::shared_ptr<GameSettings> GameSettings::Parse(std::string_view text, std::string& error) {
     try {
-        const json document = json::parse(text);
+        const Platform::Json::Parsed parsed = Platform::Json::Parse(text);
+        if (!parsed) {
+            error = "malformed JSON: " + parsed.problem;
+            return nullptr;
+        }
+        const json& document = parsed.value;
         if (!document.is_object()) {
             error = "the settings must be a JSON object";
             return nullptr;

@@ -152,7 +152,7 @@ void LevelController::Save() {
         }
     }
     if (!_saveFile) {
-        _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName);
+        _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName, LevelSave::IsKey);
     }
     Save(*_saveFile);
 }
@@ -299,7 +299,7 @@ void LevelController::GenerateCurrentLevel() {
     // now rather than what it held when the scene began. (Opening sets an unreadable file
     // aside, so whether there was a save is asked first.)
     const bool saved = IsLevelSaved();
-    _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName);
+    _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName, LevelSave::IsKey);
     bool resumed = false;
     if (saved) {
         resumed = LoadLevel(*_saveFile);
@@ -308,7 +308,8 @@ void LevelController::GenerateCurrentLevel() {
                 Platform::Log::Severity::Warning,
                 "LevelController: discarded the saved level; the level starts anew");
             SetIsLevelSaved(false);
-            _saveFile = std::make_unique<Platform::Storage::SaveFile>(SaveFileName);
+            _saveFile =
+                std::make_unique<Platform::Storage::SaveFile>(SaveFileName, LevelSave::IsKey);
         }
     }
     if (resumed) {
@@ -962,8 +963,10 @@ Platform::Routine LevelController::AutoReshuffleStateRoutine() {
             game != nullptr ? 2.0f * game->PairRemovingEffectDuration() : 0.0f};
     }
     GameController* game = Game();
-    // An empty board is won, not stuck.
-    if (game == nullptr || Win() || !OnlyOneFree() || game->IsPaused()) {
+    // An empty board is won, not stuck; and outside play the board is being rebuilt (a
+    // reshuffle asked for in the meantime), so the dialog would offer what is already under way.
+    if (game == nullptr || Win() || !OnlyOneFree() || game->IsPaused() ||
+        game->State() != GameController::PlayingState) {
         co_return;
     }
     GameScreens::Open<Tessaro::UI::UIAutoReshuffleScreen>();

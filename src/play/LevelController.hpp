@@ -197,6 +197,11 @@ protected:
     // The handle on the save file; opened at every level start (or by the first Save).
     std::unique_ptr<Platform::Storage::SaveFile> _saveFile;
 
+    // The views of every layer of CurrentLevel from its baked tiles, then the camera fit and
+    // the show: the end of a bake and of a restart (and the whole build of a board played
+    // with its authored faces).
+    void BuildFromLayout(bool saveFit);
+
 private:
     // The content of a save of the board as it is now.
     LevelSave::LevelSaveData CollectSaveData() const;
@@ -209,9 +214,6 @@ private:
     void DeactivateAll();
     // Empties the stash (its views back to the pool) and the scratch lists.
     void ResetMoveState();
-    // The views of every layer of CurrentLevel from its baked tiles, then the camera fit and
-    // the show: the end of a bake and of a restart.
-    void BuildFromLayout(bool saveFit);
     // The views of every layer of the live board, hidden (reshuffle, tower fix).
     void BuildFromBoard();
     Platform::Transform& LayerNode(int32_t layerIndex);

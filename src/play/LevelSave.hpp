@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/LevelLayout.hpp"
@@ -47,6 +49,12 @@ inline const std::vector<std::string>& KeyOrder() {
                                                ChapterIndexName,
                                                LevelIndexName};
     return keys;
+}
+
+// True for the keys above; a save file keeps no others.
+inline bool IsKey(std::string_view key) {
+    const std::vector<std::string>& keys = KeyOrder();
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 // Everything one save holds.

@@ -138,4 +138,23 @@ ChapterDataReadResult ReadChapterData(const nlohmann::json& json, int32_t maxSta
     return result;
 }
 
+ChapterData CombineProgress(const ChapterData& a, const ChapterData& b) {
+    ChapterData result = a.Levels.size() >= b.Levels.size() ? a : b;
+    const ChapterData& other = a.Levels.size() >= b.Levels.size() ? b : a;
+    result.IsCompleted = a.IsCompleted || b.IsCompleted;
+    result.IsUnlocked = a.IsUnlocked || b.IsUnlocked;
+    for (size_t i = 0; i < other.Levels.size(); ++i) {
+        LevelData& entry = result.Levels[i];
+        const LevelData& second = other.Levels[i];
+        entry.Stars = std::max(entry.Stars, second.Stars);
+        entry.BestTime = std::min(entry.BestTime, second.BestTime);
+        entry.Unlocked = entry.Unlocked || second.Unlocked;
+    }
+    // Winning a level opens the next one.
+    for (size_t i = 1; i < result.Levels.size(); ++i) {
+        result.Levels[i].Unlocked = result.Levels[i].Unlocked || result.Levels[i - 1].Stars > 0;
+    }
+    return result;
+}
+
 }  // namespace Tessaro

@@ -46,4 +46,10 @@ struct ChapterDataReadResult {
 // stars, so the entries after it keep their places.
 ChapterDataReadResult ReadChapterData(const nlohmann::json& json, int32_t maxStars);
 
+// Progress only grows: stars, best times, unlocks and completion are never taken back. Two
+// copies of one record (a damaged one and an older good one) therefore combine into what the
+// player had by keeping the better of each: the more stars, the faster time, open over locked,
+// completed over not, and the longer list of entries; an entry after one with stars is open.
+ChapterData CombineProgress(const ChapterData& a, const ChapterData& b);
+
 }  // namespace Tessaro

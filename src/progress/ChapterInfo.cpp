@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/Constants.hpp"
+#include "platform/core/Json.hpp"
 #include "platform/localization/Format.hpp"
 
 namespace Tessaro {
@@ -43,11 +44,12 @@ ChapterInfoReadResult ReadChapterInfo(std::string_view bytes, const std::string&
     auto problem = [&](const std::string& text) {
         result.problems.push_back((name.empty() ? "" : name + ": ") + text);
     };
-    const auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        problem(json.is_discarded() ? "malformed JSON" : "must be an object");
+    const Platform::Json::Parsed parsed = Platform::Json::Parse(bytes);
+    if (!parsed || !parsed.value.is_object()) {
+        problem(parsed ? "must be an object" : "malformed JSON: " + parsed.problem);
         return result;
     }
+    const nlohmann::json& json = parsed.value;
     auto info = std::make_shared<ChapterInfo>();
     auto integer = [&](const char* key, int32_t& out) {
         const auto found = json.find(key);

@@ -8,6 +8,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Templates.hpp"
 #include "platform/localization/Format.hpp"
+#include "platform/storage/Codec.hpp"
 #include "platform/storage/Iso8601.hpp"
 #include "progress/ResourcesManager.hpp"
 #include "progress/Settings.hpp"
@@ -79,6 +80,48 @@ std::optional<Platform::Clock::LocalTime> ParseLocal(const std::string& text) {
     return Platform::Clock::LocalTime(parsed->time_since_epoch());
 }
 
+// "{SaveIndex}_Chapter" with a whole number.
+bool IsChapterKey(std::string_view key) {
+    constexpr std::string_view suffix = "_Chapter";
+    if (!key.ends_with(suffix)) {
+        return false;
+    }
+    std::string_view number = key.substr(0, key.size() - suffix.size());
+    if (number.starts_with('-')) {
+        number.remove_prefix(1);
+    }
+    return !number.empty() && number.size() <= 10 &&
+           number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The year and month of a "yyyy-MM" key.
+std::optional<std::chrono::year_month> ParseMonthKey(std::string_view key) {
+    if (key.size() != 7 || key[4] != '-' ||
+        key.find_first_not_of("0123456789-") != std::string_view::npos || key.find('-') != 4 ||
+        key.rfind('-') != 4) {
+        return std::nullopt;
+    }
+    const int year = std::stoi(std::string(key.substr(0, 4)));
+    const auto month = static_cast<unsigned>(std::stoi(std::string(key.substr(5, 2))));
+    const std::chrono::year_month value{std::chrono::year(year), std::chrono::month(month)};
+    return value.ok() ? std::optional(value) : std::nullopt;
+}
+
+}  // namespace
+
+bool Player::IsProgressKey(std::string_view key) {
+    return key == Constants::Player::ChapterIndex || key == Constants::Player::LevelIndex ||
+           key == Constants::Player::SelectedDaily || key == Constants::Player::WinCount ||
+           IsChapterKey(key) || ParseMonthKey(key).has_value();
+}
+
+namespace {
+
+std::unique_ptr<Platform::Storage::SaveFile> OpenProgressFile() {
+    return std::make_unique<Platform::Storage::SaveFile>(Constants::Player::PlayerData,
+                                                         Player::IsProgressKey);
+}
+
 }  // namespace
 
 Player& Player::Instance() {
@@ -90,24 +133,22 @@ Player& Player::Instance() {
 
 Platform::Storage::SaveFile& Player::PlayerData() const {
     if (!_playerData) {
-        _playerData = std::make_unique<Platform::Storage::SaveFile>(Constants::Player::PlayerData);
+        _playerData = OpenProgressFile();
     }
     return *_playerData;
 }
 
 void Player::Init() {
-    _playerData = std::make_unique<Platform::Storage::SaveFile>(Constants::Player::PlayerData);
-    // The set-up (fresh records for every chapter, repairs, every chapter opened, the selection
-    // checked) is written out once at its end, not once per change: all of it is worked out
-    // again from the catalogue should the process end before that write.
-    struct SettingUp {
-        Player& player;
-        explicit SettingUp(Player& p) : player(p) { player._settingUp = true; }
-        ~SettingUp() {
-            player._settingUp = false;
-            player.Flush();
-        }
-    } settingUp(*this);
+    _playerData = OpenProgressFile();
+    // Damage is mended before anything is written: the first write makes the file on disk the
+    // backup, and the good copy of a damaged record would go with it.
+    RepairWinCount();
+    RepairRecords();
+    // What set-up writes from here on (the records of a first start, the selection the
+    // catalogue repairs, the opened chapters) holds nothing earned since the file was read: it
+    // goes to disk once, at the end, rather than record by record.
+    _deferSync = true;
+    _unsynced = false;
     ResourcesManager& catalogue = ResourcesManager::Instance();
     catalogue.Init();
     int64_t total = 0;
@@ -117,11 +158,50 @@ void Player::Init() {
     _totalStars =
         static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
     UnlockAllChapters();
+    _deferSync = false;
+    if (_unsynced) {
+        _unsynced = false;
+        PlayerData().Sync();
+    }
 }
 
-void Player::Flush() {
-    if (!_settingUp) {
-        PlayerData().Sync();
+void Player::SyncNow(Platform::Storage::SaveFile& file) {
+    if (_deferSync) {
+        _unsynced = true;
+        return;
+    }
+    file.Sync();
+}
+
+void Player::RepairWinCount() {
+    Platform::Storage::SaveFile& file = PlayerData();
+    const char* key = Constants::Player::WinCount;
+    const std::optional<StoredRecord> stored = file.TryLoad<StoredRecord>(key);
+    if (!stored) {
+        return;  // no win yet
+    }
+    const std::optional<int32_t> count = Platform::Storage::Detail::Decode<int32_t>(stored->value);
+    if (count && *count >= 0) {
+        return;
+    }
+    const std::optional<int32_t> previous = file.TryLoadBackup<int32_t>(key);
+    const int32_t repaired = previous && *previous >= 0 ? *previous : 0;
+    file.ReportDamage("\"" + std::string(key) + "\" holds " + stored->value.dump() +
+                      ", which is no count of wins; repaired to " + std::to_string(repaired) +
+                      (previous && *previous >= 0 ? ", the last good copy's count" : ""));
+    Store(key, repaired);
+}
+
+void Player::RepairRecords() {
+    for (const std::string& key : PlayerData().Keys()) {
+        if (const std::optional<std::chrono::year_month> month = ParseMonthKey(key)) {
+            const auto days = static_cast<int32_t>(
+                static_cast<unsigned>((month->year() / month->month() / std::chrono::last).day()));
+            LoadRecord(key, days, true);
+        } else if (IsChapterKey(key)) {
+            // Extended to the chapter's levels when it is read with the catalogue.
+            LoadRecord(key, 0, false);
+        }
     }
 }
 
@@ -129,7 +209,7 @@ template <class T>
 void Player::Store(const char* key, const T& value) {
     Platform::Storage::SaveFile& file = PlayerData();
     file.Save(key, value);
-    Flush();
+    SyncNow(file);
 }
 
 int32_t Player::ChapterIndex() const {
@@ -175,7 +255,7 @@ bool Player::ClassicSelected() const {
 }
 
 int32_t Player::WinCount() const {
-    return PlayerData().Load<int32_t>(Constants::Player::WinCount, 0);
+    return std::max(PlayerData().Load<int32_t>(Constants::Player::WinCount, 0), 0);
 }
 
 void Player::SetWinCount(int32_t value) {
@@ -195,22 +275,36 @@ std::optional<ChapterData> Player::LoadRecord(const std::string& key, int32_t co
     }
     ChapterDataReadResult read = ReadChapterData(stored->value, MaxStars);
     const std::string where = "Player: " + file.Path() + ": record \"" + key + "\" ";
-    if (!read.data) {
-        Platform::Log::Write(Platform::Log::Severity::Error,
-                             where + read.problems.front() + "; starting it afresh");
-        return std::nullopt;
-    }
-    ChapterData& record = *read.data;
     bool changed = false;
     if (!read.problems.empty()) {
-        std::string message = where + "was damaged and is repaired:";
-        for (const std::string& problem : read.problems) {
-            message += " " + problem + ";";
+        // A damaged record takes back what the last good copy still has of it.
+        std::string problem = "record \"" + key + "\" ";
+        if (read.data) {
+            problem += "was damaged:";
+            for (const std::string& line : read.problems) {
+                problem += " " + line + ";";
+            }
+            problem.pop_back();
+        } else {
+            problem += read.problems.front();
         }
-        message.pop_back();
-        Platform::Log::Write(Platform::Log::Severity::Warning, message);
+        std::optional<ChapterData> previous;
+        if (const std::optional<StoredRecord> backup = file.TryLoadBackup<StoredRecord>(key)) {
+            previous = ReadChapterData(backup->value, MaxStars).data;
+        }
+        if (previous) {
+            read.data = read.data ? CombineProgress(*read.data, *previous) : *previous;
+            problem += "; recovered from the last good copy";
+        } else {
+            problem += read.data ? "; repaired" : "; starting it afresh";
+        }
+        file.ReportDamage(problem);
+        if (!read.data) {
+            return std::nullopt;
+        }
         changed = true;
     }
+    ChapterData& record = *read.data;
     const size_t before = record.Levels.size();
     if (before < static_cast<size_t>(std::max(count, 0))) {
         // Levels added since the record was made: they open one after another as before.
@@ -233,7 +327,7 @@ std::optional<ChapterData> Player::LoadRecord(const std::string& key, int32_t co
 void Player::StoreRecord(const std::string& key, const ChapterData& record) {
     Platform::Storage::SaveFile& file = PlayerData();
     file.Save(key, record);
-    Flush();
+    SyncNow(file);
 }
 
 ChapterData Player::GetChapter(int32_t chapterIndex) {

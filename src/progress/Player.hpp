@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/SingletonComponent.hpp"
 #include "platform/core/Clock.hpp"
@@ -39,6 +40,9 @@ public:
 
     // Hides the base's: registers the template when start-up has not done so yet.
     static Player& Instance();
+
+    // The keys of the progress file; others found in it are left out when it is opened.
+    static bool IsProgressKey(std::string_view key);
 
     void Touch() override {}
 
@@ -114,16 +118,22 @@ private:
     // stored again when it needed repair; none when absent (or past repair).
     std::optional<ChapterData> LoadRecord(const std::string& key, int32_t count,
                                           bool newEntriesUnlocked);
+    // A win count that is no count (negative, not a number) takes the last good copy's, or 0.
+    void RepairWinCount();
+    // Reads every chapter and month record, so a damaged one is mended at start-up.
+    void RepairRecords();
     void StoreRecord(const std::string& key, const ChapterData& record);
     template <class T>
     void Store(const char* key, const T& value);
-    // Writes the file out after a change, or, while Init sets up, once at its end.
-    void Flush();
     std::string LevelParameter() const;
+
+    // Flushes the file, or, while Init runs, notes that it must be flushed at its end.
+    void SyncNow(Platform::Storage::SaveFile& file);
 
     mutable std::unique_ptr<Platform::Storage::SaveFile> _playerData;
     int32_t _totalStars = 0;
-    bool _settingUp = false;
+    bool _deferSync = false;
+    bool _unsynced = false;
 };
 
 // Registers "Singletons/Player": a persistent object with the progress store.

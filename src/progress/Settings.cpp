@@ -39,11 +39,32 @@ void SaveEnumeration(std::string_view key, E value) {
 
 }  // namespace
 
+bool Settings::IsPreferenceKey(std::string_view key) {
+    using Keys = Constants::Settings;
+    for (const char* known :
+         {Keys::FirstLoad, Keys::HasPromptedForPushRegistration, Keys::HasSentTenWinsEvent,
+          Keys::MusicOn, Keys::SfxOn, Keys::RotationMode, Keys::HighlightFreeTiles, Keys::AutoFit,
+          Keys::Tileset, Keys::BackgroundStyle, Keys::ChaptersPosition, Keys::CurrentVersion,
+          Keys::ClassicSelectedPage, Constants::AdsStatusKey}) {
+        if (key == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Settings::IsFirstLoad() {
     return Preferences::GetBool(Constants::Settings::FirstLoad, true);
 }
 void Settings::SetIsFirstLoad(bool value) {
     Preferences::SetBool(Constants::Settings::FirstLoad, value);
+}
+
+bool Settings::IsAnalyticsLogOn() {
+    return Preferences::GetBool(Constants::Settings::AnalyticsLog, true);
+}
+void Settings::SetIsAnalyticsLogOn(bool value) {
+    Preferences::SetBool(Constants::Settings::AnalyticsLog, value);
 }
 
 bool Settings::HasPromptedForPushRegistration() {

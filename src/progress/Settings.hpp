@@ -22,6 +22,10 @@ class Settings {
 public:
     Settings() = delete;
 
+    // True for the keys of the preference store the game keeps: the settings below and the
+    // consent status. The start-up hands it to the store, which leaves other keys out.
+    static bool IsPreferenceKey(std::string_view key);
+
     // Persisted.
     static bool IsFirstLoad();  // default true
     static void SetIsFirstLoad(bool value);
@@ -50,6 +54,9 @@ public:
     static void SetCurrentVersion(std::string_view value);
     static int32_t ClassicSelectedPage();  // default 0
     static void SetClassicSelectedPage(int32_t value);
+    // Whether the game keeps its local event log (analytics events); default true.
+    static bool IsAnalyticsLogOn();
+    static void SetIsAnalyticsLogOn(bool value);
 
     // Per run: in memory only, so every process starts with false, Start and Standard.
     static bool HasPassedEntryPoint() { return _hasPassedEntryPoint; }

@@ -1,16 +1,13 @@
 #include "services/AppController.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include "common/Constants.hpp"
-#include "platform/core/Log.hpp"
 #include "platform/core/Templates.hpp"
-#include "platform/resources/Resources.hpp"
+#include "platform/device/Device.hpp"
+#include "progress/Settings.hpp"
+#include "ui/UIManager.hpp"
 
 namespace Tessaro::MobileExtensions {
 
 namespace {
-constexpr const char* ProfilePath = "Settings/ProjectProfile";
 constexpr const char* TemplatePath = "Singletons/AppController";
 
 // The controller is reachable from any scene and any test without set-up: its template is
@@ -21,7 +18,30 @@ AppController& TheApp() {
     }
     return AppController::Instance();
 }
+
+// There is no advertising network here: requests and consent go nowhere.
+class NoAds final : public IAdsController {
+public:
+    void Init(const ProjectProfile& /*profile*/) override {}
+    void RequestRewardBasedVideo() override {}
+    void UpdateConsentAds() override {}
+};
+
+IAdsController*& RegisteredAds() {
+    static IAdsController* ads = nullptr;
+    return ads;
+}
+
 }  // namespace
+
+void AppController::Init() {
+    LoadProfile();
+    UpdateOrientation();
+    NotificationController().Init(_profile);
+    AdsController().Init(_profile);
+    SocialController().SetProfile(_profile);
+    _initialized = true;
+}
 
 Tessaro::AnalyticsController& AppController::AnalyticsController() {
     AppController& app = TheApp();
@@ -31,16 +51,69 @@ Tessaro::AnalyticsController& AppController::AnalyticsController() {
     return *app._analyticsController;
 }
 
-std::string AppController::Version() {
+MobileExtensions::SocialController& AppController::SocialController() {
+    return MobileExtensions::SocialController::Instance();
+}
+
+MobileExtensions::RateController& AppController::RateController() {
+    return MobileExtensions::RateController::Instance();
+}
+
+Tessaro::NotificationController& AppController::NotificationController() {
+    return Tessaro::NotificationController::Instance();
+}
+
+IAdsController& AppController::AdsController() {
+    static NoAds none;
+    IAdsController* ads = RegisteredAds();
+    return ads != nullptr ? *ads : none;
+}
+
+void AppController::SetAdsController(IAdsController* ads) {
+    RegisteredAds() = ads;
+}
+
+const ProjectProfile& AppController::Profile() {
     AppController& app = TheApp();
     app.LoadProfile();
-    return app._version;
+    return app._profile;
+}
+
+std::string AppController::Version() {
+    return Profile()._version;
 }
 
 std::string AppController::Build() {
-    AppController& app = TheApp();
-    app.LoadProfile();
-    return std::to_string(app._build);
+    return std::to_string(Profile()._build);
+}
+
+bool AppController::HasInternetConnection() {
+    return Platform::Device::Reachability() != Platform::Device::NetworkReachability::NotReachable;
+}
+
+void AppController::UpdateOrientation() {
+    using Platform::Device::Orientation;
+    switch (Settings::SelectedRotationMode()) {
+        case RotationMode::Portrait:
+            Platform::Device::SetOrientation(Orientation::Portrait);
+            break;
+        case RotationMode::Landscape:
+            Platform::Device::SetOrientation(Orientation::LandscapeLeft);
+            break;
+        case RotationMode::Auto:
+        default:
+            Platform::Device::SetOrientation(Orientation::Auto);
+            break;
+    }
+    // A manager that has not started yet detects the orientation itself when it does.
+    UI::UIManager* manager = UI::UIManager::Existing();
+    if (manager != nullptr && manager->IsActiveAndEnabled()) {
+        manager->CheckDeviceOrientation();
+    }
+}
+
+void AppController::UnlockOrientation() {
+    Platform::Device::SetOrientation(Platform::Device::Orientation::Auto);
 }
 
 void AppController::LoadProfile() {
@@ -48,24 +121,7 @@ void AppController::LoadProfile() {
         return;
     }
     _profileLoaded = true;
-    _version = Constants::Settings::DefaultVersion;
-    _build = 0;
-    const auto bytes = Platform::Resources::ReadBytes(ProfilePath, ".json");
-    if (!bytes) {
-        Platform::Log::Write(Platform::Log::Severity::Error,
-                             std::string(ProfilePath) + ".json: missing");
-        return;
-    }
-    try {
-        const nlohmann::json profile = nlohmann::json::parse(*bytes);
-        _version = profile.at("_version").get<std::string>();
-        _build = profile.at("_build").get<int32_t>();
-    } catch (const nlohmann::json::exception& error) {
-        _version = Constants::Settings::DefaultVersion;
-        _build = 0;
-        Platform::Log::Write(Platform::Log::Severity::Error,
-                             std::string(ProfilePath) + ".json: " + error.what());
-    }
+    _profile = ProjectProfile::Load();
 }
 
 void RegisterAppControllerTemplate() {

@@ -3,14 +3,21 @@
 #include <string>
 
 #include "common/SingletonComponent.hpp"
+#include "services/AdsController.hpp"
 #include "services/AnalyticsController.hpp"
+#include "services/NotificationController.hpp"
+#include "services/ProjectProfile.hpp"
+#include "services/RateController.hpp"
+#include "services/SocialController.hpp"
 
 namespace Tessaro::MobileExtensions {
 
-// The hub through which the game reaches its app services. Created from the persistent
-// template "Singletons/AppController" (RegisterAppControllerTemplate), so the services survive
-// scene changes. For now it carries the analytics service and the app's version; the other
-// services join it as they are built.
+// The hub through which the game reaches its app services: analytics, social links and
+// sharing, the rate prompt, advertising and push messaging, plus the project profile, the
+// network's reachability and the display-orientation lock that follows the player's setting.
+// Created from the persistent template "Singletons/AppController"
+// (RegisterAppControllerTemplate), so the services survive scene changes; every accessor works
+// before start-up has run Init (tests, a level started from the command line).
 class AppController : public SingletonComponent<AppController> {
 public:
     static constexpr const char* TemplateName = "AppController";
@@ -21,18 +28,45 @@ public:
 
     void Touch() override {}
 
+    // Start-up, once: applies the orientation setting, sets up push messaging and advertising
+    // with the profile, gives the social controller the profile and makes the rate
+    // controller.
+    void Init();
+    bool IsInitialized() const { return _initialized; }
+
     static Tessaro::AnalyticsController& AnalyticsController();
-    // The app version and build number of "Settings/ProjectProfile" ("1.0" and "0" when the
-    // profile cannot be read, with a log line).
+    static MobileExtensions::SocialController& SocialController();
+    static MobileExtensions::RateController& RateController();
+    static Tessaro::NotificationController& NotificationController();
+    static IAdsController& AdsController();
+    // The advertising service registers itself here (nullptr: back to the stand-in, which
+    // does nothing).
+    static void SetAdsController(IAdsController* ads);
+
+    // "Settings/ProjectProfile", read once (defaults, with a log line, when it cannot be).
+    static const ProjectProfile& Profile();
+    // The app version and build number of the profile ("1.0" and "0" when it cannot be
+    // read).
     static std::string Version();
     static std::string Build();
+
+    // True unless the network is not reachable at all (carrier data and a local network both
+    // count).
+    static bool HasInternetConnection();
+
+    // Applies the player's RotationMode to the display (Auto: automatic rotation; Portrait;
+    // Landscape: landscape-left) and lets the scene's screen manager re-detect the
+    // orientation at once.
+    static void UpdateOrientation();
+    // Automatic rotation, whatever the setting.
+    static void UnlockOrientation();
 
 private:
     void LoadProfile();
 
+    bool _initialized = false;
     bool _profileLoaded = false;
-    std::string _version;
-    int32_t _build = 0;
+    ProjectProfile _profile;
 };
 
 // Registers "Singletons/AppController": a persistent object with the analytics service.

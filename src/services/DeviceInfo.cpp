@@ -1,38 +1,95 @@
 #include "services/DeviceInfo.hpp"
 
-#include <string>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 
+#include "common/Constants.hpp"
 #include "platform/device/Device.hpp"
+#include "services/DeviceDisplay.hpp"
 
 namespace Tessaro::MobileExtensions {
+
 namespace {
 
-struct Classified {
+struct Cache {
     DeviceClass deviceClass = DeviceClass::Unknown;
-    std::string profile;  // the device profile it was worked out for
+    uint64_t generation = 0;
 };
 
-Classified& Cached() {
-    static Classified classified;
-    return classified;
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+std::string FloatText(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
 }
 
 }  // namespace
 
-DeviceClass DeviceInfo::Class() {
-    Classified& cached = Cached();
-    const std::string& profile = Platform::Device::CurrentProfile().name;
-    if (cached.deviceClass == DeviceClass::Unknown || cached.profile != profile) {
-        const auto memory = Platform::Device::MemoryClass();
-        cached.deviceClass = memory.has_value() && *memory <= MinMemoryClass ? DeviceClass::LowEnd
-                                                                             : DeviceClass::HighEnd;
-        cached.profile = profile;
+std::string DeviceInfo::OperatingSystem() {
+    return Platform::Device::OperatingSystem();
+}
+
+std::string DeviceInfo::Type() {
+    return Platform::Device::DeviceType();
+}
+
+std::string DeviceInfo::Name() {
+    const std::string name = Platform::Device::Name();
+    return name.empty() ? "Unknown" : name;
+}
+
+std::string DeviceInfo::Model() {
+    return Platform::Device::Model();
+}
+
+std::string DeviceInfo::ScreenResolution() {
+    const Platform::Device::PixelSize screen = Platform::Device::ScreenPixels();
+    return "Resolution: " + std::to_string(screen.width) + " x " + std::to_string(screen.height) +
+           ", DPI: " + FloatText(Platform::Device::ReportedDpi());
+}
+
+bool DeviceInfo::IsTabletScreen(int width, int height, float dpi) {
+    if (!(dpi > 0.0f) || !std::isfinite(dpi)) {
+        dpi = DeviceDisplay::MediumDpi;
     }
-    return cached.deviceClass;
+    const double w = width / static_cast<double>(dpi);
+    const double h = height / static_cast<double>(dpi);
+    return std::sqrt(w * w + h * h) >= TabletSize;
+}
+
+bool DeviceInfo::IsTablet() {
+    const Platform::Device::PixelSize screen = Platform::Device::ScreenPixels();
+    return IsTabletScreen(screen.width, screen.height, Platform::Device::ReportedDpi());
+}
+
+bool DeviceInfo::IsMinHeightDevice() {
+    const Platform::Device::PixelSize screen = Platform::Device::ScreenPixels();
+    return std::min(screen.width, screen.height) <= Constants::Device::MinHeight;
+}
+
+DeviceClass DeviceInfo::Classify(std::optional<int> memoryClass, int processors, bool minHeight) {
+    if (!memoryClass) {
+        // No figure from the system: the screen decides alone.
+        return minHeight ? DeviceClass::LowEnd : DeviceClass::HighEnd;
+    }
+    const bool low = *memoryClass < MinMemoryClass || processors < MinProcessorsCount || minHeight;
+    return low ? DeviceClass::LowEnd : DeviceClass::HighEnd;
 }
 
 bool DeviceInfo::UseSd() {
-    return Class() == DeviceClass::LowEnd;
+    Cache& cache = TheCache();
+    const uint64_t generation = Platform::Device::Generation();
+    if (cache.deviceClass == DeviceClass::Unknown || cache.generation != generation) {
+        cache.deviceClass = Classify(Platform::Device::MemoryClass(),
+                                     Platform::Device::ProcessorCount(), IsMinHeightDevice());
+        cache.generation = generation;
+    }
+    return cache.deviceClass == DeviceClass::LowEnd;
 }
 
 }  // namespace Tessaro::MobileExtensions

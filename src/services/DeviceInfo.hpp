@@ -1,23 +1,53 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+
+#include "services/ProjectProfile.hpp"
 
 namespace Tessaro::MobileExtensions {
 
+enum class ScreenType : int32_t { Phone = 0, Tablet = 1 };
 enum class DeviceClass : int32_t { Unknown = 0, LowEnd = 1, HighEnd = 2 };
 
-// What kind of device the game runs on, as far as what it loads is concerned.
-struct DeviceInfo {
-    // Per-app memory class (megabytes, as the phone's OS reports it) up to which a device is
-    // low-end.
+// What the game knows of the device: phone or tablet, low-end or not, and the facts the
+// support mail quotes. Main thread only.
+class DeviceInfo {
+public:
+    // Screen diagonal in inches from which a device counts as a tablet.
+    static constexpr float TabletSize = 6.5f;
+    // Per-app memory class (megabytes) and processor count below which a device is low-end.
     static constexpr int MinMemoryClass = 128;
+    static constexpr int MinProcessorsCount = 4;
 
-    // True on a low-end device, which loads the reduced ("_SD") tile atlases, interface kit and
-    // backgrounds. The rule for now: the device reports a memory class and it is at most
-    // MinMemoryClass (the lowend profile's 96 MB); a desktop reports none. Classified once per
-    // device profile.
+    static std::string OperatingSystem();
+    static std::string Type();
+    // The user-visible name, "Unknown" when the device has none.
+    static std::string Name();
+    static std::string Model();
+    // "Resolution: 1080 x 2340, DPI: 400".
+    static std::string ScreenResolution();
+    static Tessaro::MobilePlatform MobilePlatform() { return Tessaro::MobilePlatform::Android; }
+
+    // The screen's diagonal is at least TabletSize inches, worked out with the display's DPI
+    // (160 when it reports none: an unknown DPI says nothing about the size).
+    static bool IsTablet();
+    static MobileExtensions::ScreenType ScreenType() {
+        return IsTablet() ? MobileExtensions::ScreenType::Tablet
+                          : MobileExtensions::ScreenType::Phone;
+    }
+    // The screen's shorter side has at most Constants::Device::MinHeight pixels.
+    static bool IsMinHeightDevice();
+    // A low-end device, which loads the reduced ("_SD") atlases: classified once (per device
+    // profile) by Classify from the device's memory class, processors and screen height.
     static bool UseSd();
-    static DeviceClass Class();
+
+    // The rules on their own: the diagonal of w x h pixels at `dpi`, and the class of a device
+    // with this memory class (none: the system has no such figure), these processors and
+    // screen. Without a memory class only the screen height counts.
+    static bool IsTabletScreen(int width, int height, float dpi);
+    static DeviceClass Classify(std::optional<int> memoryClass, int processors, bool minHeight);
 };
 
 }  // namespace Tessaro::MobileExtensions

@@ -7,7 +7,12 @@ NotificationController& NotificationController::Instance() {
     return instance;
 }
 
+void NotificationController::Init(const ProjectProfile& /*profile*/) {
+    _initialized = true;
+}
+
 void NotificationController::Reset() {
+    _initialized = false;
     _shouldPrompt = false;
     _promptCount = 0;
     _onPromptFinished.Clear();

@@ -7,9 +7,15 @@ namespace Tessaro {
 // The hook-up to a push-messaging service. There is none here: the player is never asked to
 // register, and OnPromptFinished is raised only when a test asks it to. Process-wide, main
 // thread only.
+struct ProjectProfile;
+
 class NotificationController {
 public:
     static NotificationController& Instance();
+
+    // Start-up, once: nothing to connect to here, so it only remembers that it was set up.
+    void Init(const ProjectProfile& profile);
+    bool IsInitialized() const { return _initialized; }
 
     // Whether the player should be asked to register for push messages now.
     bool ShouldPromptForPushRegistration() const { return _shouldPrompt; }
@@ -24,6 +30,7 @@ public:
     void Reset();
 
 private:
+    bool _initialized = false;
     bool _shouldPrompt = false;
     int _promptCount = 0;
     Platform::Event<> _onPromptFinished;

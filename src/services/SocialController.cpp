@@ -1,44 +1,42 @@
 #include "services/SocialController.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "common/TsDebug.hpp"
+#include "platform/device/Links.hpp"
 #include "platform/device/Share.hpp"
-#include "platform/resources/Resources.hpp"
 
 namespace Tessaro::MobileExtensions {
-namespace {
-
-constexpr const char* ProfilePath = "Settings/ProjectProfile";
-
-}  // namespace
 
 SocialController& SocialController::Instance() {
     static SocialController instance;
     return instance;
 }
 
+const ProjectProfile& SocialController::Profile() {
+    if (!_profile) {
+        _profile = ProjectProfile::Load();
+    }
+    return *_profile;
+}
+
 const std::string& SocialController::ShareLink() {
-    if (_loaded) {
-        return _shareLink;
-    }
-    _loaded = true;
-    const auto bytes = Platform::Resources::ReadBytes(ProfilePath, ".json");
-    if (!bytes) {
-        TsDebug::LogWarning(std::string(ProfilePath) + ".json: missing, sharing without a link");
-        return _shareLink;
-    }
-    try {
-        const nlohmann::json profile = nlohmann::json::parse(*bytes);
-        _shareLink = profile.at("_shareLink").get<std::string>();
-    } catch (const std::exception& error) {
-        TsDebug::LogWarning(std::string(ProfilePath) + ".json: " + error.what());
-    }
-    return _shareLink;
+    return Profile()._shareLink;
+}
+
+const std::string& SocialController::DeveloperSiteLink() {
+    return Profile()._developerSiteLink;
 }
 
 void SocialController::ShareDialog(std::string_view subject, std::string_view message) {
     Platform::Device::Share(subject, message);
+}
+
+bool SocialController::MoreGames() {
+    const std::string& page = Profile()._publisherPage.Value();
+    if (page.empty()) {
+        TsDebug::LogWarning(std::string(ProjectProfile::Path) + ".json: no publisher page to open");
+        return false;
+    }
+    return Platform::Device::OpenUrl(page);
 }
 
 }  // namespace Tessaro::MobileExtensions

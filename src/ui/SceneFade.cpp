@@ -109,6 +109,18 @@ void SceneFade::LoadScene(const std::string& scene) {
     _dotsSequence.SetLoops(-1, Platform::Tweening::LoopType::Restart).SetUpdate(true);
 }
 
+void SceneFade::ShowUncovered() {
+    if (_isLoading) {
+        return;
+    }
+    _uncoverSequence.Kill(false);
+    _uncoverSequence = {};
+    if (_canvasGroup != nullptr) {
+        _canvasGroup->SetAlpha(0.0f);
+    }
+    SetBlocking(_canvasGroup, false);
+}
+
 void SceneFade::HandleSceneLoaded(const std::string& /*scene*/) {
     Platform::Ref<SceneFade> self(this);
     _uncoverSequence.Kill(false);

@@ -27,6 +27,9 @@ public:
     void LoadScene(const std::string& scene);
     // True from LoadScene until the new scene has been uncovered.
     bool IsLoading() const { return _isLoading; }
+    // Clears the overlay at once (no change under way): for a first scene that shows itself
+    // from its first frame, such as the splash.
+    void ShowUncovered();
     void Touch() override {}
 
     // Set by the template before the object wakes.

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.hpp"
+
 namespace Data::Skin {
 
 using Platform::Render::Sprite;
@@ -43,11 +45,12 @@ bool Frame(const nlohmann::json& json, const char* key, const SpriteAtlas& atlas
 }  // namespace
 
 std::shared_ptr<SkinDescription> SkinDescription::Parse(std::string_view text, std::string& error) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        error = "not a JSON object";
+    const Platform::Json::Parsed parsed = Platform::Json::Parse(text);
+    if (!parsed || !parsed.value.is_object()) {
+        error = parsed ? "not a JSON object" : "malformed JSON: " + parsed.problem;
         return nullptr;
     }
+    const nlohmann::json& json = parsed.value;
     const auto atlasField = json.find("atlas");
     if (atlasField == json.end() || !atlasField->is_string()) {
         error = "\"atlas\" is missing or not a text";

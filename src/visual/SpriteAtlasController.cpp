@@ -7,12 +7,9 @@ namespace Tessaro {
 
 using Platform::Render::SpriteAtlas;
 
-bool SpriteAtlasController::UseSd() {
-    return MobileExtensions::DeviceInfo::UseSd();
-}
-
 std::string SpriteAtlasController::AtlasPath(const std::string& atlasTag) {
-    return std::string(Constants::Resources::Atlases) + "/" + atlasTag + (UseSd() ? "_SD" : "");
+    return std::string(Constants::Resources::Atlases) + "/" + atlasTag +
+           (MobileExtensions::DeviceInfo::UseSd() ? "_SD" : "");
 }
 
 void SpriteAtlasController::RequestAtlas(const std::string& atlasTag,
@@ -21,7 +18,7 @@ void SpriteAtlasController::RequestAtlas(const std::string& atlasTag,
         return;
     }
     auto atlas = SpriteAtlas::Load(AtlasPath(atlasTag));
-    if (atlas == nullptr && UseSd()) {
+    if (atlas == nullptr && MobileExtensions::DeviceInfo::UseSd()) {
         // The reduced atlas is missing or broken (logged): the full one still shows the tiles.
         atlas = SpriteAtlas::Load(std::string(Constants::Resources::Atlases) + "/" + atlasTag);
     }

@@ -8,8 +8,8 @@
 namespace Tessaro {
 
 // Answers the engine's requests for sprite atlases by tag: "Atlases/<tag>" on ordinary
-// devices, "Atlases/<tag>_SD" on low-memory ones. Registered while enabled; start-up touches
-// the instance once so that it exists from the first scene on.
+// devices, "Atlases/<tag>_SD" on low-end ones (MobileExtensions::DeviceInfo::UseSd). Registered
+// while enabled; start-up touches the instance once so that it exists from the first scene on.
 class SpriteAtlasController : public SingletonComponent<SpriteAtlasController> {
 public:
     static constexpr const char* TypeName = "SpriteAtlasController";
@@ -19,8 +19,6 @@ public:
                       const Platform::Render::SpriteAtlas::Callback& callback);
     // The resource the handler loads for a tag on this device.
     static std::string AtlasPath(const std::string& atlasTag);
-    // A low-memory device (DeviceInfo::UseSd).
-    static bool UseSd();
 
 protected:
     void OnEnable() override;

@@ -13,7 +13,7 @@
 
 #include "app/Autoplay.hpp"
 #include "app/GameScene.hpp"
-#include "app/MenuPlaceholderScene.hpp"
+#include "app/MenuScene.hpp"
 #include "app/UiDemoScene.hpp"
 #include "board/CardsDatabase.hpp"
 #include "board/CustomRandom.hpp"
@@ -34,6 +34,8 @@
 #include "progress/Settings.hpp"
 #include "screens/game/UIHudScreen.hpp"
 #include "screens/game/UIPauseScreen.hpp"
+#include "screens/menu/UIDecisionScreen.hpp"
+#include "screens/menu/UIMenuLists.hpp"
 #include "ui/SceneFade.hpp"
 #include "ui/UITopBar.hpp"
 #include "visual/TileView.hpp"
@@ -60,7 +62,8 @@ struct Snapshot {
 };
 
 // A level of the first chapter, played in the game scene on a 540 x 960 display by taps only:
-// tiles, the HUD's pause, the pause screen's Menu and the menu's "Play again".
+// tiles, the HUD's pause, the pause screen's Menu, the level in the menu's list and the
+// question's Continue.
 class GamePauseResumeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,10 +74,14 @@ protected:
         Tessaro::Settings::SetGameType(Tessaro::GameType::Standard);
         Tessaro::RegisterSceneFadeTemplate();
         App::RegisterGameScene();
-        App::RegisterMenuPlaceholderScene();
+        App::RegisterMenuScene();
+        // Back from a level in a process whose start-up has run: the menu reopens the list.
+        Tessaro::Settings::SetHasPassedEntryPoint(true);
     }
 
     void TearDown() override {
+        Tessaro::Settings::SetHasPassedEntryPoint(false);
+        Tessaro::Settings::SetMenuType(Tessaro::MenuType::Start);
         App::SetAutoplay({});
         LevelController::CurrentLevel = nullptr;
         App::ForgetGameStart();
@@ -199,7 +206,12 @@ TEST_F(GamePauseResumeTest, LeavingThroughThePauseMenuAndPlayingAgainResumesTheL
     EXPECT_EQ(game->Timer(), left.timer);
 
     TapControl("Button", "Menu");
-    ASSERT_TRUE(RunUntil([this] { return screen.ShowsText("Play again"); }, 600));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            const auto* levels = Platform::FindObjectOfType<Tessaro::UI::UILevelsScreen>();
+            return levels != nullptr && levels->IsOpened() && App::SceneIsUncovered();
+        },
+        1200));
     EXPECT_EQ(Game(), nullptr);
     ASSERT_TRUE(LevelController::IsLevelSaved()) << "the Menu button saves the level";
     {
@@ -212,8 +224,17 @@ TEST_F(GamePauseResumeTest, LeavingThroughThePauseMenuAndPlayingAgainResumesTheL
         EXPECT_EQ(saved->UndoStack.size(), left.stash.size());
     }
 
-    ASSERT_TRUE(RunUntil([] { return App::SceneIsUncovered(); }, 600));
-    TapControl("Play");
+    runner.Step(30);  // the list has slid in
+    // Any open level asks first; Continue resumes the saved one.
+    TapControl("Level0");
+    ASSERT_TRUE(RunUntil(
+        [] {
+            const auto* question = Platform::FindObjectOfType<Tessaro::UI::UIDecisionScreen>();
+            return question != nullptr && question->IsOpened();
+        },
+        300));
+    runner.Step(30);
+    TapControl("Right");
     ASSERT_TRUE(RunUntil([] { return Playing(); }, 3000));
     game = GameController::Instance();
     ASSERT_NE(game, nullptr);

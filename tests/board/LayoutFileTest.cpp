@@ -33,6 +33,14 @@ json SoundLayout() {
       "_timeLimit": 300, "_daily": false})");
 }
 
+// The sound layout's text with one piece replaced.
+std::string SoundLayoutWith(const std::string& from, const std::string& to) {
+    std::string text = SoundLayout().dump();
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
 std::string Problems(const std::string& text) {
     auto result = ReadLevelLayout(text, "levels/test.json", Core::CardsDatabase::Count());
     EXPECT_EQ(result.layout == nullptr, !result.problems.empty());
@@ -96,6 +104,20 @@ TEST(LayoutFile, RejectsBrokenLayoutsNamingTheProblem) {
          "", "layer 0, baked tile 0: no tile of the grid at x - 1; y - 0"},
         {"daily without all its faces", [](json& j) { j["_daily"] = true; }, "",
          "a daily layout needs a baked tile on each of its 2 tiles, it has 0"},
+        {"a number beyond a double", nullptr,
+         SoundLayoutWith("\"_timeLimit\":300", "\"_timeLimit\":1e400"),
+         "malformed JSON: the number 1e400 at byte"},
+        {"a time beyond a float", nullptr,
+         SoundLayoutWith("\"_timeLimit\":300", "\"_timeLimit\":-1e300"),
+         "field \"_timeLimit\" is beyond the range of a float"},
+        {"a width beyond 64 bits signed", nullptr,
+         SoundLayoutWith("\"_width\":6", "\"_width\":18446744073709551610"),
+         "field \"_width\" must be a 32-bit integer, not out of range"},
+        {"nesting far too deep", nullptr,
+         SoundLayoutWith(
+             "\"_daily\":false",
+             "\"_daily\":false,\"_notes\":" + std::string(100000, '[') + std::string(100000, ']')),
+         "malformed JSON: nests deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         std::string text = c.text;
@@ -125,15 +147,24 @@ TEST(LayoutFile, ResourceLoadingLogsAndYieldsNoneForABrokenFile) {
                       ("twinstack-layouts-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Levels");
     { std::ofstream(root / "Levels" / "01.json") << R"({"_width": 4})"; }
+    // Well formed, but no one can ever win it.
+    std::filesystem::copy_file(TestSupport::FixturePath("layouts/stacked_pair.json"),
+                               root / "Levels" / "03.json");
+    std::filesystem::copy_file(TestSupport::FixturePath("layouts/half_offset.json"),
+                               root / "Levels" / "04.json");
     Core::CardsDatabase::CardDescriptions();  // the faces stay loaded from the real content
     Platform::Resources::SetContentRoot(root.string());
     Platform::Log::Capture log;
     EXPECT_EQ(Platform::Resources::Load<Data::Level::LevelLayout>("Levels/01"), nullptr);
     EXPECT_EQ(Platform::Resources::Load<Data::Level::LevelLayout>("Levels/02"), nullptr);
+    EXPECT_EQ(Platform::Resources::Load<Data::Level::LevelLayout>("Levels/03"), nullptr);
+    EXPECT_NE(Platform::Resources::Load<Data::Level::LevelLayout>("Levels/04"), nullptr);
     Platform::Resources::SetContentRoot("");
     std::filesystem::remove_all(root);
     EXPECT_TRUE(log.Contains("Resource \"Levels/01\""));
     EXPECT_TRUE(log.Contains("missing field \"_height\""));
     EXPECT_TRUE(log.Contains("Resource \"Levels/02\""));
-    EXPECT_EQ(log.Count(Platform::Log::Severity::Error), 2u);
+    EXPECT_TRUE(log.Contains("Resource \"Levels/03\""));
+    EXPECT_TRUE(log.Contains("cannot be cleared: its tiles are stacked"));
+    EXPECT_EQ(log.Count(Platform::Log::Severity::Error), 3u);
 }

@@ -53,4 +53,32 @@ TEST(GameSettingsTest, ABrokenAssetNamesTheFieldAndLoadFallsBack) {
     EXPECT_EQ(GameSettings::Parse("{not json", error), nullptr);
 }
 
+TEST(GameSettingsTest, NumbersBeyondTheirTypeAreRefusedNotConverted) {
+    const std::string content = ContentSettings();
+    struct Case {
+        std::string from;
+        std::string to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\"HintDuration\": 2.0", "\"HintDuration\": 1e400", "the number 1e400 at byte"},
+        {"\"HintDuration\": 2.0", "\"HintDuration\": 1e300",
+         "\"HintDuration\" is beyond the range of a float"},
+        {"\"TileWidthPixels\": 96", "\"TileWidthPixels\": 4294967392",
+         "\"TileWidthPixels\" is beyond the range of a 32-bit whole number"},
+        {"\"TileWidthPixels\": 96",
+         "\"TileWidthPixels\": 96, \"Notes\": " + std::string(5000, '[') + std::string(5000, ']'),
+         "nests deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        std::string text = content;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+        std::string error;
+        EXPECT_EQ(GameSettings::Parse(text, error), nullptr) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 }  // namespace

@@ -43,6 +43,12 @@ std::string Edited(const std::string& text, const std::function<void(nlohmann::j
     return json.dump();
 }
 
+// The save with the JSON text `value` under `key`.
+std::string WithRawValue(const std::string& text, const char* key, const std::string& value) {
+    std::string edited = Edited(text, [&](nlohmann::json& j) { j[key] = "@raw@"; });
+    return edited.replace(edited.find("\"@raw@\""), 7, value);
+}
+
 TEST(SaveRobustnessTest, AnUnusableSaveIsDiscardedWithALogLineAndTheLevelStartsAnew) {
     const Saves saves = MakeSaves();
     const std::string& good = saves.afterTwo;
@@ -115,6 +121,11 @@ TEST(SaveRobustnessTest, AnUnusableSaveIsDiscardedWithALogLineAndTheLevelStartsA
          "no tile is left"},
         {"a timer that is no time",
          Edited(good, [](nlohmann::json& j) { j["TimerCounter"] = "NaN"; }), "not a time"},
+        {"a number beyond a double", WithRawValue(good, "TimerCounter", "1e400"),
+         "is beyond the range of a double"},
+        {"the level nested far too deep",
+         WithRawValue(good, "Level", std::string(100000, '[') + std::string(100000, ']')),
+         "nests deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +145,22 @@ TEST(SaveRobustnessTest, AnUnusableSaveIsDiscardedWithALogLineAndTheLevelStartsA
         s.level->SelectTileView(*s.At(6, 0));
         EXPECT_EQ(SaveTest::SaveJson()["MovesCounter"], 1);
     }
+}
+
+TEST(SaveRobustnessTest, KeysASaveDoesNotHoldAreNotCarriedOn) {
+    const Saves saves = MakeSaves();
+    const std::string text =
+        WithRawValue(Edited(saves.afterTwo, [](nlohmann::json& j) { j["Extra"] = 1; }), "Notes",
+                     std::string(50000, '[') + std::string(50000, ']'));
+    Scene s(Row());
+    SaveTest::WriteSave(text);
+    s.StartAndPlay();
+    EXPECT_EQ(s.game->MovesCounter(), 2) << "the level resumes";
+    s.level->Undo();
+    const nlohmann::json written = SaveTest::SaveJson();
+    EXPECT_FALSE(written.contains("Notes"));
+    EXPECT_FALSE(written.contains("Extra"));
+    EXPECT_LT(SaveTest::ReadSave().size(), saves.afterTwo.size() * 2);
 }
 
 TEST(SaveRobustnessTest, ATornWriteFallsBackToTheLastGoodCopy) {

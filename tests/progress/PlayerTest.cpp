@@ -432,7 +432,8 @@ TEST_F(DamagedFileTest, DamagedKeysAreRepairedWithoutLosingTheLegibleStars) {
     EXPECT_EQ(first.Levels[0], (LevelData{42.0f, 3, true}));
     EXPECT_EQ(first.Levels[1], (LevelData{31.5f, 0, true}));
     EXPECT_EQ(first.Levels[2], (LevelData{20.0f, 3, true}));
-    EXPECT_EQ(first.Levels[3], (LevelData{Never, 0, false}));
+    // No record, but the level before it was won, which opened it.
+    EXPECT_EQ(first.Levels[3], (LevelData{Never, 0, true}));
     EXPECT_EQ(first.Levels[4], (LevelData{Never, 1, true}));
     EXPECT_EQ(first.Levels[5], (LevelData{Never, 2, true}));
     EXPECT_EQ(first.Levels[6], (LevelData{Never, 0, true}));  // after a starred level
@@ -448,6 +449,93 @@ TEST_F(DamagedFileTest, DamagedKeysAreRepairedWithoutLosingTheLegibleStars) {
     EXPECT_EQ(Restart().TotalStars(), 11);
     EXPECT_EQ(next.Count(Severity::Warning), 0u);
     EXPECT_EQ(next.Count(Severity::Error), 0u);
+}
+
+// One damaged value in a file that is otherwise sound. The last write (the selection) comes after
+// the stars, the daily day and the win count, so the last good copy holds all of those.
+class DamagedValueTest : public ProgressTest {
+protected:
+    void WriteGoodProgress() {
+        Player& player = Start();
+        player.UpdateProgress(0, 0, 42.0f, 3);
+        player.UpdateDailyProgress(2026y / March / 4, 30.0f, 1);
+        player.SetWinCount(2);
+        player.SetChapterIndex(3);
+    }
+};
+
+TEST_F(DamagedValueTest, IsRecoveredFromTheLastGoodCopyWhichItNeverOverwrites) {
+    struct Damage {
+        const char* what;
+        const char* key;
+        std::string value;  // JSON text put under the key
+    };
+    const std::vector<Damage> damages = {
+        {"a record that is text", "0_Chapter", R"("x")"},
+        {"a record without its levels", "0_Chapter",
+         R"({"IsCompleted": false, "IsUnlocked": true, "Levels": "none"})"},
+        {"unreadable stars", "0_Chapter",
+         R"({"IsCompleted": false, "IsUnlocked": true,
+             "Levels": [{"BestTime": 42.0, "Stars": "three", "Unlocked": true}]})"},
+        {"a record nested far too deep", "0_Chapter",
+         std::string(100000, '[') + std::string(100000, ']')},
+        {"a month that is a number", "2026-03", "7"},
+        {"a negative win count", "WinCount", "-5"},
+        {"a win count that is text", "WinCount", R"("many")"},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        TearDown();
+        SetUp();
+        WriteGoodProgress();
+        nlohmann::json file = ReadJson(DataFile());
+        file[d.key] = "@damage@";
+        std::string text = file.dump();
+        text.replace(text.find("\"@damage@\""), 10, d.value);
+        Write(DataFile(), text);
+
+        Capture log;
+        Player& player = Restart();
+        EXPECT_TRUE(log.Contains(std::string("\"") + d.key + "\"")) << d.key;
+        EXPECT_TRUE(log.Contains("PlayerData.json"));
+        EXPECT_EQ(player.GetLevel(0, 0), (LevelData{42.0f, 3, true}));
+        EXPECT_EQ(player.GetDaily(2026y / March / 1).Levels[3], (LevelData{30.0f, 1, true}));
+        EXPECT_EQ(player.WinCount(), 2);
+        EXPECT_EQ(player.TotalStars(), 3);
+        EXPECT_EQ(player.ChapterIndex(), 3) << "the sound values of the file stay";
+        // The damaged file is kept aside, and did not replace the good copy.
+        EXPECT_EQ(FilesStartingWith("PlayerData.json.corrupt-").size(), 1u);
+        const nlohmann::json backup = ReadJson(DataFile() + ".bak");
+        EXPECT_TRUE(backup["0_Chapter"].is_object());
+        EXPECT_TRUE(backup["2026-03"].is_object());
+        EXPECT_EQ(backup["WinCount"], 2);
+
+        Capture next;
+        EXPECT_EQ(Restart().GetLevel(0, 0).Stars, 3);
+        EXPECT_EQ(next.Count(Severity::Warning) + next.Count(Severity::Error), 0u);
+    }
+}
+
+TEST_F(DamagedValueTest, KeysTheStoreDoesNotKnowAreNotCarriedOn) {
+    WriteGoodProgress();
+    nlohmann::json file = ReadJson(DataFile());
+    file["Junk"] = "@deep@";
+    file["7_Chapters"] = 1;
+    file["2026-13"] = 1;
+    std::string text = file.dump();
+    text.replace(text.find("\"@deep@\""), 8, std::string(5000, '[') + std::string(5000, ']'));
+    Write(DataFile(), text);
+
+    Capture log;
+    Player& player = Restart();
+    EXPECT_EQ(player.GetLevel(0, 0).Stars, 3);
+    player.SetWinCount(3);
+    const nlohmann::json written = ReadJson(DataFile());
+    for (const char* key : {"Junk", "7_Chapters", "2026-13"}) {
+        EXPECT_FALSE(written.contains(key)) << key;
+    }
+    EXPECT_TRUE(written.contains("2026-03"));
+    EXPECT_LT(Read(DataFile()).size(), 40000u);
 }
 
 TEST_F(PlayerTest, ARecordOlderThanItsChapterGrowsWithTheContent) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -105,10 +106,19 @@ TEST(TwinstackTool, ContactSheetsAreDrawnForEveryTileset) {
 }
 
 TEST(TwinstackTool, ValidateAndUsageExitCodes) {
-    EXPECT_EQ(Tool("validate " + TestSupport::FixturePath("layouts") + " " +
-                   std::string(TS_SOURCE_CONTENT_DIR) + "/Bones/Default")
-                  .status,
-              0);
+    // The fixtures include layouts made to be hopeless for the baker's tests: only those, and
+    // only for that reason, are refused.
+    const Output fixtures = Tool("validate " + TestSupport::FixturePath("layouts") + " " +
+                                 std::string(TS_SOURCE_CONTENT_DIR) + "/Bones/Default");
+    EXPECT_EQ(fixtures.status, 1);
+    std::istringstream lines(fixtures.text);
+    std::set<std::string> refused;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line.find(": cannot be cleared: "), std::string::npos) << line;
+        refused.insert(std::filesystem::path(line.substr(0, line.find(": "))).filename());
+    }
+    EXPECT_EQ(refused, (std::set<std::string>{"empty.json", "single_free.json", "stacked_pair.json",
+                                              "three_same.json"}));
     const auto broken = std::filesystem::temp_directory_path() / "twinstack-broken-layout.json";
     std::ofstream(broken) << R"({"_width": 4, "_height": 2, "_layers": []})";
     const Output bad = Tool("validate " + broken.string());

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/render/Draw.hpp"
 #include "platform/render/Sprite.hpp"
@@ -48,7 +49,7 @@ bool Sheet(const fs::path& file, int width, int height, Paint paint) {
 bool TileSheet(const fs::path& out, const std::string& skin, int tileWidth) {
     const auto atlas = SpriteAtlas::Request(skin, false);
     const auto bytes = Platform::Resources::ReadBytes("Skins/" + skin + "Skin", ".json");
-    const auto description = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nullptr;
+    const auto description = bytes ? Platform::Json::Parse(*bytes).value : nlohmann::json();
     if (!atlas || !description.is_object()) {
         std::cerr << "contact-sheet: skin " << skin << " cannot be read\n";
         return false;

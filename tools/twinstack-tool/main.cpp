@@ -25,10 +25,12 @@
 
 #include "ContactSheet.hpp"
 #include "board/CardsDatabase.hpp"
+#include "board/Clearability.hpp"
 #include "board/CustomRandom.hpp"
 #include "board/Json.hpp"
 #include "board/LayoutFile.hpp"
 #include "board/LevelTileBaker.hpp"
+#include "platform/core/Json.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/localization/LanguageFile.hpp"
 #include "platform/resources/Resources.hpp"
@@ -296,7 +298,7 @@ void ValidateSkin(const fs::path& path, const nlohmann::json& skin,
     for (const std::string variant : {"", "_SD"}) {
         const fs::path file = root / (atlasName + variant + ".json");
         const auto bytes = ReadFile(file);
-        const auto atlas = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
+        const auto atlas = bytes ? Platform::Json::Parse(*bytes).value : nlohmann::json();
         if (!atlas.is_object() || !atlas.contains("frames") || !atlas["frames"].is_object()) {
             problems.push_back(where + "atlas " + file.string() + " is missing or malformed");
             continue;
@@ -373,7 +375,12 @@ int Validate(const Arguments& args, bool report) {
             problems.push_back(path.string() + ": cannot be read");
             return;
         }
-        const auto document = nlohmann::json::parse(*bytes, nullptr, false);
+        const Platform::Json::Parsed parsed = Platform::Json::Parse(*bytes);
+        if (!parsed) {
+            problems.push_back(path.string() + ": malformed JSON: " + parsed.problem);
+            return;
+        }
+        const nlohmann::json& document = parsed.value;
         if (document.is_object() && document.contains("Id")) {
             auto face = Data::Level::ReadCardDescription(*bytes, path.string());
             problems.insert(problems.end(), face.problems.begin(), face.problems.end());
@@ -446,13 +453,21 @@ int Validate(const Arguments& args, bool report) {
             ValidateSkin(path, document, problems);
             return;
         }
-        if (!document.is_discarded() && !(document.is_object() && document.contains("_layers"))) {
+        if (!(document.is_object() && document.contains("_layers"))) {
             problems.push_back(path.string() + ": not a known kind of content file");
             return;
         }
         auto layout =
             Data::Level::ReadLevelLayout(*bytes, path.string(), Core::CardsDatabase::Count());
         problems.insert(problems.end(), layout.problems.begin(), layout.problems.end());
+        if (layout.layout) {
+            // A level nobody can win is as broken as a malformed one; the game refuses it too.
+            const auto unclearable = Data::Level::CheckClearable(*layout.layout, path.string());
+            problems.insert(problems.end(), unclearable.begin(), unclearable.end());
+            if (!unclearable.empty()) {
+                layout.layout = nullptr;
+            }
+        }
         if (report && layout.layout && !layout.layout->Daily() && layout.layout->TotalTiles() > 0) {
             dealt.emplace_back(path, *layout.layout);
         }

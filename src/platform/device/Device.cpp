@@ -80,6 +80,7 @@ struct State {
     std::optional<NetworkReachability> reachability;
     Event<Orientation> orientationChanged;
     Event<PixelSize> screenSizeChanged;
+    uint64_t generation = 0;
 };
 
 State& S() {
@@ -220,7 +221,12 @@ bool SelectProfile(std::string_view name, std::string& error) {
     }
     ChangeScope scope;
     S().profile = profile;
+    ++S().generation;
     return true;
+}
+
+uint64_t Generation() {
+    return S().generation;
 }
 
 const Profile& CurrentProfile() {
@@ -450,6 +456,7 @@ void Reset() {
     state.reachability.reset();
     state.orientationChanged.Clear();
     state.screenSizeChanged.Clear();
+    ++state.generation;
     Detail::ResetLinks();
     Detail::ResetShare();
 }

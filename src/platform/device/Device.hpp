@@ -87,6 +87,9 @@ std::string ProfileNames();
 // a message naming the known profiles.
 [[nodiscard]] bool SelectProfile(std::string_view name, std::string& error);
 const Profile& CurrentProfile();
+// Counts the profile selections and resets: what was worked out from the device's facts (its
+// class, say) can be kept while this stays the same.
+uint64_t Generation();
 
 // ---- Display ----
 

@@ -2,14 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.hpp"
+
 namespace Platform::Localization {
 
 std::optional<Language> ParseLanguage(std::string_view bytes, std::string& error) {
-    const nlohmann::json json = nlohmann::json::parse(bytes, nullptr, false);
-    if (json.is_discarded()) {
-        error = "not valid JSON";
+    const Json::Parsed parsed = Json::Parse(bytes);
+    if (!parsed) {
+        error = "not valid JSON (" + parsed.problem + ")";
         return std::nullopt;
     }
+    const nlohmann::json& json = parsed.value;
     if (!json.is_object()) {
         error = "not a JSON object";
         return std::nullopt;

@@ -2,12 +2,14 @@
 
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/render/Draw.hpp"
 #include "platform/render/RenderMemory.hpp"
 #include "platform/render/RendererProbe.hpp"
@@ -39,7 +41,11 @@ struct State {
     std::string lastError;
     // Hints this display set for its renderer, reset when it closes.
     bool setFramebufferHint = false;
+    uint64_t presented = 0;
 };
+
+// The event WakeUp pushes: it only ends a wait (registered once per process).
+std::atomic<Uint32> wakeEventType{0};
 
 State& S() {
     static State state;
@@ -75,6 +81,39 @@ void FollowBackground(const SDL_Event& event) {
     if (background && *background != s.background) {
         s.background = *background;
         Engine::SendApplicationPause(*background);
+    }
+}
+
+// Whether an event can change what the game shows. Pointer motion with no button down, key
+// releases, text input, the pointer entering or leaving the window, the window moving and the
+// wake-up event cannot (this game has no hover states and no text fields); a frame woken by
+// those alone draws nothing unless something in it invalidates the picture.
+bool ChangesThePicture(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            return event.motion.state != 0;
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+        case SDL_KEYMAPCHANGED:
+        case SDL_CLIPBOARDUPDATE:
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED:
+        case SDL_SYSWMEVENT:
+            return false;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_ENTER:
+                case SDL_WINDOWEVENT_LEAVE:
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_TAKE_FOCUS:
+                case SDL_WINDOWEVENT_HIT_TEST:
+                    return false;
+                default:
+                    return true;
+            }
+        default:
+            return wakeEventType.load() == 0 || event.type != wakeEventType.load();
     }
 }
 
@@ -225,13 +264,28 @@ bool MakeHeadlessRenderer(int width, int height) {
     return true;
 }
 
+// The window's drawable size in pixels. SDL answers the size of the render target while one
+// is set, and the frame texture stays the target between frames: ask with none set.
+bool WindowOutputSize(int& width, int& height) {
+    State& s = S();
+    SDL_Texture* target = SDL_GetRenderTarget(s.renderer);
+    if (target != nullptr) {
+        SDL_SetRenderTarget(s.renderer, nullptr);
+    }
+    const bool known = SDL_GetRendererOutputSize(s.renderer, &width, &height) == 0;
+    if (target != nullptr) {
+        SDL_SetRenderTarget(s.renderer, target);
+    }
+    return known;
+}
+
 // Window mode: the frame size (and the frame texture, when there is one) follows the
-// renderer's output size.
+// window's drawable size.
 bool EnsureFrameTexture() {
     State& s = S();
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0 || width < 1 || height < 1) {
+    if (!WindowOutputSize(width, height) || width < 1 || height < 1) {
         return s.frame != nullptr || s.directToWindow;
     }
     const bool changed = width != s.pixelWidth || height != s.pixelHeight;
@@ -364,6 +418,12 @@ bool Display::Open(const DisplayOptions& options) {
     RegisterMemorySources();
     State& s = S();
     s.lastError.clear();
+    if (wakeEventType.load() == 0) {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type != static_cast<Uint32>(-1)) {
+            wakeEventType.store(type);
+        }
+    }
     if (!options.headless) {
         if (const std::string reason = NoDisplayReason(); !reason.empty()) {
             Fail(reason);
@@ -551,6 +611,7 @@ void Display::EndFrame() {
         SDL_RenderPresent(s.renderer);
         SDL_SetRenderTarget(s.renderer, s.frame);
     }
+    ++s.presented;
     Text::EndFrame();
 }
 
@@ -602,6 +663,9 @@ void Display::PumpEvents() {
     RendererProbe::Reap();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (ChangesThePicture(event)) {
+            Pacing::Invalidate();
+        }
         FollowBackground(event);
         if (event.type == SDL_QUIT) {
             Engine::RequestQuit();
@@ -638,6 +702,21 @@ bool Display::WaitForEvents(int timeoutMs) {
     return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
 }
 
+void Display::WakeUp() {
+    const Uint32 type = wakeEventType.load();
+    if (type == 0) {
+        return;
+    }
+    // Without a running event queue SDL refuses the event, which is all that is needed.
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+}
+
+uint64_t Display::FramesPresented() {
+    return S().presented;
+}
+
 Event<>& Display::UiPass() {
     return UiList();
 }
@@ -645,13 +724,14 @@ Event<>& Display::UiPass() {
 void Display::InstallFrameHooks() {
     Engine::SetHook(FramePhase::PollEvents, [] { PumpEvents(); });
     Engine::SetHook(FramePhase::RenderWorld, [] {
-        if (IsOpen()) {
+        // A frame with nothing new to show keeps the last picture (see Pacing).
+        if (IsOpen() && Pacing::FrameNeedsDrawing()) {
             BeginFrame(S().clearColor);
             World::Render();
         }
     });
     Engine::SetHook(FramePhase::RenderUI, [] {
-        if (IsOpen()) {
+        if (IsOpen() && InFrame()) {
             UiList().Raise();
             EndFrame();
         }

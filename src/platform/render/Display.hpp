@@ -26,9 +26,11 @@
 // pixel (PixelDensity). Everything that draws works in pixels (PixelWidth x PixelHeight);
 // SDL's mouse and finger events are in window points and must be scaled by PixelDensity.
 //
-// Idle pacing: WaitForEvents blocks until an OS event arrives (or the timeout passes). The app
-// decides when nothing moves (no tween, routine, particle or input) and calls it instead of
-// running an empty frame.
+// Idle pacing: WaitForEvents blocks until an OS event arrives (or the timeout passes); the frame
+// loop calls it while nothing moves (see Pacing) instead of running frames that show nothing
+// new, and WakeUp (from any thread) ends such a wait. Events that can change the picture
+// invalidate the frame that reads them; the render hooks draw only frames that need drawing,
+// and the last picture stays on screen otherwise.
 //
 // Main thread only.
 namespace Platform::Render {
@@ -108,14 +110,21 @@ public:
     // Raised with the new pixel size whenever it changes (window resize, Resize, DPI change).
     static Event<int, int>& Resized();
     // Blocks until an OS event is pending or timeoutMs passed (negative: no limit); the event
-    // stays queued for the next PumpEvents. True when an event is pending.
+    // stays queued for the next PumpEvents. True when an event is pending. Headless too: events
+    // pushed by the program (WakeUp, SDL_PushEvent) end the wait.
     static bool WaitForEvents(int timeoutMs);
+    // Thread-safe: ends a WaitForEvents in progress (or the next one) with an event that does
+    // nothing else. Does nothing while no display is open; must not race with Open or Close.
+    static void WakeUp();
+    // Frames shown (EndFrame calls) since the program started.
+    static uint64_t FramesPresented();
 
     // Raised in the RenderUI phase between the world and the present: the UI layer draws here.
     static Event<>& UiPass();
     // Installs the frame hooks: PollEvents -> PumpEvents; RenderWorld -> BeginFrame with the
     // clear colour, then every camera's view of the world (World::Render); RenderUI -> UiPass,
-    // then EndFrame. Without an open display the render hooks do nothing. Engine::Reset (and
+    // then EndFrame. Without an open display, and in frames that Pacing says need no drawing,
+    // the render hooks do nothing. Engine::Reset (and
     // so Runtime::Initialize) clears hooks: install them after it.
     static void InstallFrameHooks();
     // Colour the frame hooks clear each frame with.

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/Json.hpp"
 #include "platform/core/Log.hpp"
 
 namespace Platform::Render {
@@ -44,11 +45,12 @@ bool FileExists(const std::string& path) {
 }  // namespace
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view json, std::string& error) {
-    nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        error = "not a JSON object";
+    Json::Parsed parsed = Json::Parse(json);
+    if (!parsed || !parsed.value.is_object()) {
+        error = parsed ? "not a JSON object" : "malformed JSON: " + parsed.problem;
         return nullptr;
     }
+    const nlohmann::json& document = parsed.value;
     auto atlas = std::make_shared<SpriteAtlas>();
     if (auto texture = document.find("texture"); texture != document.end()) {
         if (!texture->is_string()) {

@@ -82,4 +82,14 @@ struct Platform::Resources::Loader<Platform::Render::SpriteAtlas> {
                                                                std::string& error) {
         return Platform::Render::SpriteAtlas::Parse(bytes, error);
     }
+    // What shows an atlas holds its sprites, not the atlas: the atlas stays cached while any
+    // of its sprites is held elsewhere, so that loading it again hands out the same sprites.
+    static bool InUse(const Platform::Render::SpriteAtlas& atlas) {
+        for (const auto& sprite : atlas.GetSprites()) {
+            if (sprite.use_count() > 1) {
+                return true;
+            }
+        }
+        return false;
+    }
 };

@@ -150,6 +150,14 @@ void UnloadAll() {
     cache.entries.clear();
 }
 
+void ReleaseUnused() {
+    Detail::Cache& cache = Detail::SharedCache();
+    std::lock_guard lock(cache.mutex);
+    std::erase_if(cache.entries, [](const auto& entry) {
+        return (entry.second.partsInUse != nullptr || !entry.second.strong) && !entry.second.Used();
+    });
+}
+
 std::vector<std::shared_ptr<void>> HoldCached() {
     std::vector<std::shared_ptr<void>> held;
     Detail::Cache& cache = Detail::SharedCache();

@@ -60,18 +60,32 @@ void UnloadAll();
 
 // Keeps every asset cached now alive for as long as the returned value lives, also the ones
 // held only while used. A scene change holds them across the change: what the next scene loads
-// again is still there, and what it no longer shows goes once the value is dropped.
+// again is still there, and what it no longer shows goes once the value is dropped (and
+// ReleaseUnused has run).
 std::vector<std::shared_ptr<void>> HoldCached();
+// Drops the cached assets that count as used only through their parts (an atlas whose sprites
+// nothing shows any more) when nothing uses them now.
+void ReleaseUnused();
 
 namespace Detail {
 // Type-erased cache keyed by (type, path). An asset whose loader says HeldWhileUsed is cached
 // only while something else holds it (images: the cache must not keep pixels nothing shows);
-// the others stay until released. Main-thread use; guarded anyway so that a tool may load from
-// a worker.
+// when the loader also says InUse(asset), the cache holds the asset itself and lets it go once
+// neither it nor the parts InUse looks at are held elsewhere (the sprites of an atlas are held
+// by what shows them, the atlas by nobody). The others stay until released. Main-thread use;
+// guarded anyway so that a tool may load from a worker.
 struct Entry {
     std::shared_ptr<void> strong;
     std::weak_ptr<void> weak;
+    bool (*partsInUse)(const void* asset) = nullptr;
     std::shared_ptr<void> Get() const { return strong ? strong : weak.lock(); }
+    // Whether anything but the cache uses the asset.
+    bool Used() const {
+        if (!strong) {
+            return !weak.expired();
+        }
+        return partsInUse == nullptr || strong.use_count() > 1 || partsInUse(strong.get());
+    }
 };
 struct Cache {
     std::mutex mutex;
@@ -131,7 +145,12 @@ std::shared_ptr<T> Load(std::string_view path) {
     }
     std::lock_guard lock(cache.mutex);
     Detail::Entry& entry = cache.entries[key];
-    if constexpr (HeldWhileUsed<T>()) {
+    if constexpr (HeldWhileUsed<T>() && requires(const T& held) { Loader<T>::InUse(held); }) {
+        entry.strong = asset;
+        entry.partsInUse = [](const void* held) {
+            return Loader<T>::InUse(*static_cast<const T*>(held));
+        };
+    } else if constexpr (HeldWhileUsed<T>()) {
         entry.strong.reset();
         entry.weak = asset;
     } else {

@@ -13,18 +13,27 @@ std::optional<SaveFile>& Store() {
     return store;
 }
 
+SaveFile::KeyFilter& Keys() {
+    static SaveFile::KeyFilter keys;
+    return keys;
+}
+
 }  // namespace
 
 SaveFile& Preferences::File() {
     std::optional<SaveFile>& store = Store();
     if (!store || store->Directory() != DataDirectory()) {
-        store.emplace(std::string(FileName));
+        store.emplace(std::string(FileName), Keys());
     }
     return *store;
 }
 
 void Preferences::Reset() {
-    Store().emplace(std::string(FileName));
+    Store().emplace(std::string(FileName), Keys());
+}
+
+void Preferences::SetKeyFilter(SaveFile::KeyFilter keys) {
+    Keys() = std::move(keys);
 }
 
 int32_t Preferences::GetInt(std::string_view key, int32_t defaultValue) {

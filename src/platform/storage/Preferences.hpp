@@ -47,6 +47,10 @@ public:
     // Drops the open store and reads it again from the current data directory.
     static void Reset();
 
+    // The keys the store keeps; others found in the file are left out when it is opened (and
+    // so not written back). Takes effect at the next opening; empty: every key is kept.
+    static void SetKeyFilter(SaveFile::KeyFilter keys);
+
     // The save file behind the store.
     static SaveFile& File();
 };

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/core/Json.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/storage/DataDirectory.hpp"
 #include "platform/storage/StorageTesting.hpp"
@@ -152,6 +153,8 @@ struct ReadResult {
     Json document;
     std::string text;
     std::string problem;
+    // Keys whose values nested too deep and were left out of a document that is otherwise good.
+    std::vector<std::string> tooDeep;
 };
 
 ReadResult ReadDocument(const std::string& path) {
@@ -170,25 +173,21 @@ ReadResult ReadDocument(const std::string& path) {
         result.problem = "is empty";
         return result;
     }
-    try {
-        result.document = Json::parse(result.text);
-    } catch (const Json::parse_error& error) {
-        std::string what = error.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        if (const size_t end = what.find("] "); what.starts_with("[json.") && end != what.npos) {
-            what.erase(0, end + 2);
-        }
+    Platform::Json::Parsed parsed =
+        Platform::Json::Parse(result.text, {.tooDeep = Platform::Json::TooDeep::DropMember});
+    if (!parsed) {
         // An error at the very end means the text stopped early; anywhere else it is damaged.
-        const bool truncated = error.byte >= result.text.size();
-        result.problem = (truncated ? "is truncated (" : "is not valid JSON (") + what + ")";
-        return result;
-    }
-    if (!result.document.is_object()) {
         result.problem =
-            std::string("holds a JSON ") + result.document.type_name() + " instead of an object";
-        result.document = Json();
+            (parsed.truncated ? "is truncated (" : "is not valid JSON (") + parsed.problem + ")";
         return result;
     }
+    if (!parsed.value.is_object()) {
+        result.problem =
+            std::string("holds a JSON ") + parsed.value.type_name() + " instead of an object";
+        return result;
+    }
+    result.document = std::move(parsed.value);
+    result.tooDeep = std::move(parsed.droppedMembers);
     result.state = ReadResult::State::Good;
     return result;
 }
@@ -196,12 +195,31 @@ ReadResult ReadDocument(const std::string& path) {
 // True when the file holds a usable document, so that it may become the backup.
 bool IsGoodDocument(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
-    return first != std::string::npos && text[first] == '{' && Json::accept(text);
+    return first != std::string::npos && text[first] == '{' && Platform::Json::IsValid(text);
 }
 
-// Renames a bad file out of the way as <path>.corrupt-<UTC time>. Returns the new path, or
-// empty with the error text in `error`.
-std::string SetAside(const std::string& path, std::string& error) {
+// A key as it may be quoted in a log line: escaped, and cut short when long.
+std::string Quoted(const std::string& key) {
+    std::string text = Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > 42) {
+        text = text.substr(0, 40) + "...\"";
+    }
+    return text;
+}
+
+std::string QuotedList(const std::vector<std::string>& keys) {
+    std::string text;
+    for (size_t i = 0; i < keys.size() && i < 5; ++i) {
+        text += (i == 0 ? "" : ", ") + Quoted(keys[i]);
+    }
+    if (keys.size() > 5) {
+        text += " and " + std::to_string(keys.size() - 5) + " more";
+    }
+    return text;
+}
+
+// A free name for a damaged copy of path: <path>.corrupt-<UTC time>[-n].
+std::string AsideName(const std::string& path) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     ::gmtime_r(&now, &utc);
@@ -211,6 +229,13 @@ std::string SetAside(const std::string& path, std::string& error) {
     for (int n = 2; Exists(target); ++n) {
         target = path + ".corrupt-" + stamp + "-" + std::to_string(n);
     }
+    return target;
+}
+
+// Renames a bad file out of the way as <path>.corrupt-<UTC time>. Returns the new path, or
+// empty with the error text in `error`.
+std::string SetAside(const std::string& path, std::string& error) {
+    const std::string target = AsideName(path);
     if (::rename(path.c_str(), target.c_str()) != 0) {
         error = ErrnoText(errno);
         return {};
@@ -298,8 +323,11 @@ void SetBeforeRenameHook(WriteHook hook) {
 }
 }  // namespace Testing
 
-SaveFile::SaveFile(std::string name)
-    : _name(std::move(name)), _directory(DataDirectory()), _document(Json::object()) {
+SaveFile::SaveFile(std::string name, KeyFilter keys)
+    : _name(std::move(name)),
+      _directory(DataDirectory()),
+      _keys(std::move(keys)),
+      _document(Json::object()) {
     CheckName(_name);
     _path = PathOf(_directory, _name);
     ReadFromDisk();
@@ -308,6 +336,10 @@ SaveFile::SaveFile(std::string name)
 void SaveFile::ReadFromDisk() {
     _document = Json::object();
     _dirty = false;
+    _backupText.clear();
+    _backup.reset();
+    _rotateBackup = true;
+    _damagedCopy.clear();
     for (const std::string& leftover : {_path + ".tmp", _path + ".bak.tmp"}) {
         if (Exists(leftover)) {
             std::string error = RemoveIfPresent(leftover);
@@ -316,12 +348,50 @@ void SaveFile::ReadFromDisk() {
         }
     }
 
+    const std::string backupPath = _path + ".bak";
     ReadResult main = ReadDocument(_path);
     if (main.state == ReadResult::State::Good) {
         _document = std::move(main.document);
+        if (!ReadAll(backupPath, _backupText)) {
+            _backupText.clear();
+        }
+        if (DropUnknownKeys(_document, _path)) {
+            _dirty = true;
+        }
+        if (!main.tooDeep.empty()) {
+            // The rest of the file is sound: only these values are lost, and the last good
+            // copy may still have them.
+            std::vector<std::string> restored;
+            std::vector<std::string> lost;
+            for (const std::string& key : main.tooDeep) {
+                if (_keys && !_keys(key)) {
+                    continue;  // a key the file does not keep anyway
+                }
+                if (const Json* good = FindInBackup(key)) {
+                    _document[key] = *good;
+                    restored.push_back(key);
+                } else {
+                    lost.push_back(key);
+                }
+            }
+            std::string problem =
+                "the value of " + QuotedList(main.tooDeep) + " nests deeper than " +
+                std::to_string(Platform::Json::DefaultMaxDepth) + " levels and is left out";
+            if (!restored.empty()) {
+                problem += "; " + QuotedList(restored) + " restored from the last good copy " +
+                           FileName(backupPath);
+            }
+            if (!lost.empty()) {
+                problem += "; " + QuotedList(lost) + " not in the last good copy";
+            }
+            ReportDamage(problem);
+            // Mended on disk at once, so the damage is not read again; the damaged file does
+            // not become the backup.
+            _dirty = true;
+            Sync();
+        }
         return;
     }
-    const std::string backupPath = _path + ".bak";
     if (main.state == ReadResult::State::Missing && !Exists(backupPath)) {
         return;  // a new file
     }
@@ -342,11 +412,18 @@ void SaveFile::ReadFromDisk() {
     switch (backup.state) {
         case ReadResult::State::Good: {
             _document = std::move(backup.document);
+            _backupText = backup.text;
             message += "; using the last good copy " + FileName(backupPath);
+            if (!backup.tooDeep.empty()) {
+                message += " without " + QuotedList(backup.tooDeep) + " (nested too deep)";
+            }
             // Put the good copy back in place, so the file is whole again on disk.
             const std::string error = ReplaceAtomically(_directory, _path, backup.text, false);
             if (!error.empty()) {
                 message += " (cannot restore it: " + error + ")";
+                _dirty = true;
+            }
+            if (!backup.tooDeep.empty() || DropUnknownKeys(_document, backupPath)) {
                 _dirty = true;
             }
             break;
@@ -364,6 +441,71 @@ void SaveFile::ReadFromDisk() {
             break;
         }
     }
+    LogError(message);
+}
+
+bool SaveFile::DropUnknownKeys(Json& document, const std::string& where) const {
+    if (!_keys) {
+        return false;
+    }
+    std::vector<std::string> unknown;
+    for (auto it = document.begin(); it != document.end();) {
+        if (_keys(it.key())) {
+            ++it;
+        } else {
+            unknown.push_back(it.key());
+            it = document.erase(it);
+        }
+    }
+    if (unknown.empty()) {
+        return false;
+    }
+    LogWarning("Storage: " + where + ": left out " + std::to_string(unknown.size()) +
+               (unknown.size() == 1 ? " key" : " keys") +
+               " the game does not use: " + QuotedList(unknown));
+    return true;
+}
+
+const nlohmann::json* SaveFile::FindInBackup(std::string_view key) const {
+    if (!_backup) {
+        Platform::Json::Parsed parsed =
+            Platform::Json::Parse(_backupText, {.tooDeep = Platform::Json::TooDeep::DropMember});
+        _backup = parsed && parsed.value.is_object() ? std::move(parsed.value) : Json::object();
+    }
+    if (_keys && !_keys(key)) {
+        return nullptr;
+    }
+    const auto found = _backup->find(std::string(key));
+    return found == _backup->end() ? nullptr : &*found;
+}
+
+std::string SaveFile::KeepDamagedCopy() {
+    const std::string target = AsideName(_path);
+    // A second link keeps the damaged file as it is even after the next Sync replaces it;
+    // file systems without hard links get a copy.
+    if (::link(_path.c_str(), target.c_str()) == 0) {
+        return "kept as " + FileName(target);
+    }
+    std::string text;
+    if (!ReadAll(_path, text)) {
+        return "cannot keep a copy (" + ErrnoText(errno) + ")";
+    }
+    if (std::string error = WriteDurably(target, text); !error.empty()) {
+        return "cannot keep a copy (" + error + ")";
+    }
+    return "kept as " + FileName(target);
+}
+
+void SaveFile::ReportDamage(const std::string& problem) {
+    std::string message = "Storage: " + _path + ": " + problem;
+    // One copy of the file as it was opened tells the whole story.
+    if (_damagedCopy.empty() && Exists(_path)) {
+        _damagedCopy = KeepDamagedCopy();
+    }
+    if (!_damagedCopy.empty()) {
+        message += "; the damaged file is " + _damagedCopy;
+    }
+    _rotateBackup = false;
     LogError(message);
 }
 
@@ -410,17 +552,22 @@ bool SaveFile::Sync() {
     // Text that is not valid UTF-8 is written with replacement characters rather than
     // failing the whole write.
     const std::string text = _document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    if (std::string error = ReplaceAtomically(_directory, _path, text, true); !error.empty()) {
+    if (std::string error = ReplaceAtomically(_directory, _path, text, _rotateBackup);
+        !error.empty()) {
         LogError("Storage: could not save " + _path + ": " + error);
         return false;
     }
     _dirty = false;
+    _rotateBackup = true;
     return true;
 }
 
 bool SaveFile::DeleteFile() {
     _document = Json::object();
     _dirty = false;
+    _backupText.clear();
+    _backup.reset();
+    _rotateBackup = true;
     return RemoveFiles(_directory, _path);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -19,19 +20,29 @@
 //
 // Sync is atomic: the new content goes to <name>.json.tmp, is flushed to disk and renamed over
 // <name>.json; the copy it replaces is kept as <name>.json.bak. On open, a file that cannot be
-// used (unreadable, not JSON, truncated, not an object) is set aside as
-// <name>.json.corrupt-<UTC time>, one error is logged, and the last good copy is used. Nothing
+// used (unreadable, not JSON, truncated, a number beyond the range of a double, nested deeper
+// than Platform::Json::DefaultMaxDepth, not an object) is set aside as
+// <name>.json.corrupt-<UTC time>, one error is logged, and the last good copy is used. A file
+// that is sound but for a few values nested too deep keeps the rest: those keys are taken from
+// the last good copy where it has them, the damaged file is kept as a .corrupt- copy and the
+// mended one is written in its place (the last good copy stays as it is). Nothing
 // here throws for a bad file or a value of the wrong type.
+//
+// A file may say which keys it holds (a KeyFilter): keys it does not know are left out when the
+// file is read, so they are not carried into the next write.
 //
 // Main thread only. Two handles on the same name are two independent copies; the last Sync wins.
 namespace Platform::Storage {
 
 class SaveFile {
 public:
+    // True for the keys a file keeps.
+    using KeyFilter = std::function<bool(std::string_view key)>;
+
     // Opens the file in the current data directory and reads it. The name is a plain file
     // name without extension; a name with a path separator is a programming error
-    // (std::invalid_argument).
-    explicit SaveFile(std::string name);
+    // (std::invalid_argument). Without a filter every key is kept.
+    explicit SaveFile(std::string name, KeyFilter keys = {});
 
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
@@ -76,6 +87,25 @@ public:
         return Load<std::string>(key, std::string(defaultValue));
     }
 
+    // The value under the key in the last good copy (<name>.json.bak) as it was when this file
+    // was opened, before any Sync replaced it: what an owner falls back on when the value in
+    // the file is damaged in a way only it can tell. None when that copy lacks the key, holds
+    // another type or cannot be read.
+    template <class T>
+    std::optional<T> TryLoadBackup(std::string_view key) const {
+        const nlohmann::json* stored = FindInBackup(key);
+        if (stored == nullptr) {
+            return std::nullopt;
+        }
+        return Detail::Decode<T>(*stored);
+    }
+
+    // An owner found a value it cannot use: the file as it is on disk is kept as
+    // <name>.json.corrupt-<UTC time> (once per opening), one error naming the file and the
+    // problem is logged, and the next Sync leaves the last good copy in place instead of
+    // replacing it with the damaged file.
+    void ReportDamage(const std::string& problem);
+
     bool KeyExists(std::string_view key) const { return Find(key) != nullptr; }
     // True when the key was there.
     bool DeleteKey(std::string_view key);
@@ -98,15 +128,28 @@ public:
 
 private:
     const nlohmann::json* Find(std::string_view key) const;
+    const nlohmann::json* FindInBackup(std::string_view key) const;
     void WarnWrongType(std::string_view key, const nlohmann::json& stored,
                        const std::string& expected) const;
     void ReadFromDisk();
+    // Leaves out the keys the filter does not know; true when some were.
+    bool DropUnknownKeys(nlohmann::json& document, const std::string& where) const;
+    // Keeps the file on disk as a .corrupt- copy; its name, or why it could not be kept.
+    std::string KeepDamagedCopy();
 
     std::string _name;
     std::string _directory;
     std::string _path;
+    KeyFilter _keys;
     nlohmann::json _document;
     bool _dirty = false;
+    // The last good copy as read at open, parsed on first use.
+    std::string _backupText;
+    mutable std::optional<nlohmann::json> _backup;
+    // False after damage was reported: the next Sync must not make the damaged file the backup.
+    bool _rotateBackup = true;
+    // Where the damaged file was kept, once damage was reported.
+    std::string _damagedCopy;
 };
 
 }  // namespace Platform::Storage

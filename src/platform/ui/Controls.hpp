@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "platform/core/Component.hpp"
 #include "platform/core/Event.hpp"
 #include "platform/core/Object.hpp"
@@ -32,6 +35,12 @@ public:
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
 
+    // What the control does, by the name of the method it was bound to
+    // ("HandleNextButtonClicked"), so that scripted sessions can press it by that name; empty
+    // when its builder recorded none.
+    const std::string& HandlerName() const { return _handlerName; }
+    void SetHandlerName(std::string name) { _handlerName = std::move(name); }
+
 protected:
     void OnDisable() override;
     void LateUpdate() override;
@@ -44,6 +53,7 @@ private:
     Render::Color _disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
     bool _interactable = true;
     bool _pressed = false;
+    std::string _handlerName;
 };
 
 // Clicked by a press and a release on it while interactable.
@@ -55,6 +65,11 @@ public:
 private:
     Event<> _onClick;
 };
+
+// Clicks the button as a finger on its middle would, for shortcuts that stand for it: only
+// when a tap there reaches it (active, not covered, its screen taking input) and it is
+// interactable. Returns whether it was clicked.
+bool ClickAsTap(Button& button);
 
 // A switch flipped by clicks. Its graphic (a check mark) is shown while on. In a ToggleGroup
 // turning one on turns the others off.

@@ -27,14 +27,7 @@ std::string DateText(std::chrono::year_month_day date) {
 }  // namespace
 
 int32_t UIWinDailyScreen::RoundedSeconds(float seconds) {
-    const double value = static_cast<double>(seconds);
-    const double whole = std::floor(value);
-    const double rest = value - whole;
-    double rounded = whole;
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0)) {
-        rounded = whole + 1.0;
-    }
-    return static_cast<int32_t>(rounded);
+    return AnalyticsParameter::RoundHalfToEven(static_cast<double>(seconds));
 }
 
 void UIWinDailyScreen::RecordWin() {
@@ -44,13 +37,14 @@ void UIWinDailyScreen::RecordWin() {
     const std::chrono::year_month_day date = player.SelectedDailyDate();
 
     player.SetWinCount(player.WinCount() + 1);
-    MobileExtensions::RateController::Instance().LogEvent();
+    MobileExtensions::AppController::RateController().LogEvent();
 
     AnalyticsController& events = MobileExtensions::AppController::AnalyticsController();
     events.LogEvent(Keys::Win);
     const float timer = game != nullptr ? game->Timer() : 0.0f;
-    events.LogEvent(Keys::DailyWin, {{Keys::DateParameter, DateText(date)},
-                                     {Keys::TimeParameter, RoundedSeconds(timer)}});
+    events.LogEvent(Keys::DailyWin,
+                    {{Keys::DateParameter, DateText(date)},
+                     {Keys::TimeParameter, static_cast<double>(timer), ParameterType::Integer}});
 
     // A won challenge leaves no unfinished game behind.
     Core::LevelController::SetIsLevelSaved(false);

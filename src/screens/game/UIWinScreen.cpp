@@ -61,7 +61,7 @@ void UIWinScreen::RecordWin() {
     _stars = StarsFor(time, limit, hints, undos);
 
     player.SetWinCount(player.WinCount() + 1);
-    MobileExtensions::RateController::Instance().LogEvent();
+    MobileExtensions::AppController::RateController().LogEvent();
 
     Events().LogEvent(Keys::Win);
     Events().LogEvent(Keys::GameWin, {{Keys::LevelParameter,

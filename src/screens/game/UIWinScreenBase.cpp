@@ -122,7 +122,8 @@ void UIWinScreenBase::Close(Done done) {
 
 void UIWinScreenBase::OnDestroy() {
     if (_pushToken) {
-        NotificationController::Instance().OnPromptFinished().Remove(_pushToken);
+        MobileExtensions::AppController::NotificationController().OnPromptFinished().Remove(
+            _pushToken);
         _pushToken = {};
     }
     StopCelebration();
@@ -291,7 +292,7 @@ void UIWinScreenBase::ShowTimes(float time, float previous) {
 }
 
 void UIWinScreenBase::PromptForRating() {
-    MobileExtensions::RateController& rate = MobileExtensions::RateController::Instance();
+    MobileExtensions::RateController& rate = MobileExtensions::AppController::RateController();
     if (rate.ShouldPrompt()) {
         _isRateUsDisplayed = true;
         rate.Prompt();
@@ -338,7 +339,8 @@ void UIWinScreenBase::HandleShareButtonClicked() {
     using Platform::Localization::LocalizationManager;
     MobileExtensions::AppController::AnalyticsController().LogEvent(
         Constants::Analytics::ShareResult);
-    MobileExtensions::SocialController& social = MobileExtensions::SocialController::Instance();
+    MobileExtensions::SocialController& social =
+        MobileExtensions::AppController::SocialController();
     const std::string appName =
         LocalizationManager::GetTranslation(Constants::Localization::AppName);
     const std::string pattern = LocalizationManager::GetTranslation(ShareTerm());
@@ -352,7 +354,8 @@ void UIWinScreenBase::HandleDoneButtonClicked() {
         return;
     }
     StopCelebration();
-    NotificationController& notifications = NotificationController::Instance();
+    NotificationController& notifications =
+        MobileExtensions::AppController::NotificationController();
     if (_isRateUsDisplayed || !notifications.ShouldPromptForPushRegistration()) {
         GoToMenu();
         return;
@@ -364,7 +367,7 @@ void UIWinScreenBase::HandleDoneButtonClicked() {
     Platform::Ref<UIWinScreenBase> self(this);
     auto token = std::make_shared<Platform::EventToken>();
     *token = notifications.OnPromptFinished().Add([self, token] {
-        NotificationController::Instance().OnPromptFinished().Remove(*token);
+        MobileExtensions::AppController::NotificationController().OnPromptFinished().Remove(*token);
         if (UIWinScreenBase* screen = self.Get()) {
             screen->_pushToken = {};
             screen->GoToMenu();

@@ -1,0 +1,672 @@
+#include "app/ScriptDriver.hpp"
+
+#include <SDL_keyboard.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "app/Autoplay.hpp"
+#include "common/TypeName.hpp"
+#include "flow/GameController.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/SceneManager.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Display.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Controls.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "play/LevelController.hpp"
+#include "ui/SceneFade.hpp"
+#include "ui/UIManager.hpp"
+#include "ui/UIScreen.hpp"
+
+namespace App {
+
+namespace {
+
+using RealClock = std::chrono::steady_clock;
+
+// What each command takes: its name, the least and the most arguments, and their meaning for
+// the message of a bad line.
+struct Grammar {
+    const char* verb;
+    size_t least;
+    size_t most;
+    const char* usage;
+};
+
+constexpr Grammar Commands[] = {
+    {"wait", 1, 1, "wait SECONDS"},
+    {"press", 1, 2, "press HANDLER [N]"},
+    {"tap", 2, 2, "tap X Y"},
+    {"key", 1, 1, "key NAME"},
+    {"autoplay", 0, 1, "autoplay [PAIRS]"},
+    {"expect-scene", 1, 1, "expect-scene NAME"},
+    {"expect-screen", 1, 1, "expect-screen NAME"},
+    {"wait-scene", 1, 2, "wait-scene NAME [SECONDS]"},
+    {"wait-screen", 1, 2, "wait-screen NAME [SECONDS]"},
+    {"wait-playing", 0, 1, "wait-playing [SECONDS]"},
+    {"screenshot", 1, 1, "screenshot FILE"},
+};
+
+bool ParseSeconds(const std::string& text, float& seconds) {
+    float value = 0.0f;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0f) {
+        return false;
+    }
+    seconds = value;
+    return true;
+}
+
+bool ParseCount(const std::string& text, int& count) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || ptr != end || value < 0) {
+        return false;
+    }
+    count = value;
+    return true;
+}
+
+bool ParsePixel(const std::string& text, float& pixel) {
+    float value = 0.0f;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || ptr != end || !std::isfinite(value)) {
+        return false;
+    }
+    pixel = value;
+    return true;
+}
+
+std::string LineError(int line, const std::string& what) {
+    return "script: line " + std::to_string(line) + ": " + what;
+}
+
+// Checks the arguments of one command; "" when they are fine.
+std::string CheckArguments(const ScriptCommand& command) {
+    const Grammar* grammar = nullptr;
+    for (const Grammar& candidate : Commands) {
+        if (command.verb == candidate.verb) {
+            grammar = &candidate;
+        }
+    }
+    if (grammar == nullptr) {
+        return "unknown command \"" + command.verb + "\"";
+    }
+    const size_t count = command.args.size();
+    if (count < grammar->least || count > grammar->most) {
+        return "expected \"" + std::string(grammar->usage) + "\", found " + std::to_string(count) +
+               (count == 1 ? " argument" : " arguments");
+    }
+    float seconds = 0.0f;
+    int number = 0;
+    if (command.verb == "wait" && !ParseSeconds(command.args[0], seconds)) {
+        return "wait needs a number of seconds (0 or more), not \"" + command.args[0] + "\"";
+    }
+    if ((command.verb == "wait-scene" || command.verb == "wait-screen") && count == 2 &&
+        !ParseSeconds(command.args[1], seconds)) {
+        return command.verb + " needs a number of seconds (0 or more), not \"" + command.args[1] +
+               "\"";
+    }
+    if (command.verb == "wait-playing" && count == 1 && !ParseSeconds(command.args[0], seconds)) {
+        return "wait-playing needs a number of seconds (0 or more), not \"" + command.args[0] +
+               "\"";
+    }
+    if (command.verb == "autoplay" && count == 1 &&
+        (!ParseCount(command.args[0], number) || number == 0)) {
+        return "autoplay needs a number of pairs (1 or more), not \"" + command.args[0] + "\"";
+    }
+    if (command.verb == "press" && count == 2 && !ParseCount(command.args[1], number)) {
+        return "press needs a control number (0 or more), not \"" + command.args[1] + "\"";
+    }
+    if (command.verb == "tap") {
+        float pixel = 0.0f;
+        for (const std::string& arg : command.args) {
+            if (!ParsePixel(arg, pixel)) {
+                return "tap needs two pixel coordinates, not \"" + arg + "\"";
+            }
+        }
+    }
+    if (command.verb == "key" && SDL_GetKeyFromName(command.args[0].c_str()) == SDLK_UNKNOWN) {
+        return "no key named \"" + command.args[0] + "\"";
+    }
+    return {};
+}
+
+// ---- Looking at the game ----
+
+std::string SceneName() {
+    return Platform::SceneManager::ActiveSceneName();
+}
+
+Tessaro::UI::UIManager* Manager() {
+    return Tessaro::UI::UIManager::Existing();
+}
+
+std::string ClassName(const Tessaro::UI::UIScreen& screen) {
+    return Tessaro::Detail::ShortTypeName(typeid(screen));
+}
+
+std::string TopScreenName() {
+    const Tessaro::UI::UIManager* manager = Manager();
+    const Tessaro::UI::UIScreen* top = manager != nullptr ? manager->TopScreen() : nullptr;
+    return top != nullptr ? ClassName(*top) : std::string("none");
+}
+
+// The top open screen has finished sliding in (its input is on), and no screen is still
+// sliding out; otherwise what still moves.
+bool TopScreenSettled(std::string* moving = nullptr) {
+    const Tessaro::UI::UIManager* manager = Manager();
+    const Tessaro::UI::UIScreen* top = manager != nullptr ? manager->TopScreen() : nullptr;
+    if (top == nullptr) {
+        return false;
+    }
+    const auto* receiver = top->GetComponent<Platform::UI::InputReceiver>();
+    if (!top->IsOpened() || (receiver != nullptr && !receiver->Enabled())) {
+        if (moving != nullptr) {
+            *moving = ClassName(*top) + " is still sliding in";
+        }
+        return false;
+    }
+    // A screen that left the stack is shown until it has slid out.
+    for (const Tessaro::UI::UIScreen* screen :
+         Platform::FindObjectsOfType<Tessaro::UI::UIScreen>(false)) {
+        if (!manager->IsScreenOpen(screen)) {
+            if (moving != nullptr) {
+                *moving = ClassName(*screen) + " is still sliding out";
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string OpenScreensText() {
+    const Tessaro::UI::UIManager* manager = Manager();
+    if (manager == nullptr || manager->ActiveScreens().empty()) {
+        return "no open screen";
+    }
+    std::string text;
+    for (const Tessaro::UI::UIScreen* screen : manager->ActiveScreens()) {
+        text += (text.empty() ? "" : ", ") + ClassName(*screen);
+    }
+    return "open screens (bottom first): " + text;
+}
+
+// The level of the scene is being played: its board is built and shown, and taps reach it.
+bool LevelPlayed() {
+    const auto* game = Platform::FindObjectOfType<Core::GameController>();
+    return game != nullptr && game->State() == Core::GameController::PlayingState;
+}
+
+bool SceneChangeUnderway() {
+    return Platform::SceneManager::IsLoadPending() ||
+           (Tessaro::SceneFade::Instantiated() && Tessaro::SceneFade::Instance().IsLoading());
+}
+
+std::string PathOf(const Platform::GameObject& object) {
+    std::string path = object.Name();
+    for (const Platform::Transform* at = object.GetTransform().Parent(); at != nullptr;
+         at = at->Parent()) {
+        path = at->GetGameObject().Name() + "/" + path;
+    }
+    return path;
+}
+
+// The controls bound to a handler, those of the top open screen first, then every other live
+// one, each group in the order they were made.
+std::vector<Platform::UI::Selectable*> ControlsBoundTo(const std::string& handler) {
+    const Tessaro::UI::UIManager* manager = Manager();
+    const Tessaro::UI::UIScreen* top = manager != nullptr ? manager->TopScreen() : nullptr;
+    std::vector<Platform::UI::Selectable*> first;
+    std::vector<Platform::UI::Selectable*> rest;
+    Platform::ForEachObjectOfType<Platform::UI::Selectable>(
+        [&](Platform::UI::Selectable& control) {
+            if (control.HandlerName() != handler) {
+                return;
+            }
+            const auto* screen =
+                control.GetGameObject().GetComponentInParent<Tessaro::UI::UIScreen>();
+            (top != nullptr && screen == top ? first : rest).push_back(&control);
+        },
+        true);
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
+// The opacity the control is drawn with: the product of every group above it.
+float DrawnAlpha(const Platform::GameObject& object) {
+    float alpha = 1.0f;
+    for (const Platform::Transform* at = &object.GetTransform(); at != nullptr; at = at->Parent()) {
+        if (const auto* group = at->GetGameObject().GetComponent<Platform::UI::CanvasGroup>()) {
+            if (group->IsActiveAndEnabled()) {
+                alpha *= group->Alpha();
+            }
+        }
+    }
+    return alpha;
+}
+
+// The middle of the control in frame pixels, origin bottom left (input's); false when it has
+// no rectangle or canvas.
+bool MiddleOf(const Platform::UI::Selectable& control, Platform::Vector2& middle) {
+    const Platform::UI::RectTransform* rect =
+        Platform::UI::AsRect(control.GetGameObject().GetTransform());
+    const Platform::UI::Canvas* canvas = Platform::UI::Canvas::Of(control.GetGameObject());
+    if (rect == nullptr || canvas == nullptr) {
+        return false;
+    }
+    const Platform::Render::RectF pixels = canvas->CanvasToPixels(rect->CanvasRect());
+    middle = {pixels.x + pixels.w * 0.5f,
+              static_cast<float>(Platform::Render::Display::PixelHeight()) -
+                  (pixels.y + pixels.h * 0.5f)};
+    return true;
+}
+
+// Whether the control would take a tap on its middle now; otherwise why not.
+bool ReadyForTap(const Platform::UI::Selectable& control, Platform::Vector2& middle,
+                 std::string& why) {
+    const Platform::GameObject& object = control.GetGameObject();
+    if (!object.ActiveInHierarchy() || !control.IsActiveAndEnabled()) {
+        why = "it is not shown (" + PathOf(object) + " is inactive)";
+        return false;
+    }
+    if (DrawnAlpha(object) < 0.05f) {
+        why = "it is transparent (" + PathOf(object) + ")";
+        return false;
+    }
+    if (!control.IsInteractable()) {
+        why = "it is not interactable (" + PathOf(object) + ")";
+        return false;
+    }
+    if (SceneChangeUnderway()) {
+        why = "a scene change is under way";
+        return false;
+    }
+    if (!MiddleOf(control, middle)) {
+        why = "it has no place on a canvas";
+        return false;
+    }
+    const float width = static_cast<float>(Platform::Render::Display::PixelWidth());
+    const float height = static_cast<float>(Platform::Render::Display::PixelHeight());
+    if (middle.x < 0.0f || middle.y < 0.0f || middle.x >= width || middle.y >= height) {
+        why = "its middle lies off the screen";
+        return false;
+    }
+    std::vector<Platform::UI::RaycastHit> hits;
+    Platform::UI::RaycastAll(middle, hits);
+    if (hits.empty()) {
+        why = "nothing there takes a tap (its screen is sliding or its input is off)";
+        return false;
+    }
+    // The tap goes to the nearest pointer handler at or above the topmost graphic.
+    const Platform::GameObject& hit = hits.front().graphic->GetGameObject();
+    for (const Platform::Transform* at = &hit.GetTransform(); at != nullptr; at = at->Parent()) {
+        const auto* handler = at->GetGameObject().GetComponent<Platform::UI::PointerHandler>();
+        if (handler == nullptr) {
+            continue;
+        }
+        if (handler == static_cast<const Platform::UI::PointerHandler*>(&control)) {
+            return true;
+        }
+        break;
+    }
+    why = "it is covered by " + PathOf(hit);
+    return false;
+}
+
+// ---- The run ----
+
+class Runner {
+public:
+    explicit Runner(const ScriptOptions& options) : _options(options) {}
+
+    int Run(const std::vector<ScriptCommand>& commands) {
+        // The script starts on the first scene, once it is there and has been drawn.
+        while (Platform::SceneManager::IsLoadPending()) {
+            if (!Frame()) {
+                return 1;
+            }
+        }
+        if (!Frame()) {
+            return 1;
+        }
+        for (const ScriptCommand& command : commands) {
+            _line = command.line;
+            if (!Execute(command)) {
+                return 1;
+            }
+        }
+        Out("script ok");
+        return 0;
+    }
+
+private:
+    void Out(const std::string& text) const {
+        if (_options.out) {
+            _options.out(text);
+        } else {
+            std::cout << text << std::endl;
+        }
+    }
+
+    bool Fail(const std::string& what) const {
+        const std::string text = LineError(_line, what);
+        if (_options.err) {
+            _options.err(text);
+        } else {
+            std::cerr << text << std::endl;
+        }
+        return false;
+    }
+
+    // One frame of the loop, paced when asked; false (with the failure) once the game quit.
+    bool Frame() {
+        if (Platform::Engine::QuitRequested()) {
+            return Fail("the game has quit");
+        }
+        Platform::Runtime::StepFrame();
+        if (_options.paced) {
+            const int rate = Platform::Time::TargetFrameRate();
+            const auto now = RealClock::now();
+            if (rate > 0) {
+                _due += std::chrono::duration_cast<RealClock::duration>(
+                    std::chrono::duration<double>(1.0 / rate));
+                if (_due < now) {
+                    _due = now;
+                }
+                std::this_thread::sleep_until(_due);
+            }
+        }
+        return true;
+    }
+
+    static double RealSeconds(RealClock::time_point since) {
+        return std::chrono::duration<double>(RealClock::now() - since).count();
+    }
+
+    bool Execute(const ScriptCommand& command) {
+        const std::string& verb = command.verb;
+        const auto& args = command.args;
+        if (verb == "wait") {
+            float seconds = 0.0f;
+            ParseSeconds(args[0], seconds);
+            return Wait(seconds);
+        }
+        if (verb == "press") {
+            int index = 0;
+            if (args.size() == 2) {
+                ParseCount(args[1], index);
+            }
+            return Press(args[0], index);
+        }
+        if (verb == "tap") {
+            float x = 0.0f;
+            float y = 0.0f;
+            ParsePixel(args[0], x);
+            ParsePixel(args[1], y);
+            const float height = static_cast<float>(Platform::Render::Display::PixelHeight());
+            return Tap({x, height - y});
+        }
+        if (verb == "key") {
+            // Keys are not taken while a scene change is under way: the key waits for it.
+            const auto start = RealClock::now();
+            while (SceneChangeUnderway()) {
+                if (RealSeconds(start) > _options.pressTimeout) {
+                    return Fail("expected to press " + args[0] +
+                                ", but a scene change did not end (scene " + SceneName() + ")");
+                }
+                if (!Frame()) {
+                    return false;
+                }
+            }
+            Platform::Input::InjectKey(SDL_GetKeyFromName(args[0].c_str()));
+            return Frame();
+        }
+        if (verb == "autoplay") {
+            int pairs = 0;
+            if (args.size() == 1) {
+                ParseCount(args[0], pairs);
+            }
+            return Autoplay(pairs);
+        }
+        if (verb == "expect-scene") {
+            if (SceneName() != args[0] || Platform::SceneManager::IsLoadPending()) {
+                return Fail("expected the scene " + args[0] + ", found " + SceneName() +
+                            (Platform::SceneManager::IsLoadPending() ? " (a load pending)" : ""));
+            }
+            return true;
+        }
+        if (verb == "expect-screen") {
+            if (TopScreenName() != args[0]) {
+                return Fail("expected the screen " + args[0] + " on top, found " + TopScreenName() +
+                            "; " + OpenScreensText());
+            }
+            return true;
+        }
+        if (verb == "wait-scene" || verb == "wait-screen") {
+            float limit = _options.waitTimeout;
+            if (args.size() == 2) {
+                ParseSeconds(args[1], limit);
+            }
+            const bool scene = verb == "wait-scene";
+            const auto holds = [&] {
+                return scene ? SceneName() == args[0] && !Platform::SceneManager::IsLoadPending()
+                             : TopScreenName() == args[0] && TopScreenSettled();
+            };
+            const auto start = RealClock::now();
+            while (!holds()) {
+                if (RealSeconds(start) > limit) {
+                    char seconds[32];
+                    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(limit));
+                    std::string moving;
+                    if (!scene && TopScreenName() == args[0] && !TopScreenSettled(&moving)) {
+                        moving = " (" + moving + ")";
+                    }
+                    return Fail("expected the " + std::string(scene ? "scene " : "screen ") +
+                                args[0] + " within " + seconds + " s, found " +
+                                (scene ? SceneName()
+                                       : TopScreenName() + moving + "; " + OpenScreensText()));
+                }
+                if (!Frame()) {
+                    return false;
+                }
+            }
+            // A scene just loaded is drawn once before the next command.
+            return !scene || Frame();
+        }
+        if (verb == "wait-playing") {
+            float limit = _options.waitTimeout;
+            if (args.size() == 1) {
+                ParseSeconds(args[0], limit);
+            }
+            const auto start = RealClock::now();
+            while (!LevelPlayed()) {
+                if (RealSeconds(start) > limit) {
+                    return Fail("expected a level being played, found the scene " + SceneName() +
+                                "; " + OpenScreensText());
+                }
+                if (!Frame()) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        if (verb == "screenshot") {
+            return Screenshot(args[0]);
+        }
+        return Fail("unknown command \"" + verb + "\"");
+    }
+
+    bool Wait(float seconds) {
+        const double end = Platform::Time::GameTimeExact() + seconds;
+        const auto start = RealClock::now();
+        while (Platform::Time::GameTimeExact() < end) {
+            // A frozen game clock would hold the script for ever.
+            if (Platform::Time::TimeScale() <= 0.0f && RealSeconds(start) > seconds + 15.0) {
+                return Fail("the game clock stands still; the wait cannot end");
+            }
+            if (!Frame()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Tap(Platform::Vector2 point) {
+        Platform::Input::InjectPointerDown(point);
+        if (!Frame()) {
+            return false;
+        }
+        Platform::Input::InjectPointerUp(point);
+        return Frame();
+    }
+
+    bool Press(const std::string& handler, int index) {
+        const auto start = RealClock::now();
+        std::string why;
+        while (true) {
+            const std::vector<Platform::UI::Selectable*> controls = ControlsBoundTo(handler);
+            if (static_cast<int>(controls.size()) <= index) {
+                why = controls.empty()
+                          ? "no control is bound to " + handler
+                          : std::to_string(controls.size()) + " controls are bound to " + handler;
+            } else {
+                Platform::Vector2 middle{};
+                if (ReadyForTap(*controls[static_cast<size_t>(index)], middle, why)) {
+                    return Tap(middle);
+                }
+            }
+            if (RealSeconds(start) > _options.pressTimeout) {
+                return Fail("expected to press " + handler + " " + std::to_string(index) +
+                            ", but " + why + " (scene " + SceneName() + ", " + OpenScreensText() +
+                            ")");
+            }
+            if (!Frame()) {
+                return false;
+            }
+        }
+    }
+
+    // The bot plays the level to its end, or `pairs` pairs of it (0: to the end).
+    bool Autoplay(int pairs) {
+        Core::LevelController* level =
+            Platform::FindObjectOfType<Core::LevelController>() != nullptr
+                ? Core::LevelController::Instance()
+                : nullptr;
+        if (level == nullptr || SceneChangeUnderway()) {
+            return Fail("expected a level being played for autoplay, found the scene " +
+                        SceneName());
+        }
+        auto* bot = level->GetGameObject().AddComponent<AutoplayBot>();
+        std::string line;
+        bot->SetReport([&line](const std::string& text) { line = text; });
+        bot->SetQuitOnWin(false);
+        bot->SetPairLimit(pairs);
+        Platform::Ref<AutoplayBot> watched(bot);
+        const auto start = RealClock::now();
+        while (true) {
+            AutoplayBot* current = watched.Get();
+            if (current == nullptr) {
+                return Fail("the level went away before the bot finished it (scene " + SceneName() +
+                            ")");
+            }
+            if (current->Finished()) {
+                if (pairs > 0 && current->Pairs() >= pairs) {
+                    Platform::Destroy(current);
+                    return true;
+                }
+                if (!current->Won()) {
+                    return Fail("expected the bot to clear the level, found: " + line);
+                }
+                Out(line);
+                Platform::Destroy(current);
+                return true;
+            }
+            if (RealSeconds(start) > _options.autoplayTimeout) {
+                return Fail("the bot did not finish the level in time");
+            }
+            if (!Frame()) {
+                return false;
+            }
+        }
+    }
+
+    bool Screenshot(const std::string& path) {
+        std::error_code ignored;
+        const std::filesystem::path file(path);
+        if (file.has_parent_path()) {
+            std::filesystem::create_directories(file.parent_path(), ignored);
+        }
+        if (!Platform::Render::Display::Screenshot(path)) {
+            return Fail("the screenshot " + path + " could not be written");
+        }
+        return true;
+    }
+
+    const ScriptOptions& _options;
+    int _line = 0;
+    RealClock::time_point _due = RealClock::now();
+};
+
+}  // namespace
+
+bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, std::string& error) {
+    commands.clear();
+    std::istringstream lines{std::string(text)};
+    std::string raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        const size_t hash = raw.find('#');
+        if (hash != std::string::npos) {
+            raw.erase(hash);
+        }
+        std::istringstream words(raw);
+        ScriptCommand command;
+        command.line = number;
+        if (!(words >> command.verb)) {
+            continue;
+        }
+        for (std::string word; words >> word;) {
+            command.args.push_back(word);
+        }
+        const std::string problem = CheckArguments(command);
+        if (!problem.empty()) {
+            error = LineError(number, problem);
+            return false;
+        }
+        commands.push_back(std::move(command));
+    }
+    return true;
+}
+
+bool LoadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "script: " + path + " cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ParseScript(text.str(), commands, error);
+}
+
+int RunScript(const std::vector<ScriptCommand>& commands, const ScriptOptions& options) {
+    return Runner(options).Run(commands);
+}
+
+}  // namespace App

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Scripted sessions: a text file of commands that plays the game through its real input path,
+// for end-to-end tests, demos and bug reports (twinstack --script FILE). One command a line;
+// '#' starts a comment, blank lines are skipped:
+//
+//   wait SECONDS                 let the frame loop run that long (game time)
+//   press HANDLER [N]            tap the middle of the N-th (from 0) control bound to that
+//                                handler, once it can take the tap (at most 15 s of real time)
+//   tap X Y                      a tap at screen pixels (origin top left, as in a screenshot)
+//   key NAME                     a key: Escape, H, Z, S, Backspace... (once no scene change is
+//                                under way, when keys are not taken)
+//   autoplay [PAIRS]             the bot plays the current level to its end (or that many
+//                                pairs of it)
+//   expect-scene NAME            the loaded scene is NAME, now
+//   expect-screen NAME           the top open screen is of class NAME, now
+//   wait-scene NAME [SECONDS]    run frames until the scene is NAME and has been drawn
+//                                (at most SECONDS of real time, default 15)
+//   wait-screen NAME [SECONDS]   run frames until the top open screen is NAME and the screens
+//                                have stopped sliding
+//   wait-playing [SECONDS]       run frames until the scene's level is being played (its
+//                                board is dealt, built and shown)
+//   screenshot FILE              write the last frame as PNG
+//
+// A bad line or a failed expectation ends the run with "script: line N: <what was expected and
+// what was found>"; a script that runs to its end prints "script ok".
+namespace App {
+
+struct ScriptCommand {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;
+};
+
+// Parses and checks every line; false with "script: line N: ..." in `error` at the first bad
+// one.
+bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, std::string& error);
+// The same for a file; a file that cannot be read is named in the error.
+bool LoadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error);
+
+struct ScriptOptions {
+    // Pace the frames to the engine's target frame rate (a window someone watches); unpaced,
+    // frames follow each other at once (headless, fixed step).
+    bool paced = false;
+    // Real seconds a press waits for its control, and the default of the wait-commands.
+    float pressTimeout = 15.0f;
+    float waitTimeout = 15.0f;
+    // Real seconds the autoplay command gives the bot.
+    float autoplayTimeout = 300.0f;
+    // Where "script ok" and the bot's line go (standard output when unset), and failures
+    // (standard error when unset).
+    std::function<void(const std::string&)> out;
+    std::function<void(const std::string&)> err;
+};
+
+// Runs the commands in the frame loop of the initialised runtime (the first scene already
+// asked for); they start once that scene is loaded and drawn. 0 when every command held, 1 at
+// the first that did not.
+int RunScript(const std::vector<ScriptCommand>& commands, const ScriptOptions& options);
+
+}  // namespace App

@@ -1,0 +1,139 @@
+// twinstack --script FILE, run as a person would run it from a shell: the exit status and what
+// it prints, and the local event log it leaves (or, with --no-analytics, does not).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path GameBinary() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self.parent_path().parent_path() / "src" / "app" / "twinstack";
+}
+
+struct GameRun {
+    int status = -1;
+    std::string out;  // standard output and error together
+};
+
+GameRun RunGame(const std::string& arguments) {
+    GameRun run;
+    const std::string command = GameBinary().string() + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+        run.out += buffer.data();
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class ScriptCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary() << " is not built";
+        _dir = fs::temp_directory_path() /
+               ("twinstack-script-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir / "data");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(_dir, ignored);
+    }
+
+    GameRun RunScript(const std::string& script, const std::string& options = "") {
+        const fs::path file = _dir / "session.txt";
+        std::ofstream(file) << script;
+        return RunGame("--headless --script " + file.string() + " --data-dir " +
+                       (_dir / "data").string() + " " + options);
+    }
+
+    std::vector<std::string> LoggedEvents() const {
+        std::vector<std::string> names;
+        std::ifstream log(_dir / "data" / "analytics.jsonl");
+        for (std::string line; std::getline(log, line);) {
+            const auto entry = nlohmann::json::parse(line);
+            if (entry.contains("event")) {
+                names.push_back(entry["event"].get<std::string>() +
+                                (entry["parameters"].contains("Level")
+                                     ? " " + entry["parameters"]["Level"].get<std::string>()
+                                     : ""));
+            }
+        }
+        return names;
+    }
+
+    fs::path _dir;
+};
+
+const char* DeclineTheTutorial = R"(# From the splash to the first level.
+expect-scene Splash
+wait-scene Menu
+press HandleClassicButtonClicked
+wait-screen UITutorialPromptScreen
+screenshot SHOT
+press HandleNoButtonClicked
+wait-scene Game
+wait-playing
+)";
+
+TEST_F(ScriptCommand, ASessionThatHoldsPrintsScriptOkAndLeavesItsEventLog) {
+    std::string script = DeclineTheTutorial;
+    script.replace(script.find("SHOT"), 4, (_dir / "shots" / "prompt.png").string());
+    const GameRun run = RunScript(script);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("script ok\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::exists(_dir / "shots" / "prompt.png"));
+    // The classic collection's first level, in the events of the Part that owns them.
+    EXPECT_EQ(LoggedEvents(), (std::vector<std::string>{"Tutorial_Skipped", "Game_Start -1_0"}));
+}
+
+TEST_F(ScriptCommand, NoAnalyticsKeepsNoEventLog) {
+    std::string script = DeclineTheTutorial;
+    script.replace(script.find("SHOT"), 4, (_dir / "prompt.png").string());
+    const GameRun run = RunScript(script, "--no-analytics");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_FALSE(fs::exists(_dir / "data" / "analytics.jsonl"));
+    EXPECT_EQ(run.out.find("analytics:"), std::string::npos) << run.out;
+}
+
+TEST_F(ScriptCommand, ABadLineOrAFailedExpectationEndsTheRunWithItsLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 0.1\nfly away\n", "script: line 2: unknown command \"fly\""},
+        {"wait-scene Menu\nexpect-screen UIExitScreen\n",
+         "script: line 2: expected the screen UIExitScreen on top, found UIMenuScreen"},
+        {"wait-scene Game 0.5\n", "script: line 1: expected the scene Game within 0.5 s, found"},
+    };
+    for (const Case& c : cases) {
+        const GameRun run = RunScript(c.script);
+        EXPECT_EQ(run.status, 1) << c.script;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("script ok"), std::string::npos) << run.out;
+    }
+    const GameRun missing = RunGame("--headless --script " + (_dir / "none.txt").string());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("none.txt cannot be read"), std::string::npos) << missing.out;
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#!/bin/sh
+# Writes the front door's screenshots for the phone and the tablet profile, in portrait and in
+# landscape: the splash, the menu with its preloader, the menu, the exit question, the rules
+# page, the tutorial offer, every tutorial step, the completion screen and the continue
+# question (13 PNG files per device and orientation). Each device and orientation plays one
+# scripted session from a first start (twinstack --script), in a data folder of its own.
+#
+#   tools/screenshots/menu_shots.sh [OUT_DIR] [BUILD_DIR]
+#
+# OUT_DIR defaults to build/screenshots/menu, BUILD_DIR to build/dev (the `dev` preset). The
+# files are named DEVICE-ORIENTATION-NN-what.png.
+set -eu
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=${1:-$root/build/screenshots/menu}
+build=${2:-$root/build/dev}
+game=$build/src/app/twinstack
+
+if [ ! -x "$game" ]; then
+    echo "menu_shots.sh: no $game; build first (cmake --build --preset dev)" >&2
+    exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+for device in phone tablet; do
+    for orientation in portrait landscape; do
+        shot="$out/$device-$orientation"
+        script="$work/$device-$orientation.txt"
+        cat >"$script" <<EOF
+# The first start: the splash, then the menu while start-up runs, then the menu itself.
+expect-scene Splash
+screenshot $shot-01-splash.png
+wait-scene Menu
+screenshot $shot-02-preloader.png
+wait 1.5
+screenshot $shot-03-menu.png
+press HandleQuit
+wait-screen UIExitScreen
+screenshot $shot-04-exit.png
+press HandleCrossButtonClicked
+wait-screen UIMenuScreen
+press HandleSettingsClicked
+press HandleRulesButtonClicked
+wait-screen UIHowToPlayScreen
+screenshot $shot-05-rules.png
+press HandleCrossButtonClicked
+press HandleBackButtonClicked
+wait-screen UIMenuScreen
+# The first play button offers the tutorial.
+press HandleArcadeButtonClicked
+wait-screen UITutorialPromptScreen
+screenshot $shot-06-tutorial-offer.png
+press HandleYesButtonClicked
+wait-scene Tutorial
+wait-playing
+wait 0.5
+screenshot $shot-07-step-1.png
+autoplay 1
+wait 1
+screenshot $shot-08-step-2.png
+autoplay 1
+wait 1
+screenshot $shot-09-step-3.png
+autoplay 1
+wait 1
+screenshot $shot-10-step-4.png
+autoplay
+wait-screen UITutorialCompleteScreen
+screenshot $shot-11-tutorial-complete.png
+# The first real level, left unfinished: the menu asks about it.
+press HandleNextButtonClicked
+wait-scene Game
+wait-playing
+wait 1
+screenshot $shot-12-first-level.png
+press HandlePauseClicked
+press HandleMenuButtonClicked
+wait-scene Menu
+wait-screen UILevelsScreen
+key Escape
+wait-screen UIChaptersScreen
+key Escape
+wait-screen UIMenuScreen
+press HandleClassicButtonClicked
+wait-screen UIDecisionScreen
+screenshot $shot-13-continue-question.png
+EOF
+        mkdir -p "$work/data-$device-$orientation"
+        "$game" --headless --device "$device" --orientation "$orientation" --seed 1 \
+            --data-dir "$work/data-$device-$orientation" --script "$script" >/dev/null
+        echo "$shot-*.png"
+    done
+done
