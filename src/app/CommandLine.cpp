@@ -74,6 +74,9 @@ const char* Usage() {
            "  --screenshot FILE      with --frames: write the last frame as PNG\n"
            "  --device NAME          the screen of a device: desktop (the default), phone,\n"
            "                         tablet or lowend\n"
+           "  --renderer NAME        draw the window with this SDL renderer (software,\n"
+           "                         opengl, opengles2...); auto (the default): OpenGL on a\n"
+           "                         hardware driver, else software\n"
            "  --orientation NAME     portrait or landscape (default: the window's own)\n"
            "  --screenshots DIR      write the uidemo scene in portrait and landscape, with\n"
            "                         each dialog open, as PNG files into DIR, then quit\n"
@@ -95,6 +98,8 @@ const char* Usage() {
            "                         (default 1), each on the next level (a daily: the next\n"
            "                         day; a layout: the same again) and with the seed after\n"
            "                         the last one's; a line per game, then a summary\n"
+           "  --memory-report        when the run ends, list what it holds in memory\n"
+           "                         (textures, buffers, fonts, caches, pools) and the total\n"
            "  --tileset NAME         show this tileset: Default, Farm, Flower, Modern, Poker\n"
            "                         or Letters (default: the player's setting)\n"
            "  --game-screenshots DIR with a level: write a fresh board, a selected tile, a\n"
@@ -139,6 +144,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.screenshot = value();
         } else if (arg == "--device") {
             line.device = value();
+        } else if (arg == "--renderer") {
+            line.renderer = value();
         } else if (arg == "--orientation") {
             line.orientation = value();
             if (line.orientation != "portrait" && line.orientation != "landscape") {
@@ -165,6 +172,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.tileset = value();
         } else if (arg == "--autoplay") {
             line.autoplay = true;
+        } else if (arg == "--memory-report") {
+            line.memoryReport = true;
         } else if (arg == "--games") {
             line.games = Number<int>(arg, value());
             if (line.games < 1) {

@@ -17,6 +17,7 @@ struct CommandLine {
     std::optional<int> frames;       // run this many frames, then stop
     std::string screenshot;          // after the frames, write the last one here
     std::string device = "desktop";  // window size, DPI and insets of a device profile
+    std::string renderer;            // the window's SDL renderer; empty: chosen for the machine
     std::string orientation;         // "portrait" or "landscape"; empty: the window's own
     std::string screenshots;         // write the demo's screenshots into this folder, then stop
     std::string dataDirectory;
@@ -41,6 +42,9 @@ struct CommandLine {
     std::string gameScreenshots;
     // The tileset to show ("Default", "Flower"...); empty: the player's setting.
     std::string tileset;
+    // When the run ends, print what it holds in memory (textures, buffers, fonts, caches,
+    // pools) to stdout.
+    bool memoryReport = false;
     // Run the commands of this script file in the frame loop, then quit (see ScriptDriver).
     std::string script;
     // Keep no event log in this run, whatever the player's setting.

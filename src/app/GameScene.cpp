@@ -55,6 +55,7 @@
 #include "progress/Settings.hpp"
 #include "screens/game/UIHudScreen.hpp"
 #include "ui/SceneFade.hpp"
+#include "ui/UIBackgroundView.hpp"
 #include "ui/UIManager.hpp"
 #include "visual/MockVisualizationController.hpp"
 #include "visual/SkinController.hpp"
@@ -589,19 +590,37 @@ void BackgroundFit::HandleBackgroundStyleChanged() {
     if (_renderer == nullptr) {
         return;
     }
-    const std::string path =
-        "Backgrounds/" + Tessaro::ToString(Tessaro::Settings::BackgroundStyle());
-    auto sprite = Platform::Resources::Load<Platform::Render::Sprite>(path);
-    if (sprite == nullptr) {
-        // A missing picture leaves the camera's plain colour.
-        Platform::Log::Write(Platform::Log::Severity::Warning,
-                             "no background picture " + path + ": plain colour instead");
-    }
-    _renderer->SetSprite(std::move(sprite));
+    // Decoded for the screen as it is now (with room for a somewhat larger window); a missing
+    // picture leaves the camera's plain colour.
+    const int width = _camera != nullptr ? _camera->PixelWidth() : 0;
+    const int height = _camera != nullptr ? _camera->PixelHeight() : 0;
+    _coverWidth = width;
+    _coverHeight = height;
+    _renderer->SetSprite(
+        Tessaro::UI::LoadBackground(Tessaro::Settings::BackgroundStyle(), width, height));
 }
 
 void BackgroundFit::LateUpdate() {
-    if (_camera == nullptr || _renderer == nullptr || _renderer->GetSprite() == nullptr) {
+    if (_camera == nullptr || _renderer == nullptr) {
+        return;
+    }
+    // A window grown beyond what the picture was decoded for gets it decoded again, with a
+    // quarter more room so that dragging the window's edge does not decode it every frame.
+    const int width = _camera->PixelWidth();
+    const int height = _camera->PixelHeight();
+    if (width > _coverWidth * 51 / 50 || height > _coverHeight * 51 / 50) {
+        const auto& shown = _renderer->GetSprite();
+        // At full size its pixels per unit are the whole picture's: nothing more to decode.
+        const bool whole =
+            shown != nullptr && shown->pixelsPerUnit >= Tessaro::UI::BackgroundPixelsPerUnit;
+        if (shown != nullptr && !whole) {
+            _renderer->SetSprite(Tessaro::UI::LoadBackground(Tessaro::Settings::BackgroundStyle(),
+                                                             width * 5 / 4, height * 5 / 4));
+        }
+        _coverWidth = width * 5 / 4;
+        _coverHeight = height * 5 / 4;
+    }
+    if (_renderer->GetSprite() == nullptr) {
         return;
     }
     const Platform::Vector3 eye = _camera->GetTransform().Position();

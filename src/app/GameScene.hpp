@@ -144,6 +144,9 @@ private:
 
     Platform::Render::Camera* _camera = nullptr;
     Platform::Render::SpriteRenderer* _renderer = nullptr;
+    // The screen size in pixels the picture was decoded to cover.
+    int _coverWidth = 0;
+    int _coverHeight = 0;
     bool _subscribed = false;
 };
 

@@ -40,6 +40,8 @@ struct ProgramOptions {
     std::optional<uint32_t> seed;
     // Draw into memory without a window.
     bool headless = false;
+    // The window's SDL renderer ("software", "opengl"...); empty: chosen for the machine.
+    std::string renderer;
     // Every frame advances the clocks by this step (scripted runs); none: real time.
     std::optional<float> fixedTimeStep;
     // Frames follow each other at once instead of being paced to the target rate (a headless

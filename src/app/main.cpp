@@ -19,8 +19,10 @@
 #include "board/CustomRandom.hpp"
 #include "common/Constants.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/MemoryReport.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/render/Display.hpp"
+#include "platform/render/RendererProbe.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "play/LevelController.hpp"
 #include "progress/Settings.hpp"
@@ -147,10 +149,8 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         if (line.startupReport) {
             report.emplace();
         }
-        Platform::SceneManager::LoadScene(line.scene);
-        // The scene is built at the end of a frame: that frame runs now, so that the loop's
-        // first paced frame already shows it.
-        Platform::Runtime::StepFrame();
+        // Built before the first frame, so that the first frame shown is the scene's.
+        Platform::SceneManager::LoadSceneNow(line.scene);
         program->Run([&report] {
             if (report) {
                 report->AfterFrame();
@@ -160,12 +160,19 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
             status = 1;  // the bot gave up, or the window was closed before the win
         }
     }
+    if (line.memoryReport) {
+        std::cout << Platform::MemoryReport::Format(Platform::MemoryReport::Collect());
+    }
     return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The renderer probe is this program started again; it answers and ends here.
+    if (const auto probed = Platform::Render::RendererProbe::RunIfAsked(argc, argv)) {
+        return *probed;
+    }
     App::CommandLine line;
     try {
         line = App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
