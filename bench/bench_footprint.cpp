@@ -225,7 +225,10 @@ std::optional<Server> StartXvfb() {
             continue;
         }
         Server server;
-        server.display = ":" + std::to_string(number);
+        // Appended rather than concatenated: GCC 12 warns (-Wrestrict) about ":" + string
+        // with optimisation, wrongly.
+        server.display = ":";
+        server.display += std::to_string(number);
         const Child child =
             Spawn({*xvfb, server.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
                   "/dev/null");
