@@ -44,6 +44,8 @@ namespace {
 struct Bars {
     Vector2 top;
     Vector2 tab;
+    // What a panel over the play area keeps clear at the bottom in landscape.
+    float reserve = 0.0f;
 };
 
 Bars HudBars() {
@@ -51,6 +53,10 @@ Bars HudBars() {
     if (const IHudLayout* hud = HudLayout()) {
         bars.top = hud->TopBarSizeUnscaled();
         bars.tab = hud->TabBarSizeUnscaled();
+    }
+    if (const IBoardReserve* reserve = BoardReserve()) {
+        const float bottom = reserve->LandscapeBottomUnscaled();
+        bars.reserve = bottom > 0.0f ? bottom : 0.0f;
     }
     return bars;
 }
@@ -82,7 +88,7 @@ void BaseVisualizationController::ChangeSize(float leftBorder, float rightBorder
         freeWidth = 1.0f - (bars.tab.x + bars.top.x + insets.left + insets.right) / w;
         s1 = (rightBorder - leftBorder + 2.0f * settings.CameraHorizontalBorderWidthLandscape) /
              freeWidth / aspect;
-        occupiedHeight = insets.bottom;
+        occupiedHeight = insets.bottom + bars.reserve;
         vertical = settings.CameraVerticalBorderWidthLandscape;
     }
     const float freeHeight = 1.0f - occupiedHeight / h;
@@ -117,7 +123,7 @@ void BaseVisualizationController::PlaceCameraToCenter(float leftBorder, float ri
     } else {
         position = {cx - (bars.tab.x + insets.left) / w * _actualWidth +
                         (bars.top.x + insets.right) / w * _actualWidth,
-                    cy - insets.bottom / h * _actualHeight, CameraDepth};
+                    cy - (insets.bottom + bars.reserve) / h * _actualHeight, CameraDepth};
     }
     MoveCamera(position, animated);
 }

@@ -9,6 +9,7 @@
 #include "services/AppController.hpp"
 #include "ui/SceneFade.hpp"
 #include "ui/UIManager.hpp"
+#include "visual/VisualizationLinks.hpp"
 
 namespace Tessaro::UI {
 
@@ -75,6 +76,9 @@ void UITutorialStepScreen::ShowNextStep() {
         Platform::Localization::LocalizationManager::TryGetTranslation(term, text) && !text.empty();
     UIManager& manager = UIManager::Instance();
     if (!found && manager.IsScreenOpen(this)) {
+        // The board takes back the room the bar kept in landscape.
+        _stepsOver = true;
+        Core::Visualization::Links::FitCamera(true, false, false);
         if (manager.TopScreen() == this) {
             CloseSelf();
         } else {
@@ -151,9 +155,43 @@ void UITutorialStepScreen::PlaceBar() {
         _tabBar->SetSizeDelta(place.sizeDelta);
         position.x = place.x;
     }
+    if (_barPlaces) {
+        const BarPlace& place = portrait ? _portraitBar : _landscapeBar;
+        if (place.betweenColumns) {
+            PlaceBetweenColumns(place, position);
+        }
+    }
     const float height = _tabBar->RectSize().y;
     position.y = height * (portrait ? 1.5f : 0.5f);
     _tabBar->SetAnchoredPosition(position);
+}
+
+void UITutorialStepScreen::PlaceBetweenColumns(const BarPlace& place, Platform::Vector2& position) {
+    // The columns' widths in canvas units (the bar and the HUD both lie in the safe area).
+    const float scale = UIManager::Instance().ScaleFactor();
+    float left = 0.0f;
+    float right = 0.0f;
+    if (const Core::Visualization::IHudLayout* hud = Core::Visualization::HudLayout();
+        hud != nullptr && scale > 0.0f) {
+        left = hud->TabBarSizeUnscaled().x / scale;
+        right = hud->TopBarSizeUnscaled().x / scale;
+    }
+    const float room = _tabBar->ParentRect().width;
+    float delta = place.sizeDelta.x - left - right;
+    if (place.maxWidth > 0.0f && room + delta > place.maxWidth) {
+        delta = place.maxWidth - room;
+    }
+    _tabBar->SetSizeDelta({delta, place.sizeDelta.y});
+    position.x = place.x + (left - right) * 0.5f;
+}
+
+float UITutorialStepScreen::LandscapeReserveUnscaled() const {
+    if (_stepsOver || !_barPlaces || !UIManager::Instantiated()) {
+        return 0.0f;
+    }
+    // Placed at half its height above the bottom, the bar reaches 1.5 heights up.
+    const float height = _landscapeBar.sizeDelta.y;
+    return (height * 1.5f + _landscapeBar.gap) * UIManager::Instance().ScaleFactor();
 }
 
 // ---- Completion ----
