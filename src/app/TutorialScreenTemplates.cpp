@@ -18,6 +18,7 @@ constexpr float LandscapeBarHeight = 160.0f;
 constexpr float LandscapeBarSides = 30.0f;
 constexpr float LandscapeBarMaxWidth = 1500.0f;
 constexpr float LandscapeBarGap = 24.0f;
+constexpr float PortraitBarGap = 30.0f;
 }  // namespace
 
 TutorialScreenSet AddTutorialScreens(const SceneUi& ui) {
@@ -28,8 +29,8 @@ TutorialScreenSet AddTutorialScreens(const SceneUi& ui) {
     auto step = ui.Screen<UITutorialStepScreen>("TutorialStepScreen");
     step.Edge(ScreenEdge::Bottom).Escapable(false).Animated().DangerZone(AllSides);
     // A wide bar with the text on the left and the skip on the right: in portrait above the tab
-    // bar, in landscape along the bottom of the room between the HUD's columns, where the board
-    // camera leaves it free (TutorialScreensLink reports the room it takes).
+    // bar, in landscape along the bottom of the room between the HUD's columns; the board camera
+    // leaves it free (TutorialScreensLink reports the room it takes).
     auto bar = step.Content().Panel("Bar", Place::Bottom(230, 0, 40));
     TextStyle text = TextStyle::Body().Size(38);
     text.align = Platform::Render::TextAlign::Left;
@@ -42,6 +43,7 @@ TutorialScreenSet AddTutorialScreens(const SceneUi& ui) {
     portrait.anchorMax = {1, 0};
     portrait.pivot = {0.5f, 0};
     portrait.sizeDelta = {-80, 230};
+    portrait.gap = PortraitBarGap;
     UITutorialStepScreen::BarPlace landscape;
     landscape.anchorMin = {0, 0};
     landscape.anchorMax = {1, 0};
@@ -95,10 +97,10 @@ void TutorialScreensLink::OnDestroy() {
     }
 }
 
-float TutorialScreensLink::LandscapeBottomUnscaled() const {
+float TutorialScreensLink::BottomUnscaled() const {
     // From the start, before the step screen opens: the board is fitted before it.
     const UITutorialStepScreen* step = _step.Get();
-    return step != nullptr ? step->LandscapeReserveUnscaled() : 0.0f;
+    return step != nullptr ? step->ReserveUnscaled() : 0.0f;
 }
 
 void TutorialScreensLink::OpenStepScreen() {

@@ -30,7 +30,7 @@ public:
     bool IsStepScreenOpen() const override;
     void ShowNextStep() override;
     void OpenCompleteScreen() override;
-    float LandscapeBottomUnscaled() const override;
+    float BottomUnscaled() const override;
 
 protected:
     void Awake() override;

@@ -44,8 +44,10 @@ namespace {
 struct Bars {
     Vector2 top;
     Vector2 tab;
-    // What a panel over the play area keeps clear at the bottom in landscape.
+    // What a panel over the play area keeps clear at the bottom of the safe area.
     float reserve = 0.0f;
+    // The height taken at the bottom in portrait: the tab bar, or the panel above it.
+    float PortraitBottom() const { return std::max(tab.y, reserve); }
 };
 
 Bars HudBars() {
@@ -55,7 +57,7 @@ Bars HudBars() {
         bars.tab = hud->TabBarSizeUnscaled();
     }
     if (const IBoardReserve* reserve = BoardReserve()) {
-        const float bottom = reserve->LandscapeBottomUnscaled();
+        const float bottom = reserve->BottomUnscaled();
         bars.reserve = bottom > 0.0f ? bottom : 0.0f;
     }
     return bars;
@@ -82,7 +84,7 @@ void BaseVisualizationController::ChangeSize(float leftBorder, float rightBorder
     if (Links::CurrentOrientation() == Orientation::Portrait) {
         s1 = (rightBorder - leftBorder + 2.0f * settings.CameraHorizontalBorderWidthPortrait) /
              aspect;
-        occupiedHeight = insets.top + insets.bottom + bars.top.y + bars.tab.y;
+        occupiedHeight = insets.top + insets.bottom + bars.top.y + bars.PortraitBottom();
         vertical = settings.CameraVerticalBorderWidthPortrait;
     } else {
         freeWidth = 1.0f - (bars.tab.x + bars.top.x + insets.left + insets.right) / w;
@@ -118,7 +120,7 @@ void BaseVisualizationController::PlaceCameraToCenter(float leftBorder, float ri
     if (Links::CurrentOrientation() == Orientation::Portrait) {
         position = {cx,
                     cy + (insets.top + bars.top.y) / h * _actualHeight -
-                        (insets.bottom + bars.tab.y) / h * _actualHeight,
+                        (insets.bottom + bars.PortraitBottom()) / h * _actualHeight,
                     CameraDepth};
     } else {
         position = {cx - (bars.tab.x + insets.left) / w * _actualWidth +

@@ -185,13 +185,21 @@ void UITutorialStepScreen::PlaceBetweenColumns(const BarPlace& place, Platform::
     position.x = place.x + (left - right) * 0.5f;
 }
 
-float UITutorialStepScreen::LandscapeReserveUnscaled() const {
+float UITutorialStepScreen::ReserveUnscaled() const {
     if (_stepsOver || !_barPlaces || !UIManager::Instantiated()) {
         return 0.0f;
     }
-    // Placed at half its height above the bottom, the bar reaches 1.5 heights up.
-    const float height = _landscapeBar.sizeDelta.y;
-    return (height * 1.5f + _landscapeBar.gap) * UIManager::Instance().ScaleFactor();
+    const Orientation orientation = UIManager::Instance().CurrentOrientation();
+    if (orientation == Orientation::Unknown) {
+        return 0.0f;
+    }
+    // The bar stands 1.5 of its heights above the bottom in portrait (over the tab bar), half
+    // a height in landscape; the board keeps clear up to its top and a gap.
+    const bool portrait = orientation == Orientation::Portrait;
+    const BarPlace& place = portrait ? _portraitBar : _landscapeBar;
+    const float height = place.sizeDelta.y;
+    const float top = height * (portrait ? 2.5f : 1.5f) + place.gap;
+    return top * UIManager::Instance().ScaleFactor();
 }
 
 // ---- Completion ----

@@ -68,11 +68,14 @@ public:
         _barPlaces = true;
     }
     int32_t Step() const { return _step; }
+    // The bar with the instruction and the skip.
+    const Platform::UI::RectTransform* Bar() const { return _tabBar; }
     // Whether the instructions have run out (the screen closes, or has closed, for good).
     bool StepsOver() const { return _stepsOver; }
-    // The room the landscape bar takes from the bottom of the play area, in screen pixels:
-    // the bar, the space under it and the gap above, while instructions are left to show.
-    float LandscapeReserveUnscaled() const;
+    // The room the bar takes from the bottom of the safe area in the current orientation, in
+    // screen pixels: the bar, the space under it and the gap above, while instructions are
+    // left to show.
+    float ReserveUnscaled() const;
     // The instruction shown.
     std::string Instruction() const {
         const Platform::UI::Label* label = _label.Get();
