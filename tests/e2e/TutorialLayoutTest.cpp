@@ -18,6 +18,7 @@
 #include "screens/game/UITutorialScreens.hpp"
 #include "ui/UIManager.hpp"
 #include "visual/TileView.hpp"
+#include "visual/VisualizationLinks.hpp"
 
 namespace {
 
@@ -163,6 +164,7 @@ TEST_P(TutorialLayout, TheStepBarCoversNoTileAndNoBarAndTheBotPlaysThrough) {
     )")) << Errors();
 
     int steps = 0;
+    float withBar = 0.0f;
     while (StepsOpen() && steps < 10) {
         ExpectBarClear("step " + std::to_string(steps) + (Landscape() ? ", landscape" : ""));
         if (steps == 0 && shape.turn) {
@@ -172,6 +174,7 @@ TEST_P(TutorialLayout, TheStepBarCoversNoTileAndNoBarAndTheBotPlaysThrough) {
             ASSERT_TRUE(Run("wait 1")) << Errors();
             ExpectBarClear("step 0, turned");
         }
+        withBar = Platform::Render::Camera::Main()->OrthographicSize();
         ASSERT_TRUE(Run(R"(
             autoplay 1
             wait 1
@@ -179,6 +182,13 @@ TEST_P(TutorialLayout, TheStepBarCoversNoTileAndNoBarAndTheBotPlaysThrough) {
         ++steps;
     }
     EXPECT_EQ(steps, 4) << "one bar position checked per instruction";
+    // With the instructions over, the board takes back the bar's room: in landscape it grows,
+    // unless the camera is held at its least size.
+    const float withoutBar = Platform::Render::Camera::Main()->OrthographicSize();
+    EXPECT_LE(withoutBar, withBar);
+    if (Landscape() && withBar > Core::Visualization::Links::Settings().MinCameraSizeLandscape) {
+        EXPECT_LT(withoutBar, withBar);
+    }
     ASSERT_TRUE(Run(R"(
         autoplay
         wait-screen UITutorialCompleteScreen
