@@ -111,7 +111,11 @@ void UITopBar::PlaceHandle(float value) {
 }
 
 Platform::Pacing::Region UITopBar::ClockArea() const {
-    Region area;
+    // The bar's whole panel: it is drawn in nine slices scaled to its size, and a region that cut
+    // through a scaled slice would have it resampled a shade differently from a whole frame.
+    Region area = _rectTransform != nullptr || Platform::UI::AsRect(GetTransform()) != nullptr
+                      ? Covering(PixelsOf(&Rect()))
+                      : Region{};
     if (_time != nullptr) {
         area = area.United(Covering(_time->PixelRect())).United(Covering(_time->TextPixels()));
     }
