@@ -36,9 +36,11 @@
 // renderer's window surface) until it is made anew; after that, and before the first whole
 // frame, such a frame is drawn whole.
 //
-// A region's edge cuts what crosses it: pixels of a scaled image just inside the edge can come
-// out a shade different from a whole frame's (SDL samples a cut image from the cut), so regions
-// are best drawn over plain or unscaled pictures, as the HUD's clock is.
+// A region's edge cuts what crosses it: a scaled image it cuts can come out a shade different
+// inside it from a whole frame's (SDL's software renderer resamples a cut image from the cut),
+// except a large backdrop reaching past the frame, which Draw keeps scaled. A region is best
+// laid where it cuts only plain or unscaled pictures, as the HUD's clock region, spanning the
+// top bar's whole panel, is.
 //
 // Main thread only.
 namespace Platform::Render {
