@@ -112,9 +112,10 @@ std::shared_ptr<Sprite> Sprite::LoadCovering(std::string_view path, int width, i
     const auto [coverWidth, coverHeight] = CoverSize(fullWidth, fullHeight, width, height);
     // Decoded when first drawn, so a backdrop of a style not shown costs nothing.
     const std::string file(path);
-    auto texture = Texture::Deferred(coverWidth, coverHeight, [file, coverWidth, coverHeight] {
-        return Scaled(DecodeResource(file), coverWidth, coverHeight);
-    });
+    // Copied into named captures: the clang in use cannot capture structured bindings yet.
+    auto texture = Texture::Deferred(
+        coverWidth, coverHeight,
+        [file, w = coverWidth, h = coverHeight] { return Scaled(DecodeResource(file), w, h); });
     texture->SetName(path, coverWidth < fullWidth ? " (scaled to cover)" : "");
     auto sprite = FromTexture(
         texture, pixelsPerUnit * static_cast<float>(coverWidth) / static_cast<float>(fullWidth));
