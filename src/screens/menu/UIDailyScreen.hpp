@@ -119,6 +119,7 @@ public:
         Platform::UI::Image* progressBar = nullptr;
     };
     void SetParts(const Parts& parts) { _parts = parts; }
+    const Parts& GetParts() const { return _parts; }
 
     void SetMonthAndDay(const std::string& text);
     void SetYear(const std::string& text);
