@@ -59,6 +59,12 @@ struct GameStart {
 // outside it, a missing or malformed layout).
 bool StartGame(const GameStart& start, std::string& error);
 
+// The game a player moving on after this one plays: the next level of the chapter, past its
+// last the first of the next chapter by index (past the last chapter, the lowest index again);
+// for a daily the next day, or the first day there is one when the next has none; a layout
+// file again. Needs the content catalogue (StartGame has initialised it).
+GameStart NextGameStart(const GameStart& start);
+
 // What the result line names: "C:L", the layout file, or the date "yyyy-MM-dd". Set by
 // StartGame; "chapter:level" of the player when the scene was entered otherwise.
 std::string CurrentGameLabel();
@@ -79,6 +85,12 @@ struct AutoplayOptions {
     bool quitOnWin = true;
     // Game seconds between two pairs, so that a player can follow the solve (0: at once).
     float pairPause = 0.0f;
+    // Games the bot plays in a row (after each, the next one of NextGameStart starts through
+    // the covered scene change), beginning with `first`; with a seed, game i of the run is
+    // dealt with seed + i, as a run of that one game with that seed would be.
+    int games = 1;
+    GameStart first;
+    std::optional<uint32_t> seed;
     std::function<void(const std::string&)> report;
 };
 void SetAutoplay(AutoplayOptions options);
@@ -132,6 +144,9 @@ private:
 
     Platform::Render::Camera* _camera = nullptr;
     Platform::Render::SpriteRenderer* _renderer = nullptr;
+    // The screen size in pixels the picture was decoded to cover.
+    int _coverWidth = 0;
+    int _coverHeight = 0;
     bool _subscribed = false;
 };
 

@@ -49,7 +49,13 @@ std::string InterfaceKitPath() {
 }
 
 std::shared_ptr<Platform::Render::SpriteAtlas> InterfaceKit() {
-    return Platform::Render::SpriteAtlas::Load(InterfaceKitPath());
+    if (Tessaro::MobileExtensions::DeviceInfo::UseSd()) {
+        // A missing or broken reduced kit (logged) leaves the full one.
+        if (auto reduced = Platform::Render::SpriteAtlas::Load(InterfaceKitPath())) {
+            return reduced;
+        }
+    }
+    return Platform::Render::SpriteAtlas::Load("UI/Kit");
 }
 
 // ---- Place ----

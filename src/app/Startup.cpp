@@ -33,9 +33,11 @@ ProgramOptions ProgramOptionsFor(const CommandLine& line, const std::string& exe
     options.contentRoot = line.contentRoot;
     options.seed = line.seed;
     options.headless = line.headless;
+    options.renderer = line.renderer;
     if (line.headless || line.frames) {
         options.fixedTimeStep = 1.0f / 60.0f;  // a scripted run is the same every time
     }
+    options.unpaced = line.headless && line.autoplay;
     options.silentAudio = line.headless;
     options.orientation = line.orientation;
     options.tileset = line.tileset;
@@ -105,6 +107,9 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     runtime.logFileName = options.logFileName;
     runtime.randomSeed = options.seed;
     runtime.fixedTimeStep = options.fixedTimeStep;
+    if (options.unpaced) {
+        runtime.targetFrameRate = 0;
+    }
     runtime.preferenceKeys = Tessaro::Settings::IsPreferenceKey;
     Platform::Runtime::Initialize(runtime);
     // From here on, the program's destructor stops whatever has been started.
@@ -112,13 +117,15 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
 
     Platform::Render::DisplayOptions display;
     display.headless = options.headless;
+    display.renderer = options.renderer;
     if (options.device != "desktop") {
         const auto size = Platform::Device::InitialWindowSize();
         display.width = size.width;
         display.height = size.height;
     }
     if (!Platform::Render::Display::Open(display)) {
-        failure = {1, "the display could not be opened"};
+        failure = {1, Platform::Render::Display::LastError() +
+                          (options.headless ? "" : " (--headless runs without a window)")};
         return nullptr;
     }
     program->_displayOpen = true;
@@ -126,7 +133,8 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     Platform::Tasks::MainThreadQueue::SetWakeFunction(&Platform::Render::Display::WakeUp);
     Platform::Render::Display::InstallFrameHooks();
     Platform::Input::Attach();
-    Platform::Audio::Init({.forceSilent = options.silentAudio});
+    // Opening a device can take a tenth of a second: it opens beside the first frame.
+    Platform::Audio::InitInBackground({.forceSilent = options.silentAudio});
 
     program->_bridge = std::make_unique<WindowBridge>();
     if (!options.orientation.empty()) {

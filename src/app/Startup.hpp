@@ -40,8 +40,13 @@ struct ProgramOptions {
     std::optional<uint32_t> seed;
     // Draw into memory without a window.
     bool headless = false;
+    // The window's SDL renderer ("software", "opengl"...); empty: chosen for the machine.
+    std::string renderer;
     // Every frame advances the clocks by this step (scripted runs); none: real time.
     std::optional<float> fixedTimeStep;
+    // Frames follow each other at once instead of being paced to the target rate (a headless
+    // bot, which nobody watches, with the fixed step).
+    bool unpaced = false;
     // Play nothing aloud (the record of what was played is kept all the same).
     bool silentAudio = false;
     // "portrait" or "landscape" turns the window to that aspect; empty: as it opens.

@@ -6,12 +6,14 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/Autoplay.hpp"
@@ -36,6 +38,7 @@
 #include "play/InputController.hpp"
 #include "play/LevelController.hpp"
 #include "progress/Player.hpp"
+#include "progress/ResourcesManager.hpp"
 #include "progress/Settings.hpp"
 #include "screens/game/UIAutoReshuffleScreen.hpp"
 #include "screens/game/UIPauseScreen.hpp"
@@ -501,6 +504,142 @@ TEST_F(GameSceneTest, StartGameChoosesTheLevelAndRefusesWhatTheContentCannotServ
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(LevelController::CurrentLevel, before) << "a refused choice changes nothing";
     }
+}
+
+// The faces where they lie, once a level is being played and before its first move; empty when
+// no level is being played yet.
+std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> DealOnTheBoard() {
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> deal;
+    const GameController* game = GameController::Instance();
+    const LevelController* level = LevelController::Instance();
+    if (game == nullptr || level == nullptr || game->State() != GameController::PlayingState ||
+        game->MovesCounter() != 0) {
+        return deal;
+    }
+    for (const Visualization::TileView* view : level->Tiles()) {
+        const Data::Level::TileDescription& tile = view->TileDescription;
+        deal.emplace_back(tile.LayerIndex, tile.Coords.x, tile.Coords.y, tile.CardDescriptionId);
+    }
+    std::sort(deal.begin(), deal.end());
+    return deal;
+}
+
+TEST_F(GameSceneTest, EachGameOfARunIsDealtAsARunOfThatGameAloneWithItsSeed) {
+    constexpr uint32_t Seed = 41;
+    std::string error;
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(0, 5), error)) << error;
+    Core::CustomRandom::InitWithSeed(Seed);
+    App::AutoplayOptions options;
+    options.enabled = true;
+    options.quitOnWin = false;
+    options.games = 2;
+    options.first = App::GameStart::OfLevel(0, 5);
+    options.seed = Seed;
+    options.report = [this](const std::string& line) {
+        lines.push_back(line);
+    };
+    App::SetAutoplay(options);
+    Platform::SceneManager::LoadScene(Tessaro::Constants::Scenes::Game);
+    // The second game's board, as it is dealt.
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> second;
+    ASSERT_TRUE(RunUntil([&] {
+        if (lines.size() == 1 && second.empty()) {
+            second = DealOnTheBoard();
+        }
+        return lines.size() == 3;
+    }));
+    EXPECT_EQ(lines[2], "2 games: 2 won, 0 stuck");
+    WinLineParts parts;
+    ASSERT_TRUE(ParseWinLine(lines[1], parts)) << lines[1];
+    EXPECT_EQ(parts.label, "0:6");
+    ASSERT_FALSE(second.empty());
+
+    // That level alone, with the seed after the run's first.
+    App::SetAutoplay({});
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(0, 6), error)) << error;
+    Core::CustomRandom::InitWithSeed(Seed + 1);
+    Platform::SceneManager::LoadScene(Tessaro::Constants::Scenes::Game);
+    runner.Step(2);  // the scene is replaced at the end of a frame
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> alone;
+    ASSERT_TRUE(RunUntil([&] {
+        alone = DealOnTheBoard();
+        return !alone.empty();
+    }));
+    EXPECT_EQ(alone, second);
+
+    // Another seed deals another board: the comparison above can fail.
+    App::SetAutoplay({});
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(0, 6), error)) << error;
+    Core::CustomRandom::InitWithSeed(Seed + 2);
+    Platform::SceneManager::LoadScene(Tessaro::Constants::Scenes::Game);
+    runner.Step(2);
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> other;
+    ASSERT_TRUE(RunUntil([&] {
+        other = DealOnTheBoard();
+        return !other.empty();
+    }));
+    EXPECT_NE(other, second);
+}
+
+TEST_F(GameSceneTest, TheNextGameIsTheNextLevelTheNextDayOrTheSameLayout) {
+    std::string error;
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(0, 0), error)) << error;
+    Tessaro::ResourcesManager& catalogue = Tessaro::ResourcesManager::Instance();
+    std::vector<int32_t> chapters = catalogue.GetAllIndexes();
+    std::sort(chapters.begin(), chapters.end());
+    ASSERT_GE(chapters.size(), 3u);
+    ASSERT_EQ(chapters.front(), -1);
+    const int32_t highest = chapters.back();
+    const auto last = [&](int32_t chapter) {
+        return catalogue.GetChapter(chapter).LevelsCount - 1;
+    };
+    struct Level {
+        int32_t chapter, level, nextChapter, nextLevel;
+    };
+    for (const Level& c : std::vector<Level>{
+             {0, 0, 0, 1},
+             {0, last(0) - 1, 0, last(0)},
+             {0, last(0), 1, 0},
+             {highest, last(highest), -1, 0},  // past the last chapter: the lowest index
+             {-1, last(-1), 0, 0},
+         }) {
+        const App::GameStart next = App::NextGameStart(App::GameStart::OfLevel(c.chapter, c.level));
+        EXPECT_EQ(next.kind, App::GameStart::Kind::Level);
+        EXPECT_EQ(next.chapter, c.nextChapter) << c.chapter << ":" << c.level;
+        EXPECT_EQ(next.level, c.nextLevel) << c.chapter << ":" << c.level;
+    }
+
+    using std::chrono::day;
+    using std::chrono::year;
+    using std::chrono::year_month_day;
+    const auto dailies = Platform::Resources::ListFolder("Daily", ".json");
+    ASSERT_FALSE(dailies.empty());
+    const auto dateOf = [](const std::string& name) {
+        return year_month_day{
+            year{std::stoi(name.substr(0, 4))},
+            std::chrono::month{static_cast<unsigned>(std::stoi(name.substr(5, 2)))},
+            day{static_cast<unsigned>(std::stoi(name.substr(8, 2)))}};
+    };
+    struct Day {
+        year_month_day date, next;
+    };
+    for (const Day& c : std::vector<Day>{
+             {{year{2026}, std::chrono::December, day{31}},
+              {year{2027}, std::chrono::January, day{1}}},
+             {{year{2028}, std::chrono::February, day{28}},
+              {year{2028}, std::chrono::February, day{29}}},
+             {dateOf(dailies.back()), dateOf(dailies.front())},  // the last one: the first again
+         }) {
+        const App::GameStart next = App::NextGameStart(App::GameStart::OfDaily(c.date));
+        EXPECT_EQ(next.kind, App::GameStart::Kind::Daily);
+        EXPECT_EQ(next.date, c.next)
+            << static_cast<int>(c.date.year()) << "-" << static_cast<unsigned>(c.date.month())
+            << "-" << static_cast<unsigned>(c.date.day());
+    }
+
+    const App::GameStart layout = App::NextGameStart(App::GameStart::OfLayout("board.json"));
+    EXPECT_EQ(layout.kind, App::GameStart::Kind::Layout);
+    EXPECT_EQ(layout.layoutFile, "board.json");
 }
 
 TEST_F(GameSceneTest, AReshuffledBoardIsDrawnAndPickedWhereItsTilesLie) {

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Pacing.hpp"
 #include "platform/core/detail/World.hpp"
+#include "platform/resources/Resources.hpp"
 
 namespace Platform {
 namespace Detail {
@@ -337,6 +340,9 @@ void ProcessSceneLoad() {
         return;
     }
     const SceneManager::Builder builder = found->second;
+    // What the old scene showed and the new one loads again (the interface kit) is kept across
+    // the change; the rest is freed once the new scene is built.
+    std::vector<std::shared_ptr<void>> carried = Resources::HoldCached();
     DestroyAllNow(false);
     world.activeScene = name;
     BeginBuild();
@@ -348,7 +354,16 @@ void ProcessSceneLoad() {
         Log::Write(Log::Severity::Error, "building scene '" + name + "' threw");
     }
     EndBuild();
+    carried.clear();
+    Resources::ReleaseUnused();
     world.sceneLoaded.Raise(world.activeScene);
+}
+
+void LoadPendingSceneNow() {
+    ProcessDestruction();
+    ProcessSceneLoad();
+    ProcessDestruction();
+    CompactWorld();
 }
 
 }  // namespace Detail

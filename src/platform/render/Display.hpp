@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Event.hpp"
 #include "platform/render/Types.hpp"
@@ -16,8 +17,9 @@
 //   ...                            // phases (see below)
 //   Display::Close();
 //
-// With a window, each frame is drawn into a render-target texture of the window's pixel size
-// and copied to the window by EndFrame; headless, the frame is the surface itself. Either way
+// With a window and a hardware renderer, each frame is drawn into a render-target texture of
+// the window's pixel size and copied to the window by EndFrame; the software renderer draws
+// straight into the window's surface, and headless, the frame is the surface itself. Either way
 // the last frame stays readable (Capture, Screenshot) until the next BeginFrame clears it.
 //
 // Sizes: the window is sized in window points; with high DPI a point can cover more than one
@@ -37,20 +39,33 @@ struct DisplayOptions {
     // Window size in points (headless: surface size in pixels).
     int width = 540;
     int height = 960;
-    // Draw into a software surface without a window. Also chosen when no display is
-    // available (no DISPLAY or WAYLAND_DISPLAY, or the window cannot be created).
+    // Draw into a software surface without a window. Only this gives a windowless run: without
+    // it, a display that cannot be reached (no DISPLAY or WAYLAND_DISPLAY, a server that does
+    // not answer) fails the Open.
     bool headless = false;
     std::string title = "Twinstack";
     bool resizable = true;
+    // The SDL render driver of a window ("software", "opengl", "opengles2"...). Empty or
+    // "auto": SDL_RENDER_DRIVER when set, else OpenGL on a hardware driver and SDL's software
+    // renderer otherwise (see RendererProbe.hpp). The software renderer never loads OpenGL.
+    std::string renderer{};
 };
 
 class Display {
 public:
     // Opens the window (or the headless surface), replacing an open one. Headless, SDL's video
     // driver is set to "dummy" unless SDL_VIDEODRIVER names one, so SDL initialises without X.
-    // Returns false (logged) when not even the headless surface can be made, or when the size
-    // is not positive.
+    // A window needs a real display: SDL's windowless drivers ("offscreen", "dummy") are taken
+    // only when SDL_VIDEODRIVER asks for them. Returns false (logged, and the reason in
+    // LastError) when the window, its renderer or the headless surface cannot be made, or when
+    // the size is not positive.
     static bool Open(const DisplayOptions& options);
+    // Why the last Open failed (empty after a successful one).
+    static const std::string& LastError();
+    // The name of the open renderer ("software", "opengl"...; empty when closed).
+    static std::string RendererName();
+    // The render drivers this SDL offers, in its order of preference.
+    static std::vector<std::string> RendererNames();
     // Destroys the renderer and the window, drops the text cache and fonts, and shuts down the
     // SDL subsystems Open started. Textures survive and upload again for the next display.
     static void Close();

@@ -1,6 +1,10 @@
 #include "platform/runtime/Runtime.hpp"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -102,6 +106,14 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     ClearPieces();
     state.options = options;
     state.initialized = true;
+#if defined(__GLIBC__)
+    // Decoded images, their format conversions and level records are large, short-lived
+    // blocks. glibc raises its mmap threshold each time such a block is freed, after which the
+    // next ones come from the heap, and their freed space stays resident (some 10 MB after the
+    // first board). A fixed threshold keeps every large block in its own mapping, given back
+    // to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 
     Storage::SetDataDirectory(options.dataDirectory);
     // The log file first: reading the preference store may already have something to report

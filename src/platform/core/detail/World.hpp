@@ -140,5 +140,7 @@ void CompactRoutines();
 
 // Scenes.
 void ProcessSceneLoad();
+// The scene load at the end of a frame, with the destruction around it, run between frames.
+void LoadPendingSceneNow();
 
 }  // namespace Platform::Detail
