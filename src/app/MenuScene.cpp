@@ -193,6 +193,7 @@ constexpr const char* CalendarPageTemplate = "Menu/CalendarPage";
 constexpr float ChapterListWidth = 960.0f;
 constexpr float ChapterCellHeight = 236.0f;
 constexpr Platform::Render::Color Faint{0.13f, 0.16f, 0.24f, 0.55f};
+constexpr Platform::Render::Color Gold{0.98f, 0.74f, 0.22f, 1.0f};
 
 // A rectangle on a template's root object (made a UI object), for pooled parts.
 Platform::UI::RectTransform& RootRect(Platform::GameObject& root) {
@@ -254,7 +255,7 @@ void BuildChapterView(Platform::GameObject& root) {
     parts.title->SetLabel(title);
 
     auto stars = inside.Group("StarsBar", Place::Stretch(220, 84, 300, 96));
-    ImageOf(stars.Image("Star", Place::Corner({0, 0.5f}, {52, 52}), "icon_star_on"));
+    ImageOf(stars.Image("Star", Place::Corner({0, 0.5f}, {52, 52}), "icon_star_on", Gold));
     parts.starsBar = &stars.Object();
     parts.starsProgress = stars.Text("Stars", Place::Stretch(64, 0, 0, 0), Plain(""),
                                      Left(TextStyle::Body().Size(38).Color(Ink)));
@@ -300,7 +301,7 @@ void BuildChapters(const SceneUi& ui) {
                                                &UIChaptersScreen::HandleBackButtonClicked);
     UIChaptersScreen::Parts parts;
     auto total = screen.Content().Group("TotalStars", Place::Corner({1, 1}, {220, 110}, {24, 30}));
-    ImageOf(total.Image("Star", Place::Corner({0, 0.5f}, {72, 72}), "icon_star_on"));
+    ImageOf(total.Image("Star", Place::Corner({0, 0.5f}, {72, 72}), "icon_star_on", Gold));
     parts.totalStars = total.Text("Count", Place::Stretch(84, 0, 0, 0), Plain(""),
                                   Left(TextStyle::Title().Size(50).Color(LightText)));
     auto area = screen.Content().Group("Area", Place::Stretch(0, 0, 0, TopBarHeight + 10));
@@ -355,19 +356,18 @@ void BuildLevelView(Node<UILevelsScreen>& grid, int index,
     parts.button = button.button;
     parts.title = inside.Text("Number", Place::Top(64, 12), Plain(""),
                               TextStyle::Title().Size(50).Color(Ink));
-    auto frame = inside.Image("PreviewFrame", Place::Corner({0.5f, 1}, {300, 206}, {0, 80}), "",
+    auto frame = inside.Image("PreviewFrame", Place::Corner({0.5f, 1}, {276, 196}, {0, 80}), "",
                               {0.13f, 0.16f, 0.24f, 0.08f});
     ImageOf(frame);
     parts.preview = ImageOf(frame.Image("Preview", Place::Fill(4), ""));
-    auto stars = inside.Group("Stars", Place::Bottom(56, 50, 70));
+    auto stars = inside.Group("Stars", Place::Bottom(56, 44, 70));
     std::vector<Platform::UI::Toggle*> toggles;
     for (int s = 0; s < 3; ++s) {
-        auto star = stars.Image(
-            "Star" + std::to_string(s),
-            Place::Corner({0.5f, 0.5f}, {56, 56}, {static_cast<float>(s - 1) * 66.0f, 0}),
-            "icon_star_off");
+        auto star = stars.Image("Star" + std::to_string(s),
+                                Place::Center({56, 56}, {static_cast<float>(s - 1) * 66.0f, 0}),
+                                "win_star_off");
         ImageOf(star);
-        auto lit = star.Image("On", Place::Fill(), "icon_star_on");
+        auto lit = star.Image("On", Place::Fill(), "win_star_on");
         auto* toggle = star.Object().AddComponent<Platform::UI::Toggle>();
         toggle->SetCheckGraphic(ImageOf(lit));
         toggle->SetInteractable(false);
@@ -418,11 +418,11 @@ void BuildLevels(const SceneUi& ui) {
     parts.title = title->GetGameObject().AddComponent<LocalizedLabel>();
     parts.title->SetLabel(title);
     auto total = screen.Content().Group("TotalStars", Place::Corner({1, 1}, {220, 110}, {24, 30}));
-    ImageOf(total.Image("Star", Place::Corner({0, 0.5f}, {72, 72}), "icon_star_on"));
+    ImageOf(total.Image("Star", Place::Corner({0, 0.5f}, {72, 72}), "icon_star_on", Gold));
     parts.totalStars = total.Text("Count", Place::Stretch(84, 0, 0, 0), Plain(""),
                                   Left(TextStyle::Title().Size(50).Color(LightText)));
     auto area = screen.Content().Group("Area", Place::Stretch(0, 0, 0, TopBarHeight + 10));
-    auto pages = area.Group("Pages", Place::Fill());
+    auto pages = area.Group("Pages", Place::Stretch(0, 64, 0, 0));
     parts.scrollSnap = pages.Object().AddComponent<Platform::UI::Pager>();
     parts.scrollSnap->SetSwipeThreshold(40.0f);
     parts.cellSize = LevelCell;

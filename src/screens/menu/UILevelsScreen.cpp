@@ -432,7 +432,10 @@ void UILevelsScreen::LayOutButtons() {
             Platform::UI::RectTransform& dots = _parts.paginator->RectTransform();
             const float h = pager->RectSize().y;
             // Anchored to the bottom: halfway down the room the grid leaves below it.
-            dots.SetAnchoredPosition({dots.AnchoredPosition().x, (h - (a + spacing)) * 0.25f});
+            // Never lower than a margin from the bottom (a grid scaled down to fit leaves less
+            // room than the formula assumes).
+            dots.SetAnchoredPosition(
+                {dots.AnchoredPosition().x, std::max(18.0f, (h - (a + spacing)) * 0.25f)});
         }
     }
 }
