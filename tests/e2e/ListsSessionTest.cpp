@@ -3,8 +3,10 @@
 // daily calendar.
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/core/Clock.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/device/Device.hpp"
+#include "platform/resources/Resources.hpp"
 #include "platform/ui/ListView.hpp"
 #include "progress/Player.hpp"
 #include "progress/ResourcesManager.hpp"
@@ -393,6 +396,47 @@ TEST_F(CalendarSession, AStoredDayOutsideTheCalendarSelectsTodayAndASavedLevelIs
     EXPECT_EQ(AnalyticsController::RecordedNamed("Daily_Start").size(), 2u);
     EXPECT_EQ(AnalyticsController::RecordedNamed("Daily_Start").back().Parameter("Date"),
               "2025-05-31");
+}
+
+TEST_F(CalendarSession, ADayWithoutAPlayableChallengeCannotBeChosenAndABrokenOneIsDisabledOnPlay) {
+    FixToday();
+    StartPastTheTutorial();
+    // Dailies for the first half of January only, without the 5th, and the 10th broken.
+    const fs::path dailies = DataDirectory() / "dailies";
+    fs::create_directories(dailies / "Daily");
+    const fs::path made = fs::path(TS_GENERATED_CONTENT_DIR) / "Daily";
+    for (int d = 1; d <= 14; ++d) {
+        char name[32];
+        std::snprintf(name, sizeof name, "2026_01_%02d.json", d);
+        if (d == 10) {
+            std::ofstream(dailies / "Daily" / name) << "{ broken";
+        } else if (d != 5) {
+            fs::copy_file(made / name, dailies / "Daily" / name);
+        }
+    }
+    struct Roots {
+        std::vector<std::string> saved = Platform::Resources::ExtraRoots();
+        ~Roots() { Platform::Resources::SetExtraRoots(saved); }
+    } roots;
+    Platform::Resources::SetExtraRoots({dailies.string()});
+    auto& calendar = OpenCalendar();
+    ASSERT_EQ(calendar.Pages().size(), 1u);
+    EXPECT_TRUE(calendar.ItemOf(year{2026} / January / day{4})->IsEnabled());
+    EXPECT_FALSE(calendar.ItemOf(year{2026} / January / day{5})->IsEnabled());
+    // Today has no challenge here: nothing is selected and Play starts nothing.
+    EXPECT_FALSE(calendar.ItemOf(year{2026} / January / day{15})->IsEnabled());
+    EXPECT_FALSE(calendar.Id().ok());
+    ASSERT_TRUE(Run("press HandlePlayButtonClicked\nwait 0.5\nexpect-scene Menu")) << Errors();
+
+    auto* broken = calendar.ItemOf(year{2026} / January / day{10});
+    ASSERT_TRUE(broken->IsEnabled());
+    calendar.Pages()[0]->HandleItemClicked(calendar.Pages()[0]->DaysOffset() + 10 - 1);
+    ASSERT_EQ(calendar.Id(), year{2026} / January / day{10});
+    ASSERT_TRUE(Run("press HandlePlayButtonClicked\nwait 0.5\nexpect-scene Menu")) << Errors();
+    EXPECT_FALSE(broken->IsEnabled());
+    std::ifstream log(DataDirectory() / "twinstack.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("Daily/2026_01_10"), std::string::npos);
 }
 
 }  // namespace
