@@ -61,15 +61,17 @@ protected:
     }
 
     // Starts the game on a display of this device (a previous start is stopped first), on the
-    // scene the player would see first.
+    // scene the player would see first, in the device's own orientation unless one is given
+    // ("portrait" or "landscape").
     void Start(const std::string& device = "desktop", const std::string& scene = "Splash",
-               const std::string& contentRoot = {}) {
+               const std::string& contentRoot = {}, const std::string& orientation = {}) {
         _program.reset();
         ForgetTheProcess();
         App::ProgramOptions options;
         options.device = device;
         options.dataDirectory = _data.string();
         options.contentRoot = contentRoot;
+        options.orientation = orientation;
         options.headless = true;
         options.fixedTimeStep = 1.0f / 60.0f;
         options.silentAudio = true;
