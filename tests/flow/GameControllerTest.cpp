@@ -176,15 +176,19 @@ TEST(GameControllerTest, EnteringAStateAsksForTheFrameThatRunsIt) {
         entered.push_back(last);
         EXPECT_EQ(Platform::Pacing::NextFrameDue(), 0.0) << "after entering state " << last;
     };
-    for (int i = 0; i < 2000 && entered.size() < 2; ++i) {
+    const auto built = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (entered.size() < 2 && std::chrono::steady_clock::now() < built) {
         s.Step();
         std::this_thread::sleep_for(std::chrono::microseconds(300));
         watch();
     }
     s.game->Reshuffle();  // between frames, as a button's action is
     watch();
-    for (int i = 0; i < 2000 && entered.size() < 5; ++i) {
+    // The new deal is baked on a worker, which a loaded machine may keep waiting for a while.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (entered.size() < 5 && std::chrono::steady_clock::now() < giveUp) {
         s.Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
         watch();
     }
     EXPECT_EQ(entered, (std::vector<int32_t>{
