@@ -86,6 +86,8 @@ Table MakeTable() {
     TS_HANDLER(UIHowToPlayScreen, HandleCrossButtonClicked);
     TS_HANDLER(UIChaptersScreen, HandleBackButtonClicked);
     TS_HANDLER(UILevelsScreen, HandleBackButtonClicked);
+    TS_HANDLER(UILevelsScreen, HandleNextButtonClicked);
+    TS_HANDLER(UILevelsScreen, HandlePreviousButtonClicked);
     TS_HANDLER(UIDailyScreen, HandlePlayButtonClicked);
     TS_HANDLER(UIDailyScreen, HandleBackButtonClicked);
     TS_HANDLER(UISettingsScreen, HandleRulesButtonClicked);

@@ -6,13 +6,18 @@
 
 #include "app/DialogTemplates.hpp"
 #include "app/EntryPoint.hpp"
+#include "app/GameScreenTemplates.hpp"
 #include "common/Constants.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneManager.hpp"
+#include "platform/core/Templates.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Layout.hpp"
+#include "platform/ui/ListView.hpp"
+#include "platform/ui/Pager.hpp"
 #include "progress/Settings.hpp"
 #include "screens/game/UITutorialScreens.hpp"
 #include "screens/menu/UIMenuLists.hpp"
@@ -180,116 +185,402 @@ void BuildMainMenu(const SceneUi& ui) {
 
 // ---- The lists ----
 
-// Rows of the chapter list: one column in portrait, two in landscape.
-constexpr int MaxChapters = 12;
-constexpr Vector2 ChapterRow{880, 118};
-constexpr float ChapterStep = 132.0f;
+// Templates of the pooled parts of the lists, built by the pools and the calendar.
+constexpr const char* ChapterViewTemplate = "Menu/ChapterView";
+constexpr const char* LevelPageTemplate = "Menu/LevelPage";
+constexpr const char* CalendarPageTemplate = "Menu/CalendarPage";
+
+constexpr float ChapterListWidth = 960.0f;
+constexpr float ChapterCellHeight = 236.0f;
+constexpr Platform::Render::Color Faint{0.13f, 0.16f, 0.24f, 0.55f};
+constexpr Platform::Render::Color Gold{0.98f, 0.74f, 0.22f, 1.0f};
+
+// A rectangle on a template's root object (made a UI object), for pooled parts.
+Platform::UI::RectTransform& RootRect(Platform::GameObject& root) {
+    if (auto* rect = Platform::UI::AsRect(root.GetTransform())) {
+        return *rect;
+    }
+    return root.UseTransform<RectTransform>();
+}
+
+Platform::UI::Image* ImageOf(const NodeBase& node) {
+    auto* image = node.Object().GetComponent<Platform::UI::Image>();
+    if (image != nullptr) {
+        image->SetRaycastTarget(false);
+    }
+    return image;
+}
+
+// A horizontal bar: its track and, over it, the fill (an image filled from the left).
+template <class S>
+Platform::UI::Image* AddBar(const Node<S>& parent, const Place& place) {
+    auto track = parent.Panel("Track", place, "timebar_track");
+    ImageOf(track);
+    auto fill = track.Image("Fill", Place::Fill(), "timebar_fill");
+    Platform::UI::Image* image = ImageOf(fill);
+    image->SetType(Platform::UI::Image::Type::Filled);
+    image->SetFillMethod(Platform::Render::Draw::FillMethod::Horizontal);
+    image->SetFillOrigin(Platform::Render::Draw::FillOrigin::Left);
+    image->SetFillAmount(0.0f);
+    return image;
+}
+
+TextStyle Left(TextStyle style) {
+    style.align = Platform::Render::TextAlign::Left;
+    return style;
+}
+
+void BuildChapterView(Platform::GameObject& root) {
+    RectTransform& rect = RootRect(root);
+    Place::Top(ChapterCellHeight).ApplyTo(rect);
+    Node<UIChaptersScreen> cell(rect, nullptr);
+    auto frame = cell.Group("Frame", Place::Fill(6));
+    const Control button = frame.Button("Button", Place::Fill(), ButtonStyle::Secondary, Plain(""),
+                                        Named("HandleItemClicked", std::function<void()>{}));
+    if (button.caption != nullptr) {
+        button.caption->GetGameObject().SetActive(false);
+    }
+    Node<UIChaptersScreen> inside(*Platform::UI::AsRect(button.object->GetTransform()), nullptr);
+    UIChapterView::Parts parts;
+    parts.button = button.button;
+    parts.leftIcon = ImageOf(
+        inside.Image("LeftIcon", Place::Corner({0, 0.5f}, {170, 170}, {24, 0}), "chapter_00"));
+    auto right = inside.Image("RightIcon", Place::Corner({1, 1}, {64, 64}, {22, 22}), "chapter_00",
+                              {1, 1, 1, 0.45f});
+    parts.rightIcon = ImageOf(right);
+
+    auto* title = inside.Text("Title", Place::Stretch(220, 140, 300, 18), Plain(""),
+                              Left(TextStyle::Title().Size(52).Color(Ink)));
+    parts.title = title->GetGameObject().AddComponent<LocalizedLabel>();
+    parts.title->SetLabel(title);
+
+    auto stars = inside.Group("StarsBar", Place::Stretch(220, 84, 300, 96));
+    ImageOf(stars.Image("Star", Place::Corner({0, 0.5f}, {52, 52}), "icon_star_on", Gold));
+    parts.starsBar = &stars.Object();
+    parts.starsProgress = stars.Text("Stars", Place::Stretch(64, 0, 0, 0), Plain(""),
+                                     Left(TextStyle::Body().Size(38).Color(Ink)));
+
+    auto progress = inside.Group("ProgressBar", Place::Stretch(220, 26, 200, 156));
+    parts.progressBar = &progress.Object();
+    parts.progressBarValue = AddBar(progress, Place::Stretch(0, 12, 130, 12));
+    TextStyle percent = TextStyle::Body().Size(36).Color(Ink);
+    percent.align = Platform::Render::TextAlign::Right;
+    parts.progressText =
+        progress.Text("Percent", Place::Corner({1, 0.5f}, {120, 56}), Plain(""), percent);
+
+    auto difficulty = inside.Group("Difficulty", Place::Corner({1, 0.5f}, {180, 150}, {24, -6}));
+    auto icon = difficulty.Image("Icon", Place::Corner({0.5f, 1}, {86, 86}), "difficulty_Easy");
+    auto* view = difficulty.Object().AddComponent<UIDifficultyView>();
+    view->SetIcon(ImageOf(icon));
+    auto* name = difficulty.Text("Name", Place::Bottom(50), Plain(""),
+                                 TextStyle::Body().Size(32).Color(Ink));
+    auto* nameTerm = name->GetGameObject().AddComponent<LocalizedLabel>();
+    nameTerm->SetLabel(name);
+    view->SetLabel(nameTerm);
+    std::vector<std::shared_ptr<Platform::Render::Sprite>> icons;
+    const auto kit = InterfaceKit();
+    for (const char* sprite :
+         {"difficulty_Easy", "difficulty_Medium", "difficulty_Hard", "difficulty_Master"}) {
+        icons.push_back(kit ? kit->GetSprite(sprite) : nullptr);
+    }
+    view->SetIcons(std::move(icons));
+    parts.difficultyView = view;
+
+    auto required = inside.Group("Required", Place::Stretch(220, 26, 200, 110));
+    ImageOf(required.Image("Lock", Place::Corner({0, 0.5f}, {56, 56}), "icon_lock", Ink));
+    parts.required = &required.Object();
+    parts.requiredLabel = required.Text("Label", Place::Stretch(70, 0, 0, 0), Plain(""),
+                                        Left(TextStyle::Body().Size(36).Color(Ink)));
+    required.Object().SetActive(false);
+
+    root.AddComponent<UIChapterView>()->SetParts(parts);
+}
 
 void BuildChapters(const SceneUi& ui) {
     auto screen = ListScreen<UIChaptersScreen>(ui, "ChaptersScreen", Term("CHAPTERS_TITLE"),
                                                &UIChaptersScreen::HandleBackButtonClicked);
-    UIChaptersScreen* chapters = &screen.Screen();
-    auto area = screen.Content().Group("Rows", Place::Stretch(0, 20, 0, TopBarHeight + 10));
-    auto rows = area.Group("Fit", At({0.5f, 1.0f}, {ChapterRow.x, MaxChapters * ChapterStep},
-                                     {0, -MaxChapters * ChapterStep / 2}));
-    rows.InLandscape(At({0.5f, 1.0f}, {2 * ChapterRow.x + 60, (MaxChapters / 2) * ChapterStep},
-                        {0, -(MaxChapters / 2) * ChapterStep / 2}));
-    rows.FitInParent(0);
-    std::vector<ListItem> items;
-    for (int i = 0; i < MaxChapters; ++i) {
-        const float y = static_cast<float>(i) * ChapterStep;
-        const Place portrait = FromTop(ChapterRow, 0, y);
-        const float column = i < MaxChapters / 2 ? -1.0f : 1.0f;
-        const float landscapeY = static_cast<float>(i % (MaxChapters / 2)) * ChapterStep;
-        const Place landscape = FromTop(ChapterRow, column * (ChapterRow.x / 2 + 30), landscapeY);
-        const Control row = rows.Button(
-            "Chapter" + std::to_string(i), portrait, ButtonStyle::Secondary, Plain(""),
-            Named("HandleItemClicked", [chapters, i] { chapters->HandleItemClicked(i); }));
-        row.InLandscape(landscape);
-        Node<UIChaptersScreen> inside(*Platform::UI::AsRect(row.object->GetTransform()), chapters);
+    UIChaptersScreen::Parts parts;
+    auto total = screen.Content().Group("TotalStars", Place::Corner({1, 1}, {220, 110}, {24, 30}));
+    ImageOf(total.Image("Star", Place::Corner({0, 0.5f}, {72, 72}), "icon_star_on", Gold));
+    parts.totalStars = total.Text("Count", Place::Stretch(84, 0, 0, 0), Plain(""),
+                                  Left(TextStyle::Title().Size(50).Color(LightText)));
+    auto area = screen.Content().Group("Area", Place::Stretch(0, 0, 0, TopBarHeight + 10));
+    auto list = area.Group("List", Place::Stretch(0, 0, 0, 0));
+    // The list keeps its width and the screen's height, centred.
+    Place column;
+    column.anchorMin = {0.5f, 0.0f};
+    column.anchorMax = {0.5f, 1.0f};
+    column.sizeDelta = {ChapterListWidth, 0.0f};
+    column.ApplyTo(list.Rect());
+    list.Object().AddComponent<Platform::UI::RectMask>();
+    parts.scroller = list.Object().AddComponent<Platform::UI::ListView>();
+    parts.scroller->SetSpacing(16.0f);
+    parts.scroller->SetPadding(10.0f, 30.0f);
+    parts.cellHeight = ChapterCellHeight;
+    Platform::Templates::Register(ChapterViewTemplate, BuildChapterView);
+    Platform::GameObject* poolObject = Platform::GameObject::Create("ChapterViewsPool");
+    poolObject->GetTransform().SetParent(&screen.Screen().GetTransform(), false);
+    poolObject->SetActive(false);
+    parts.chapterViewsPool = poolObject->AddComponent<Tessaro::Pool>(ChapterViewTemplate);
+    parts.chapterViewsPool->SetPoolSize(8);
+    poolObject->SetActive(true);
+    const auto kit = InterfaceKit();
+    for (int i = 0; i < 10; ++i) {
         char icon[16];
-        std::snprintf(icon, sizeof icon, "chapter_%02d", i % 10);
-        inside.Image("Icon", Place::Corner({0, 0.5f}, {92, 92}, {18, 0}), icon)
-            .Object()
-            .GetComponent<Platform::UI::Image>()
-            ->SetRaycastTarget(false);
-        TextStyle left = TextStyle::Title().Size(46).Color(Ink);
-        left.align = Platform::Render::TextAlign::Left;
-        TextStyle right = TextStyle::Body().Size(34);
-        right.align = Platform::Render::TextAlign::Right;
-        ListItem item;
-        item.button = row.button;
-        item.title = inside.Text("Name", Place::Stretch(132, 0, 330, 0), Plain(""), left);
-        item.detail = inside.Text("Stars", Place::Stretch(500, 0, 32, 0), Plain(""), right);
-        // The button's own caption stays empty.
-        if (row.caption != nullptr) {
-            row.caption->GetGameObject().SetActive(false);
-        }
-        items.push_back(item);
+        std::snprintf(icon, sizeof icon, "chapter_%02d", i);
+        parts.icons.push_back(kit ? kit->GetSprite(icon) : nullptr);
     }
-    chapters->SetItems(std::move(items));
+    screen.Screen().SetParts(std::move(parts));
 }
 
-constexpr int MaxLevels = 24;
-constexpr Vector2 LevelCell{176, 176};
-constexpr float LevelStep = 204.0f;
+// The level pages: two columns of three in portrait, three of two in landscape.
+constexpr Vector2 LevelCell{340, 380};
+constexpr Vector2 LevelSpacing{36, 24};
+constexpr int MaxPageDots = 8;
+
+Place GridPlace(float columns, float rows) {
+    return Place::Center({columns * LevelCell.x + (columns - 1) * LevelSpacing.x,
+                          rows * LevelCell.y + (rows - 1) * LevelSpacing.y});
+}
+
+void BuildLevelView(Node<UILevelsScreen>& grid, int index,
+                    std::vector<Platform::GameObject*>& out) {
+    const Control button = grid.Button("Level" + std::to_string(index), Place::Center(LevelCell),
+                                       ButtonStyle::Secondary, Plain(""),
+                                       Named("HandleItemClicked", std::function<void()>{}));
+    if (button.caption != nullptr) {
+        button.caption->GetGameObject().SetActive(false);
+    }
+    Node<UILevelsScreen> inside(*Platform::UI::AsRect(button.object->GetTransform()), nullptr);
+    UILevelView::Parts parts;
+    parts.button = button.button;
+    parts.title = inside.Text("Number", Place::Top(64, 12), Plain(""),
+                              TextStyle::Title().Size(50).Color(Ink));
+    auto frame = inside.Image("PreviewFrame", Place::Corner({0.5f, 1}, {276, 196}, {0, 80}), "",
+                              {0.13f, 0.16f, 0.24f, 0.08f});
+    ImageOf(frame);
+    parts.preview = ImageOf(frame.Image("Preview", Place::Fill(4), ""));
+    auto stars = inside.Group("Stars", Place::Bottom(56, 44, 70));
+    std::vector<Platform::UI::Toggle*> toggles;
+    for (int s = 0; s < 3; ++s) {
+        auto star = stars.Image("Star" + std::to_string(s),
+                                Place::Center({56, 56}, {static_cast<float>(s - 1) * 66.0f, 0}),
+                                "win_star_off");
+        ImageOf(star);
+        auto lit = star.Image("On", Place::Fill(), "win_star_on");
+        auto* toggle = star.Object().AddComponent<Platform::UI::Toggle>();
+        toggle->SetCheckGraphic(ImageOf(lit));
+        toggle->SetInteractable(false);
+        toggles.push_back(toggle);
+    }
+    auto* starsView = stars.Object().AddComponent<UIStarsView>();
+    starsView->SetToggles(std::move(toggles));
+    parts.starsView = starsView;
+    auto time = inside.Group("Time", Place::Bottom(44, 8, 20));
+    parts.time = &time.Object();
+    parts.bestTime =
+        time.Text("BestTime", Place::Fill(), Plain(""), TextStyle::Body().Size(34).Color(Faint));
+    auto locked = inside.Panel("Locked", Place::Fill(8), "level_lock_overlay");
+    locked.Object().GetComponent<Platform::UI::Image>()->SetColor({1, 1, 1, 0.6f});
+    ImageOf(locked);
+    ImageOf(locked.Image("Lock", Place::Center({132, 132}, {0, -20}), "level_lock"));
+    parts.locked = &locked.Object();
+    button.object->AddComponent<UILevelView>()->SetParts(parts);
+    out.push_back(button.object);
+}
+
+void BuildLevelPage(Platform::GameObject& root) {
+    RectTransform& rect = RootRect(root);
+    rect.Stretch();
+    Node<UILevelsScreen> page(rect, nullptr);
+    auto grid = page.Group("Grid", GridPlace(2, 3));
+    grid.InLandscape(GridPlace(3, 2));
+    grid.FitInParent(0);
+    auto* layout = grid.Object().AddComponent<Platform::UI::GridLayout>();
+    layout->SetCellSize(LevelCell);
+    layout->SetSpacing(LevelSpacing);
+    layout->SetConstraint(Platform::UI::GridLayout::Constraint::FixedColumnCount);
+    std::vector<Platform::GameObject*> views;
+    for (int i = 0; i < Tessaro::Constants::UI::LevelsPerPage; ++i) {
+        BuildLevelView(grid, i, views);
+    }
+    auto* pageView = root.AddComponent<UIPageView>();
+    pageView->SetGridLayout(layout);
+    pageView->SetConstraints(2, 3);
+    pageView->SetLevelViews(std::move(views));
+}
 
 void BuildLevels(const SceneUi& ui) {
     Platform::UI::Label* title = nullptr;
     auto screen = ListScreen<UILevelsScreen>(ui, "LevelsScreen", Plain(""),
                                              &UILevelsScreen::HandleBackButtonClicked, &title);
-    UILevelsScreen* levels = &screen.Screen();
-    levels->SetTitle(title);
-    auto area = screen.Content().Group("Cells", Place::Stretch(0, 20, 0, TopBarHeight + 20));
-    // Four columns of six in portrait, eight of three in landscape.
-    auto grid = area.Group("Fit", At({0.5f, 0.5f}, {4 * LevelStep, 6 * LevelStep}));
-    grid.InLandscape(At({0.5f, 0.5f}, {8 * LevelStep, 3 * LevelStep}));
-    grid.FitInParent(0);
-    std::vector<ListItem> items;
-    for (int i = 0; i < MaxLevels; ++i) {
-        const auto at = [](int column, int row) {
-            return Place::Corner(
-                {0, 1}, LevelCell,
-                {static_cast<float>(column) * LevelStep + (LevelStep - LevelCell.x) / 2,
-                 static_cast<float>(row) * LevelStep + (LevelStep - LevelCell.y) / 2});
-        };
-        const Control cell = grid.Button(
-            "Level" + std::to_string(i), at(i % 4, i / 4), ButtonStyle::Secondary, Plain(""),
-            Named("HandleItemClicked", [levels, i] { levels->HandleItemClicked(i); }));
-        cell.InLandscape(at(i % 8, i / 8));
-        Node<UILevelsScreen> inside(*Platform::UI::AsRect(cell.object->GetTransform()), levels);
-        ListItem item;
-        item.button = cell.button;
-        item.title = inside.Text("Number", Place::Stretch(8, 48, 8, 16), Plain(""),
-                                 TextStyle::Title().Size(64).Color(Ink));
-        item.detail =
-            inside.Text("Stars", Place::Bottom(44, 18, 8), Plain(""), TextStyle::Body().Size(30));
-        if (cell.caption != nullptr) {
-            cell.caption->GetGameObject().SetActive(false);
-        }
+    UILevelsScreen::Parts parts;
+    parts.title = title->GetGameObject().AddComponent<LocalizedLabel>();
+    parts.title->SetLabel(title);
+    auto total = screen.Content().Group("TotalStars", Place::Corner({1, 1}, {220, 110}, {24, 30}));
+    ImageOf(total.Image("Star", Place::Corner({0, 0.5f}, {72, 72}), "icon_star_on", Gold));
+    parts.totalStars = total.Text("Count", Place::Stretch(84, 0, 0, 0), Plain(""),
+                                  Left(TextStyle::Title().Size(50).Color(LightText)));
+    auto area = screen.Content().Group("Area", Place::Stretch(0, 0, 0, TopBarHeight + 10));
+    auto pages = area.Group("Pages", Place::Stretch(0, 64, 0, 0));
+    parts.scrollSnap = pages.Object().AddComponent<Platform::UI::Pager>();
+    parts.scrollSnap->SetSwipeThreshold(40.0f);
+    parts.cellSize = LevelCell;
+    parts.spacing = LevelSpacing;
+    const Control previous =
+        area.IconButton("Previous", Place::Center({110, 110}), "icon_previous",
+                        &UILevelsScreen::HandlePreviousButtonClicked, ButtonStyle::Round);
+    const Control next =
+        area.IconButton("Next", Place::Center({110, 110}), "icon_next",
+                        &UILevelsScreen::HandleNextButtonClicked, ButtonStyle::Round);
+    parts.previousButton = Platform::UI::AsRect(previous.object->GetTransform());
+    parts.nextButton = Platform::UI::AsRect(next.object->GetTransform());
+
+    auto dots = area.Group("Paginator", Place::Corner({0.5f, 0}, {100, 28}));
+    auto* row = dots.Object().AddComponent<Platform::UI::HorizontalLayout>();
+    row->SetSpacing(22.0f);
+    std::vector<Platform::GameObject*> dotObjects;
+    for (int i = 0; i < MaxPageDots; ++i) {
+        auto dot = dots.Image("Dot" + std::to_string(i), Place::Center({28, 28}), "button_round",
+                              {1, 1, 1, 0.4f});
+        parts.dots.push_back(ImageOf(dot));
+        dotObjects.push_back(&dot.Object());
+    }
+    auto* paginator = dots.Object().AddComponent<UIPaginator>();
+    paginator->SetDots(std::move(dotObjects));
+    paginator->SetDotTemplate(
+        Platform::UI::AsRect(*dots.Object().GetTransform().Children().front()));
+    parts.paginator = paginator;
+
+    Platform::Templates::Register(LevelPageTemplate, BuildLevelPage);
+    Platform::GameObject* poolObject = Platform::GameObject::Create("LevelPagesPool");
+    poolObject->GetTransform().SetParent(&screen.Screen().GetTransform(), false);
+    poolObject->SetActive(false);
+    parts.levelPagesPool = poolObject->AddComponent<Tessaro::Pool>(LevelPageTemplate);
+    parts.levelPagesPool->SetPoolSize(4);
+    poolObject->SetActive(true);
+    screen.Screen().SetParts(std::move(parts));
+}
+
+// ---- The daily calendar ----
+
+constexpr Vector2 DayCell{120, 104};
+constexpr float DayGap = 10.0f;
+constexpr int CalendarCells = 42;
+constexpr Vector2 CalendarSize{940, 980};
+constexpr Vector2 ProgressSize{900, 250};
+constexpr Vector2 PlayRowSize{900, 170};
+
+void BuildCalendarPage(Platform::GameObject& root) {
+    RectTransform& rect = RootRect(root);
+    rect.Stretch();
+    Node<UIDailyScreen> page(rect, nullptr);
+    auto content = page.Group("Content", Place::Fill());
+    const float gridWidth = 7 * DayCell.x + 6 * DayGap;
+    auto weekdays = content.Group("Weekdays", Place::Corner({0.5f, 1}, {gridWidth, 56}));
+    for (int d = 0; d < 7; ++d) {
+        weekdays.Text("Day" + std::to_string(d),
+                      Place::Corner({0, 0.5f}, {DayCell.x, 56},
+                                    {static_cast<float>(d) * (DayCell.x + DayGap), 0}),
+                      Term("DD_WEEKDAY_" + std::to_string(d)),
+                      TextStyle::Body().Size(32).Color(Faint));
+    }
+    auto grid = content.Group(
+        "Days", Place::Corner({0.5f, 1}, {gridWidth, 6 * DayCell.y + 5 * DayGap}, {0, 66}));
+    std::vector<UICalendarItem*> items;
+    for (int i = 0; i < CalendarCells; ++i) {
+        const float x = static_cast<float>(i % 7) * (DayCell.x + DayGap);
+        const float y = static_cast<float>(i / 7) * (DayCell.y + DayGap);
+        auto cell = grid.Group("Cell" + std::to_string(i), Place::Corner({0, 1}, DayCell, {x, y}));
+        auto back = cell.Image("Back", Place::Fill(), "calendar_cell");
+        auto* button = back.Object().AddComponent<Platform::UI::Button>();
+        UICalendarItem::Parts parts;
+        parts.button = button;
+        parts.background = back.Object().GetComponent<Platform::UI::Image>();
+        parts.selected = &back.Image("Selected", Place::Fill(-4), "calendar_selection").Object();
+        ImageOf(
+            Node<UIDailyScreen>(*Platform::UI::AsRect(parts.selected->GetTransform()), nullptr));
+        parts.selected->SetActive(false);
+        parts.label =
+            back.Text("Number", Place::Fill(), Plain(""), TextStyle::Title().Size(44).Color(Ink));
+        auto won = back.Image("Won", Place::Center({76, 76}), "calendar_won");
+        ImageOf(won);
+        parts.passed = &won.Object();
+        parts.passed->SetActive(false);
+        auto* item = cell.Object().AddComponent<UICalendarItem>();
+        item->SetParts(parts);
         items.push_back(item);
     }
-    levels->SetItems(std::move(items));
+    auto* calendarPage = root.AddComponent<UICalendarPage>();
+    calendarPage->SetDays(std::move(items));
+    calendarPage->SetContent(&content.Object());
 }
 
 void BuildDaily(const SceneUi& ui) {
     auto screen = ListScreen<UIDailyScreen>(ui, "DailyScreen", Term("DAILY_TITLE"),
                                             &UIDailyScreen::HandleBackButtonClicked);
-    auto area = screen.Content().Group("Area", Place::Stretch(0, 20, 0, TopBarHeight + 20));
-    auto panel = area.Panel("Panel", Place::Center({DialogWidth, 620}));
-    panel.FitInParent(DialogMargin);
-    auto badge =
-        panel.Image("Calendar", Place::Corner({0.5f, 1}, {150, 150}, {0, 60}), "button_round");
-    badge.Object().GetComponent<Platform::UI::Image>()->SetRaycastTarget(false);
-    badge.Image("Icon", Place::Fill(28), "icon_calendar", White)
-        .Object()
-        .GetComponent<Platform::UI::Image>()
-        ->SetRaycastTarget(false);
-    auto* date = panel.Text("Date", Place::Top(90, 230, 40), Plain(""), TextStyle::Title());
-    auto* result = panel.Text("Result", Place::Top(60, 320, 40), Plain(""), TextStyle::Body());
-    panel.Button("Play", Place::Bottom(MenuButton.y, 64, 200), ButtonStyle::Primary,
-                 Term("PLAY_LABEL"), &UIDailyScreen::HandlePlayButtonClicked);
-    screen.Screen().SetLabels(date, result);
+    UIDailyScreen::Parts parts;
+    auto area = screen.Content().Group("Area", Place::Stretch(0, 0, 0, TopBarHeight + 10));
+    auto fit = area.Group("Fit", Place::Center({1000, 1540}));
+    fit.InLandscape(Place::Center({1960, 1000}));
+    fit.FitInParent(10);
+
+    auto calendar = fit.Panel("Calendar", Place::Center(CalendarSize));
+    parts.calendarRect = &calendar.Rect();
+    auto* view = calendar.Object().AddComponent<UICalendarView>();
+    UICalendarView::Parts viewParts;
+    auto* header =
+        calendar.Text("Month", Place::Top(100, 20, 150), Plain(""), TextStyle::Title().Color(Ink));
+    viewParts.header = header->GetGameObject().AddComponent<LocalizedLabel>();
+    viewParts.header->SetLabel(header);
+    const auto pageButton = [&](const char* name, Vector2 corner, const char* icon,
+                                void (UICalendarView::*method)()) {
+        const Control control =
+            calendar.IconButton(name, Place::Corner(corner, {100, 100}, {26, 20}), icon,
+                                Named(name == std::string("Previous") ? "HandlePreviousMonthClicked"
+                                                                      : "HandleNextMonthClicked",
+                                      [view, method] { (view->*method)(); }),
+                                ButtonStyle::Round);
+        return control.object;
+    };
+    viewParts.previousButton = pageButton("Previous", {0, 1}, "icon_previous",
+                                          &UICalendarView::HandlePreviousButtonClicked);
+    viewParts.nextButton =
+        pageButton("Next", {1, 1}, "icon_next", &UICalendarView::HandleNextButtonClicked);
+    auto pages = calendar.Group("Pages", Place::Stretch(20, 20, 20, 140));
+    pages.Object().AddComponent<Platform::UI::RectMask>();
+    viewParts.scrollSnap = pages.Object().AddComponent<Platform::UI::Pager>();
+    viewParts.scrollSnap->SetSwipeThreshold(40.0f);
+
+    auto progress = fit.Panel("Progress", Place::Center(ProgressSize));
+    parts.progressRect = &progress.Rect();
+    auto* progressView = progress.Object().AddComponent<UICalendarProgress>();
+    UICalendarProgress::Parts progressParts;
+    progressParts.monthDayText = progress.Text("MonthDay", Place::Stretch(48, 130, 300, 26),
+                                               Plain(""), Left(TextStyle::Title().Color(Ink)));
+    TextStyle yearStyle = TextStyle::Title().Size(48).Color(Faint);
+    yearStyle.align = Platform::Render::TextAlign::Right;
+    progressParts.yearText =
+        progress.Text("Year", Place::Stretch(600, 130, 48, 26), Plain(""), yearStyle);
+    progressParts.progressBar = AddBar(progress, Place::Stretch(48, 56, 240, 150));
+    TextStyle count = TextStyle::Title().Size(46).Color(Ink);
+    count.align = Platform::Render::TextAlign::Right;
+    progressParts.progressText =
+        progress.Text("Count", Place::Stretch(680, 40, 48, 134), Plain(""), count);
+    progressView->SetParts(progressParts);
+    viewParts.calendarProgress = progressView;
+
+    auto play = fit.Group("PlayRow", Place::Center(PlayRowSize));
+    parts.pushNotifications = &play.Rect();
+    play.Button("Play", Place::Center({MenuButton.x, MenuButton.y}), ButtonStyle::Primary,
+                Term("PLAY_LABEL"), &UIDailyScreen::HandlePlayButtonClicked);
+
+    view->SetParts(viewParts);
+    Platform::Templates::Register(CalendarPageTemplate, BuildCalendarPage);
+    view->SetPageTemplate(CalendarPageTemplate);
+    parts.calendarView = view;
+    parts.calendarProgress = progressView;
+    screen.Screen().SetParts(parts);
 }
 
 void BuildSettings(const SceneUi& ui) {
@@ -357,6 +648,7 @@ void BuildMenuScene() {
     BuildSettings(ui);
     AddRulesScreen(ui);
     BuildExit(ui);
+    AddUnlockLevelScreen(ui);
     BuildTutorialPrompt(ui);
     AddDecisionScreen(ui);
 }

@@ -229,7 +229,7 @@ TEST_F(MenuSession, ABrokenTutorialIsNotOfferedAndTheMenuGoesOn) {
             wait-screen UIMenuScreen
             press HandleArcadeButtonClicked
             wait-screen UIChaptersScreen
-            press HandleItemClicked 0
+            press HandleItemClicked_0
             wait-screen UILevelsScreen
         )")) << Errors();
         EXPECT_TRUE(log.Contains(c.logged)) << "expected a log line with: " << c.logged;

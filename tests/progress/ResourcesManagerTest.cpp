@@ -185,6 +185,9 @@ TEST_F(ResourcesManagerTest, StartUpRepairsAStoredSelectionTheCatalogueCannotSer
 }
 
 TEST_F(ResourcesManagerTest, AChapterWithoutPreviewsShowsEmptyFramesQuietly) {
+    // The build renders previews into its own content folder; without it no chapter has any.
+    const std::vector<std::string> roots = Platform::Resources::ExtraRoots();
+    Platform::Resources::SetExtraRoots({});
     Capture log;
     Start();
     for (const int32_t chapter : {0, 5, -1}) {
@@ -198,6 +201,7 @@ TEST_F(ResourcesManagerTest, AChapterWithoutPreviewsShowsEmptyFramesQuietly) {
     }
     EXPECT_EQ(log.Count(Severity::Warning), 0u);
     EXPECT_EQ(log.Count(Severity::Error), 0u);
+    Platform::Resources::SetExtraRoots(roots);
 }
 
 // Previews of chapter 1 in a content folder of their own, searched after the content root.

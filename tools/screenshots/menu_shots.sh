@@ -1,8 +1,10 @@
 #!/bin/sh
 # Writes the front door's screenshots for the phone and the tablet profile, in portrait and in
 # landscape: the splash, the menu with its preloader, the menu, the exit question, the rules
-# page, the tutorial offer, every tutorial step, the completion screen and the continue
-# question (13 PNG files per device and orientation). Each device and orientation plays one
+# page, the tutorial offer, every tutorial step, the completion screen, the continue question,
+# and then the lists: a chapter's level page with a starred, an open and locked levels, the
+# chapter list, the classic collection, and the daily calendar of this month and of the month
+# before (18 PNG files per device and orientation). Each device and orientation plays one
 # scripted session from a first start (twinstack --script), in a data folder of its own.
 #
 #   tools/screenshots/menu_shots.sh [OUT_DIR] [BUILD_DIR]
@@ -88,6 +90,36 @@ wait-screen UIMenuScreen
 press HandleClassicButtonClicked
 wait-screen UIDecisionScreen
 screenshot $shot-13-continue-question.png
+# The level played to its win: back on its page, starred, the next one open.
+press HandleRightButtonClicked
+wait-scene Game
+wait-playing
+autoplay
+wait-screen UIWinScreen
+press HandleMenuButtonClicked
+wait-scene Menu
+wait-screen UILevelsScreen
+wait 0.5
+screenshot $shot-14-level-page.png
+key Escape
+wait-screen UIChaptersScreen
+wait 0.5
+screenshot $shot-15-chapters.png
+key Escape
+wait-screen UIMenuScreen
+press HandleClassicButtonClicked
+wait-screen UILevelsScreen
+wait 0.5
+screenshot $shot-16-classic.png
+key Escape
+wait-screen UIMenuScreen
+press HandleDailyClicked
+wait-screen UIDailyScreen
+wait 0.5
+screenshot $shot-17-calendar.png
+press HandlePreviousMonthClicked
+wait 0.8
+screenshot $shot-18-calendar-past-month.png
 EOF
         mkdir -p "$work/data-$device-$orientation"
         "$game" --headless --device "$device" --orientation "$orientation" --seed 1 \

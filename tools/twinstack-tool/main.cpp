@@ -5,6 +5,7 @@
 //   twinstack-tool random --seed N --min A --max B --count K
 //   twinstack-tool [--content DIR] validate PATH...
 //   twinstack-tool [--content DIR] daily --from YYYY-MM-DD --to YYYY-MM-DD --out DIR LAYOUTS...
+//   twinstack-tool [--content DIR] previews --out DIR [--chapter N] [--size WxH]
 
 #include <algorithm>
 #include <array>
@@ -36,6 +37,7 @@
 #include "platform/resources/Resources.hpp"
 #include "platform/tween/Ease.hpp"
 #include "progress/ChapterInfo.hpp"
+#include "tools/preview/PreviewsBaker.hpp"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +54,10 @@ constexpr const char* Usage =
     "                                           --report also the bake attempts of every level\n"
     "  contact-sheet --out DIR                  render the tilesets, the kit and backgrounds\n"
     "  daily --from DATE --to DATE --out DIR LAYOUTS...\n"
-    "                                           write the daily challenges of a date range\n";
+    "                                           write the daily challenges of a date range\n"
+    "  previews --out DIR [--chapter N] [--size WxH]\n"
+    "                                           render the level pictures of every chapter (or\n"
+    "                                           of one) into DIR/<chapter path>/Previews\n";
 
 struct UsageError {
     std::string message;
@@ -615,6 +620,35 @@ int Daily(const Arguments& args) {
     return 0;
 }
 
+// The level pictures of the lists; see PreviewsBaker.
+int Previews(const Arguments& args) {
+    DefaultNamespace::Data::PreviewsBaker::Options options;
+    const fs::path out = args.Required("--out");
+    if (const auto chapter = args.options.find("--chapter"); chapter != args.options.end()) {
+        options.chapters.push_back(ParseNumber<int>("--chapter", chapter->second));
+    }
+    if (const auto found = args.options.find("--size"); found != args.options.end()) {
+        const std::string& size = found->second;
+        const size_t x = size.find('x');
+        if (x == std::string::npos) {
+            throw UsageError{"--size needs WIDTHxHEIGHT, not \"" + size + "\""};
+        }
+        options.width = ParseNumber<int>("--size", size.substr(0, x));
+        options.height = ParseNumber<int>("--size", size.substr(x + 1));
+        if (options.width < 16 || options.height < 16 || options.width > 4096 ||
+            options.height > 4096) {
+            throw UsageError{"--size must be between 16x16 and 4096x4096"};
+        }
+    }
+    const auto report = DefaultNamespace::Data::PreviewsBaker::BakeAll(out, options);
+    for (const std::string& problem : report.problems) {
+        std::cerr << problem << "\n";
+    }
+    std::cerr << "previews: " << report.written << " pictures written under " << out.string()
+              << "\n";
+    return report.problems.empty() && report.written > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -649,6 +683,9 @@ int main(int argc, char** argv) {
         }
         if (command == "daily") {
             return Daily(Arguments::Parse(rest, {"--from", "--to", "--out"}));
+        }
+        if (command == "previews") {
+            return Previews(Arguments::Parse(rest, {"--out", "--chapter", "--size"}));
         }
         if (command == "validate") {
             std::vector<std::string> paths;
