@@ -44,7 +44,7 @@ screenshot $shot-04-exit.png
 press HandleCrossButtonClicked
 wait-screen UIMenuScreen
 press HandleSettingsClicked
-press HandleRulesButtonClicked
+press HandleTutorialClicked
 wait-screen UIHowToPlayScreen
 screenshot $shot-05-rules.png
 press HandleCrossButtonClicked

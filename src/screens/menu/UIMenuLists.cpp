@@ -243,33 +243,4 @@ void UIDailyScreen::OnDestroy() {
 
 // ---- Settings ----
 
-void UISettingsScreen::Open(Done done) {
-    if (IsOpened()) {
-        return;
-    }
-    ShowAnalyticsState();
-    UIScreen::Open(std::move(done));
-}
-
-void UISettingsScreen::ShowAnalyticsState() {
-    SetText(_analyticsLabel.Get(),
-            LocalizationManager::GetTranslation(Settings::IsAnalyticsLogOn()
-                                                    ? Constants::Localization::AnalyticsLogOn
-                                                    : Constants::Localization::AnalyticsLogOff));
-}
-
-void UISettingsScreen::HandleRulesButtonClicked() {
-    UIManager& manager = UIManager::Instance();
-    manager.OpenScreen(manager.GetScreen<UIHowToPlayScreen>());
-}
-
-void UISettingsScreen::HandleAnalyticsLogClicked() {
-    Settings::SetIsAnalyticsLogOn(!Settings::IsAnalyticsLogOn());
-    ShowAnalyticsState();
-}
-
-void UISettingsScreen::HandleBackButtonClicked() {
-    UIManager::Instance().CloseActiveScreen();
-}
-
 }  // namespace Tessaro::UI

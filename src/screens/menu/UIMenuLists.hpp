@@ -14,7 +14,7 @@
 #include "ui/UIScreen.hpp"
 
 // The menu's lists in their plain form: the chapters, a chapter's (or the classic
-// collection's) levels, today's daily challenge and the settings. Each keeps the routes of the
+// collection's) levels and today's daily challenge. Each keeps the routes of the
 // full screens (what a tap selects and starts, the continue question over a saved level, the
 // back key), with plain rows of buttons for looks.
 namespace Tessaro::UI {
@@ -94,25 +94,6 @@ protected:
 private:
     Platform::Ref<Platform::UI::Label> _date;
     Platform::Ref<Platform::UI::Label> _result;
-};
-
-// The settings: the rules page, the local event log switch and the app's version.
-class UISettingsScreen : public UIScreen {
-public:
-    static constexpr const char* TypeName = "UISettingsScreen";
-
-    void SetAnalyticsLabel(Platform::UI::Label* label) { _analyticsLabel = label; }
-
-    void Open(Done done = {}) override;
-    void HandleRulesButtonClicked();
-    // Turns the local event log on or off.
-    void HandleAnalyticsLogClicked();
-    void HandleBackButtonClicked();
-
-private:
-    void ShowAnalyticsState();
-
-    Platform::Ref<Platform::UI::Label> _analyticsLabel;
 };
 
 }  // namespace Tessaro::UI
