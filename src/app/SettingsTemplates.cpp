@@ -37,8 +37,6 @@ constexpr float PanelGap = 30.0f;
 constexpr float RowHeight = 100.0f;
 constexpr float RowTop = 36.0f;
 constexpr float RowSides = 44.0f;
-constexpr Vector2 SwitchSize{150, 72};
-constexpr float KnobTravel = 40.0f;
 constexpr Vector2 SegmentSize{540, 84};
 constexpr Vector2 PageButton{404, 104};
 constexpr float PageStep = 118.0f;
@@ -53,6 +51,10 @@ Place FromTop(Vector2 size, float x, float y) {
     place.sizeDelta = size;
     place.position = {x, -y};
     return place;
+}
+
+Place SwitchPlace() {
+    return Place::Corner({1, 0.5f}, SwitchSize);
 }
 
 TextStyle RowText() {
@@ -81,27 +83,6 @@ Node<UISettingsScreen> Row(const Node<UISettingsScreen>& panel, const std::strin
         name, Place::Top(RowHeight, RowTop + static_cast<float>(index) * RowHeight, RowSides));
     Shrink(row.Text("Label", Place::Stretch(0, 0, control + 20, 0), Term(term), RowText()));
     return row;
-}
-
-// A switch: a track the player taps, and a knob that slides to the right when on. The track
-// is pressed by scripts under the name of the screen's value handler.
-UISwitch* AddSwitch(const Node<UISettingsScreen>& row, const std::string& handlerName) {
-    auto track = row.Panel("Switch", Place::Corner({1, 0.5f}, SwitchSize), "timebar_track");
-    auto knob = track.Image("Knob", Place::Center({64, 64}), "timebar_handle");
-    NoTaps(knob);
-    auto* button = track.Object().AddComponent<Platform::UI::Button>();
-    button->SetHandlerName(handlerName);
-    auto* toggle = track.Object().AddComponent<UISwitch>();
-    const auto kit = InterfaceKit();
-    toggle->SetBackground(track.Object().GetComponent<Platform::UI::Image>());
-    if (kit) {
-        toggle->SetOnSprite(kit->GetSprite("timebar_fill"));
-        toggle->SetOffSprite(kit->GetSprite("timebar_track"));
-    }
-    toggle->SetHandle(&knob.Rect());
-    toggle->SetOnPosition({KnobTravel, 0});
-    toggle->SetOffPosition({-KnobTravel, 0});
-    return toggle;
 }
 
 // Three segments in RotationMode order under a sliding highlight.
@@ -167,15 +148,17 @@ Platform::UI::Image* AddPictureButton(const Node<UISettingsScreen>& pictures, co
 }
 
 void BuildOptions(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& parts) {
-    parts.musicSwitch = AddSwitch(Row(panel, "Music", 0, "MUSIC_LABEL"), "HandleMusicValueChanged");
-    parts.sfxSwitch = AddSwitch(Row(panel, "Sounds", 1, "SOUNDS_LABEL"), "HandleSfxValueChanged");
+    parts.musicSwitch =
+        AddSwitch(Row(panel, "Music", 0, "MUSIC_LABEL"), SwitchPlace(), "HandleMusicValueChanged");
+    parts.sfxSwitch =
+        AddSwitch(Row(panel, "Sounds", 1, "SOUNDS_LABEL"), SwitchPlace(), "HandleSfxValueChanged");
     parts.orientationSegment =
         AddOrientationSegment(Row(panel, "Orientation", 2, "ORIENTATION_LABEL", SegmentSize.x));
     parts.highlightFreeTilesSwitch =
-        AddSwitch(Row(panel, "Highlight", 3, "HIGHLIGHT_FREE_TILES_LABEL"),
+        AddSwitch(Row(panel, "Highlight", 3, "HIGHLIGHT_FREE_TILES_LABEL"), SwitchPlace(),
                   "HandleHighlightFreeTilesValueChanged");
-    parts.autoFitSwitch =
-        AddSwitch(Row(panel, "AutoFit", 4, "AUTO_FIT_LABEL"), "HandleAutoFitValueChanged");
+    parts.autoFitSwitch = AddSwitch(Row(panel, "AutoFit", 4, "AUTO_FIT_LABEL"), SwitchPlace(),
+                                    "HandleAutoFitValueChanged");
 
     auto pictures = panel.Group("Pictures", Place::Top(300, RowTop + 5 * RowHeight + 40, RowSides));
     parts.language = AddPictureButton(pictures, "Language", 1.0f / 6, "LANGUAGE_LABEL",

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
+#include <string>
+
 #include "app/ScreenTemplate.hpp"
 #include "screens/menu/UISettingsScreen.hpp"
+#include "ui/UISwitch.hpp"
 
 // The templates of the menu's settings screen and of the selection screen its choosers open.
 //
@@ -16,6 +20,32 @@
 // The selection screen is a dialog with a title, a cross and a grid of nine picture slots
 // with check marks.
 namespace App {
+
+inline constexpr Platform::Vector2 SwitchSize{150, 72};
+
+// A switch: a track the player taps, and a knob that slides to the right when on. The track is
+// pressed by scripts under handlerName.
+template <class S>
+Tessaro::UI::UISwitch* AddSwitch(const Node<S>& parent, const Place& place,
+                                 const std::string& handlerName) {
+    constexpr float KnobTravel = 40.0f;
+    auto track = parent.Panel("Switch", place, "timebar_track");
+    auto knob = track.Image("Knob", Place::Center({64, 64}), "timebar_handle");
+    knob.Object().template GetComponent<Platform::UI::Image>()->SetRaycastTarget(false);
+    auto* button = track.Object().template AddComponent<Platform::UI::Button>();
+    button->SetHandlerName(handlerName);
+    auto* toggle = track.Object().template AddComponent<Tessaro::UI::UISwitch>();
+    const auto kit = InterfaceKit();
+    toggle->SetBackground(track.Object().template GetComponent<Platform::UI::Image>());
+    if (kit) {
+        toggle->SetOnSprite(kit->GetSprite("timebar_fill"));
+        toggle->SetOffSprite(kit->GetSprite("timebar_track"));
+    }
+    toggle->SetHandle(&knob.Rect());
+    toggle->SetOnPosition({KnobTravel, 0});
+    toggle->SetOffPosition({-KnobTravel, 0});
+    return toggle;
+}
 
 Tessaro::UI::UISettingsScreen& AddSettingsScreen(const SceneUi& ui);
 Tessaro::UI::UISelectionScreen& AddSelectionScreen(const SceneUi& ui);

@@ -108,6 +108,19 @@ struct Constants {
 
     // The preference key of the personalised-ads consent status.
     static constexpr const char* AdsStatusKey = "AdsStatus";
+    // What the desktop's attribution tracker remembers: consent granted, prompt shown.
+    static constexpr const char* AttributionConsentGrantedKey = "Attribution_ConsentGranted";
+    static constexpr const char* AttributionPromptShownKey = "Attribution_PromptShown";
+    // The rate prompt's statistics.
+    struct Rate {
+        static constexpr const char* Launches = "Rate_Launches";
+        static constexpr const char* Events = "Rate_Events";
+        static constexpr const char* InstallTime = "Rate_InstallTime";
+        static constexpr const char* Shown = "Rate_Shown";
+        static constexpr const char* Rated = "Rate_Rated";
+        static constexpr const char* Declined = "Rate_Declined";
+        static constexpr const char* PostponedUntil = "Rate_PostponedUntil";
+    };
 
     // Content locations, each named after the folder it names.
     struct Resources {

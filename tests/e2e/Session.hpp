@@ -62,8 +62,16 @@ protected:
 
     // Starts the game on a display of this device (a previous start is stopped first), on the
     // scene the player would see first.
+    // Consent is not asked unless a test says so (the consent tests do).
     void Start(const std::string& device = "desktop", const std::string& scene = "Splash",
                const std::string& contentRoot = {}) {
+        StartWith(device, scene, contentRoot, [](App::ProgramOptions&) {});
+    }
+
+    // The same with options of the test's own (consent, ads, offline).
+    template <class Adjust>
+    void StartWith(const std::string& device, const std::string& scene,
+                   const std::string& contentRoot, Adjust adjust) {
         _program.reset();
         ForgetTheProcess();
         App::ProgramOptions options;
@@ -75,6 +83,8 @@ protected:
         options.silentAudio = true;
         options.logFileName = "twinstack.log";
         options.seed = 3;
+        options.consentRequired = false;
+        adjust(options);
         App::StartupFailure failure;
         _program = App::Program::Start(options, failure);
         ASSERT_NE(_program, nullptr) << failure.message;

@@ -243,6 +243,11 @@ void LocalizationManager::SetLanguageStore(LoadLanguage load, SaveLanguage save)
     S().save = std::move(save);
 }
 
+std::string LocalizationManager::SystemLocaleName() {
+    const State& s = S();
+    return s.systemLocale ? s.systemLocale() : EnvironmentLocale();
+}
+
 void LocalizationManager::SetSystemLocaleSource(SystemLocale source) {
     S().systemLocale = std::move(source);
 }

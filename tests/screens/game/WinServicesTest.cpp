@@ -44,7 +44,7 @@ TEST(WinServicesTest, NoPushQuestionAndSharingGoesToTheClipboard) {
     EXPECT_FALSE(push.ShouldPromptForPushRegistration());
 
     auto& social = Tessaro::MobileExtensions::SocialController::Instance();
-    EXPECT_EQ(social.ShareLink(), "https://example.invalid/store/twinstack");
+    EXPECT_EQ(social.ShareLink(), "https://twinstack.example.org/get");
     Platform::Device::ClearShared();
     social.ShareDialog("Twinstack", "a message");
     ASSERT_EQ(Platform::Device::Shared().size(), 1u);
