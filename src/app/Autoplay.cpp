@@ -1,13 +1,18 @@
 #include "app/Autoplay.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "app/GameScene.hpp"
+#include "board/CustomRandom.hpp"
+#include "common/Constants.hpp"
 #include "common/TypeName.hpp"
 #include "flow/GameController.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Random.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Camera.hpp"
@@ -18,6 +23,7 @@
 #include "screens/game/UITutorialScreens.hpp"
 #include "screens/game/UIWinDailyScreen.hpp"
 #include "screens/game/UIWinScreen.hpp"
+#include "ui/SceneFade.hpp"
 #include "ui/UIManager.hpp"
 #include "visual/BaseVisualizationController.hpp"
 #include "visual/TileView.hpp"
@@ -35,8 +41,13 @@ namespace {
 constexpr int SettleFrames = 2;
 // Frames the bot waits for a rescue to start before it asks the controller itself.
 constexpr int RescueWaitFrames = 30;
-// Taps in a row that did not select their tile before the bot gives up.
+// Pairs in a row whose taps did not land (a tile not selected, a pair not removed) before the
+// bot gives up.
 constexpr int MaxMissedTaps = 60;
+// Real seconds without a pair removed before the bot gives the game up: far more than a bake or
+// a reshuffle takes, so only a game that no longer moves (a board that cannot be played, a
+// state that never ends) reaches it, and a run of games goes on with the next one.
+constexpr double MaxSecondsWithoutPair = 60.0;
 
 // True once the win has been recorded: the win screen records it (stars, best time, the next
 // level unlocked, the progress file flushed) as it opens, so the run leaves the progress a
@@ -83,11 +94,33 @@ void CloseDialogs() {
     }
 }
 
+// The games played so far by the bots of this process, and the one being played.
+struct Series {
+    int32_t played = 0;
+    int32_t won = 0;
+    std::optional<GameStart> current;
+};
+
+Series& PlayedSeries() {
+    static Series series;
+    return series;
+}
+
 }  // namespace
 
 int& AutoplayOutcome() {
     static int outcome = 0;
     return outcome;
+}
+
+void ResetAutoplaySeries() {
+    PlayedSeries() = Series{};
+    AutoplayOutcome() = 0;
+}
+
+std::string SeriesLine(int32_t games, int32_t won, int32_t stuck) {
+    return std::to_string(games) + (games == 1 ? " game: " : " games: ") + std::to_string(won) +
+           " won, " + std::to_string(stuck) + " stuck";
 }
 
 std::string WinLine(const std::string& label, int32_t moves, float seconds) {
@@ -156,12 +189,26 @@ bool AutoplayBot::PressOver(const TileView& tile) {
 
 Platform::Routine AutoplayBot::Play() {
     int playingFrames = 0;
+    int32_t lastMoves = -1;
+    auto lastPair = std::chrono::steady_clock::now();
     while (true) {
         co_await Platform::NextFrame{};
         GameController* game = GameController::Instance();
         LevelController* level = LevelController::Instance();
         if (game == nullptr || level == nullptr) {
             continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (game->MovesCounter() != lastMoves || game->State() == GameController::WinState) {
+            lastMoves = game->MovesCounter();
+            lastPair = now;
+        } else if (std::chrono::duration<double>(now - lastPair).count() > MaxSecondsWithoutPair) {
+            Platform::Log::Write(Platform::Log::Severity::Error,
+                                 "autoplay: no pair could be removed for " +
+                                     std::to_string(static_cast<int>(MaxSecondsWithoutPair)) +
+                                     " s (game state " + std::to_string(game->State()) + ")");
+            Finish(false);
+            co_return;
         }
         if (game->State() == GameController::WinState) {
             // The time of the clearing move: recording the win rounds the clock down.
@@ -203,9 +250,12 @@ Platform::Routine AutoplayBot::Play() {
             }
             continue;
         }
+        const int32_t movesBefore = game->MovesCounter();
         const int32_t stashBefore = level->UndoStackCount();
+        bool reached = true;
         for (TileView* tile : {first, second}) {
             if (!PressOver(*tile)) {
+                reached = false;
                 break;
             }
             ++_taps;
@@ -214,19 +264,26 @@ Platform::Routine AutoplayBot::Play() {
             for (int i = 0; i < SettleFrames; ++i) {
                 co_await Platform::NextFrame{};
             }
-            // The first tap should have selected the tile; when something else came of it (the
-            // board moved under the pointer), the pair is looked for again.
-            if (tile == first && level->SelectedTileView() != first) {
-                if (++_missedTaps >= MaxMissedTaps) {
-                    Platform::Log::Write(Platform::Log::Severity::Error,
-                                         "autoplay: taps on the board do not reach its tiles");
-                    Finish(false);
-                    co_return;
-                }
+            // The first tap should have selected the tile and the second removed the pair; when
+            // something else came of it (the board moved under the pointer, another tile took
+            // the tap), the pair is looked for again.
+            reached = tile == first ? level->SelectedTileView() == first
+                                    : game->MovesCounter() > movesBefore ||
+                                          level->UndoStackCount() > stashBefore;
+            if (!reached) {
                 break;
             }
-            _missedTaps = 0;
         }
+        if (!reached) {
+            if (++_missedTaps >= MaxMissedTaps) {
+                Platform::Log::Write(Platform::Log::Severity::Error,
+                                     "autoplay: taps on the board do not reach its tiles");
+                Finish(false);
+                co_return;
+            }
+            continue;
+        }
+        _missedTaps = 0;
         if (level->UndoStackCount() > stashBefore) {
             ++_pairs;
         }
@@ -249,14 +306,48 @@ void AutoplayBot::Finish(bool won) {
         _winSeconds >= 0.0f ? _winSeconds : (game != nullptr ? game->Timer() : 0.0f);
     _line = won ? WinLine(CurrentGameLabel(), moves, seconds)
                 : "stuck " + CurrentGameLabel() + " moves=" + std::to_string(moves);
-    AutoplayOutcome() = won ? 1 : -1;
-    if (_report) {
-        _report(_line);
-    } else {
-        std::cout << _line << std::endl;
+    Report(_line);
+
+    const AutoplayOptions& options = Autoplay();
+    Series& series = PlayedSeries();
+    ++series.played;
+    series.won += won ? 1 : 0;
+    if (!series.current) {
+        series.current = options.first;
     }
+    const int32_t stuck = series.played - series.won;
+    if (series.played < options.games) {
+        // The next game, as a player moving on from the win screen would start it. A run of one
+        // game with this seed deals the same board.
+        const GameStart next = NextGameStart(*series.current);
+        if (options.seed) {
+            const uint32_t seed = *options.seed + static_cast<uint32_t>(series.played);
+            Platform::Random::Seed(seed);
+            Core::CustomRandom::InitWithSeed(seed);
+        }
+        std::string error;
+        if (StartGame(next, error)) {
+            series.current = next;
+            Tessaro::SceneFade::Instance().LoadScene(Tessaro::Constants::Scenes::Game);
+            return;
+        }
+        Platform::Log::Write(Platform::Log::Severity::Error,
+                             "autoplay: the next game cannot start: " + error);
+    }
+    if (options.games > 1) {
+        Report(SeriesLine(series.played, series.won, stuck));
+    }
+    AutoplayOutcome() = stuck == 0 && series.played >= options.games ? 1 : -1;
     if (_quitOnWin) {
         Platform::Device::Quit();
+    }
+}
+
+void AutoplayBot::Report(const std::string& line) const {
+    if (_report) {
+        _report(line);
+    } else {
+        std::cout << line << std::endl;
     }
 }
 

@@ -16,14 +16,23 @@ class TileView;
 // takes (the pointer goes down over the tile and up again a frame later; the input controller
 // picks the tile with the board camera). A board without a free pair is rescued with the HUD's
 // reshuffle, or the one-free-tile fix when at most one tile is free. When the win screen is
-// asked for, it reports one line and, if asked to, ends the run.
+// asked for, it reports one line; then the next game of the run starts (AutoplayOptions.games),
+// or the run ends if asked to.
 namespace App {
 
 // "won <label> moves=<n> time=<seconds with two decimals>".
 std::string WinLine(const std::string& label, int32_t moves, float seconds);
 
-// How the last bot of this process ended: 0 still playing (or none), 1 won, -1 gave up.
+// How the bots of this process ended: 0 still playing (or none), 1 every game won, -1 the bot
+// gave up on a game.
 int& AutoplayOutcome();
+
+// The line after the last of several games: "3 games: 3 won, 0 stuck".
+std::string SeriesLine(int32_t games, int32_t won, int32_t stuck);
+
+// Forgets the games played so far in this process (a new run of games begins); SetAutoplay
+// does this.
+void ResetAutoplaySeries();
 
 class AutoplayBot : public Platform::Component {
 public:
@@ -56,8 +65,10 @@ private:
     Platform::Routine Play();
     // Presses the pointer over the tile's middle; the release follows a frame later.
     static bool PressOver(const Visualization::TileView& tile);
-    // Reports the line (the win, or that the bot gave up) and ends the run if asked to.
+    // Reports the line (the win, or that the bot gave up); then starts the next game of the
+    // run, or reports the run's summary and ends it if asked to.
     void Finish(bool won);
+    void Report(const std::string& line) const;
 
     std::function<void(const std::string&)> _report;
     bool _quitOnWin = false;

@@ -66,26 +66,42 @@ std::chrono::year_month_day DateOf(const std::string& text) {
 
 const char* Usage() {
     return "usage: twinstack [options]\n"
+           "With no option the game opens on its splash, then the main menu.\n"
            "  --headless             draw into memory, without a window\n"
            "  --scene NAME           the scene to start: Splash (the default), Menu, Game,\n"
            "                         Tutorial, uitest or uidemo\n"
            "  --frames N             run N frames, then quit\n"
            "  --screenshot FILE      with --frames: write the last frame as PNG\n"
-           "  --device NAME          desktop, phone, tablet or lowend\n"
-           "  --orientation NAME     portrait or landscape\n"
+           "  --device NAME          the screen of a device: desktop (the default), phone,\n"
+           "                         tablet or lowend\n"
+           "  --renderer NAME        draw the window with this SDL renderer (software,\n"
+           "                         opengl, opengles2...); auto (the default): OpenGL on a\n"
+           "                         hardware driver, else software\n"
+           "  --orientation NAME     portrait or landscape (default: the window's own)\n"
            "  --screenshots DIR      write the uidemo scene in portrait and landscape, with\n"
            "                         each dialog open, as PNG files into DIR, then quit\n"
-           "  --data-dir DIR         keep this run's files in DIR\n"
-           "  --content DIR          load the game's content from DIR\n"
-           "  --seed N               make random choices reproducible (the deal too)\n"
-           "  --level C:L            play level L of chapter C (-1 the classic collection)\n"
+           "  --data-dir DIR         keep the progress, settings, saved level and log in DIR\n"
+           "                         (default: $XDG_DATA_HOME/twinstack, else\n"
+           "                         ~/.local/share/twinstack)\n"
+           "  --content DIR          load the game's content from DIR (default: the content\n"
+           "                         folder beside the program, else the source tree's)\n"
+           "  --seed N               make random choices reproducible, the deal too (default:\n"
+           "                         a new deal every time)\n"
+           "  --level C:L            play level L of chapter C, both counted from 0 (-1 the\n"
+           "                         classic collection)\n"
            "  --layout FILE          play the level layout in FILE\n"
            "  --daily YYYY-MM-DD     play that day's daily challenge\n"
            "  --autoplay             with a level (or the Tutorial scene): a bot plays it to\n"
            "                         the end and prints \"won C:L moves=N time=SECONDS\";\n"
            "                         headless, the run then quits\n"
-           "  --tileset NAME         show this tileset (Default, Farm, Flower, Modern, Poker,\n"
-           "                         Letters)\n"
+           "  --games N              with --autoplay: N games in a row in this one process\n"
+           "                         (default 1), each on the next level (a daily: the next\n"
+           "                         day; a layout: the same again) and with the seed after\n"
+           "                         the last one's; a line per game, then a summary\n"
+           "  --memory-report        when the run ends, list what it holds in memory\n"
+           "                         (textures, buffers, fonts, caches, pools) and the total\n"
+           "  --tileset NAME         show this tileset: Default, Farm, Flower, Modern, Poker\n"
+           "                         or Letters (default: the player's setting)\n"
            "  --game-screenshots DIR with a level: write a fresh board, a selected tile, a\n"
            "                         hint, a match in flight, the pair in the stash, the\n"
            "                         pause dialog and the win screen as PNG files into DIR, in\n"
@@ -109,6 +125,7 @@ const char* Usage() {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     bool sceneGiven = false;
+    bool gamesGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
@@ -133,6 +150,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.screenshot = value();
         } else if (arg == "--device") {
             line.device = value();
+        } else if (arg == "--renderer") {
+            line.renderer = value();
         } else if (arg == "--orientation") {
             line.orientation = value();
             if (line.orientation != "portrait" && line.orientation != "landscape") {
@@ -159,6 +178,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.tileset = value();
         } else if (arg == "--autoplay") {
             line.autoplay = true;
+        } else if (arg == "--memory-report") {
+            line.memoryReport = true;
+        } else if (arg == "--games") {
+            line.games = Number<int>(arg, value());
+            if (line.games < 1) {
+                throw std::invalid_argument("--games needs 1 or more, not " +
+                                            std::to_string(line.games));
+            }
+            gamesGiven = true;
         } else if (arg == "--script") {
             line.script = value();
         } else if (arg == "--no-analytics") {
@@ -195,6 +223,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         line.scene = "Game";
     }
+    if (!line.screenshots.empty()) {
+        if ((sceneGiven && line.scene != "uidemo") || levels > 0) {
+            throw std::invalid_argument("--screenshots writes the uidemo scene only");
+        }
+        if (line.frames) {
+            throw std::invalid_argument("--screenshots runs its own frames: no --frames");
+        }
+        line.scene = "uidemo";
+    }
     if (!line.gameScreenshots.empty()) {
         if (line.scene != "Game") {
             throw std::invalid_argument(
@@ -220,17 +257,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         throw std::invalid_argument(
             "--startup-report runs the start-up alone: no --script, --frames or --autoplay");
     }
+    if (gamesGiven && !line.autoplay) {
+        throw std::invalid_argument("--games is for --autoplay: the bot plays the games");
+    }
     if (!line.screenshot.empty() && !line.frames) {
         throw std::invalid_argument("--screenshot needs --frames");
-    }
-    if (!line.screenshots.empty()) {
-        if (sceneGiven && line.scene != "uidemo") {
-            throw std::invalid_argument("--screenshots writes the uidemo scene only");
-        }
-        if (line.frames) {
-            throw std::invalid_argument("--screenshots runs its own frames: no --frames");
-        }
-        line.scene = "uidemo";
     }
     return line;
 }

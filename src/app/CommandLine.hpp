@@ -11,10 +11,13 @@ namespace App {
 // What the twinstack command line asks for.
 struct CommandLine {
     bool headless = false;
+    // The scene to start: the splash, then the main menu. --scene Game without a level opens
+    // the first level of the first chapter (`level` is 0:0).
     std::string scene = "Splash";
     std::optional<int> frames;       // run this many frames, then stop
     std::string screenshot;          // after the frames, write the last one here
     std::string device = "desktop";  // window size, DPI and insets of a device profile
+    std::string renderer;            // the window's SDL renderer; empty: chosen for the machine
     std::string orientation;         // "portrait" or "landscape"; empty: the window's own
     std::string screenshots;         // write the demo's screenshots into this folder, then stop
     std::string dataDirectory;
@@ -31,10 +34,17 @@ struct CommandLine {
     std::optional<std::chrono::year_month_day> daily;
     // The bot plays the level to the end and the run quits after its result line.
     bool autoplay = false;
+    // With autoplay: games played in a row in this one process, each on the next level (the
+    // next day for a daily, the same layout again for a file), each with the seed after the
+    // previous game's when a seed is given.
+    int games = 1;
     // Write pictures of the level being played into this folder, then stop.
     std::string gameScreenshots;
     // The tileset to show ("Default", "Flower"...); empty: the player's setting.
     std::string tileset;
+    // When the run ends, print what it holds in memory (textures, buffers, fonts, caches,
+    // pools) to stdout.
+    bool memoryReport = false;
     // Run the commands of this script file in the frame loop, then quit (see ScriptDriver).
     std::string script;
     // Keep no event log in this run, whatever the player's setting.

@@ -43,6 +43,8 @@
 #include "platform/runtime/Runtime.hpp"
 #include "platform/storage/SaveFile.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
+#include "platform/ui/Controls.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "play/InputController.hpp"
 #include "play/LevelController.hpp"
 #include "play/PlayerPlace.hpp"
@@ -53,6 +55,7 @@
 #include "progress/Settings.hpp"
 #include "screens/game/UIHudScreen.hpp"
 #include "ui/SceneFade.hpp"
+#include "ui/UIBackgroundView.hpp"
 #include "ui/UIManager.hpp"
 #include "visual/MockVisualizationController.hpp"
 #include "visual/SkinController.hpp"
@@ -92,6 +95,22 @@ PlayActions& Actions() {
     return actions;
 }
 
+// The HUD buttons the desktop keys stand for; they go with the scene.
+struct KeyButtons {
+    Platform::Ref<Platform::UI::Button> reshuffle;
+    Platform::Ref<Platform::UI::Button> hint;
+    Platform::Ref<Platform::UI::Button> undo;
+};
+
+KeyButtons& Keys() {
+    static KeyButtons keys;
+    return keys;
+}
+
+Platform::UI::Button* ButtonOf(Platform::UI::RectTransform* rect) {
+    return rect != nullptr ? rect->GetGameObject().GetComponent<Platform::UI::Button>() : nullptr;
+}
+
 std::string TwoDigits(unsigned value) {
     char text[8];
     std::snprintf(text, sizeof text, "%02u", value);
@@ -102,6 +121,54 @@ std::string DateText(std::chrono::year_month_day date) {
     return std::to_string(static_cast<int>(date.year())) + "-" +
            TwoDigits(static_cast<unsigned>(date.month())) + "-" +
            TwoDigits(static_cast<unsigned>(date.day()));
+}
+
+// "-1 (the classic collection) and 0 to 9": the chapter indexes, runs of consecutive ones
+// joined.
+std::string ChapterList(std::vector<int32_t> indexes) {
+    std::sort(indexes.begin(), indexes.end());
+    std::vector<std::string> parts;
+    for (size_t i = 0; i < indexes.size();) {
+        size_t last = i;
+        while (last + 1 < indexes.size() && indexes[last + 1] == indexes[last] + 1 &&
+               indexes[last + 1] != 0) {
+            ++last;
+        }
+        std::string part = std::to_string(indexes[i]);
+        if (indexes[i] == Tessaro::Constants::Player::ClassicIndex && last == i) {
+            part += " (the classic collection)";
+        } else if (last > i) {
+            part += " to " + std::to_string(indexes[last]);
+        }
+        parts.push_back(std::move(part));
+        i = last + 1;
+    }
+    std::string text;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    }
+    return text;
+}
+
+bool DailyExists(std::chrono::year_month_day date) {
+    std::error_code unreadable;
+    return std::filesystem::is_regular_file(
+        Platform::Resources::FilePath(Tessaro::ResourcesManager::DailyPath(date), ".json"),
+        unreadable);
+}
+
+// "there are daily challenges from 2025-01-01 to 2031-12-31", from the files of the content's
+// daily folder ("2025_01_01").
+std::string DailyRange() {
+    const std::vector<std::string> names = Platform::Resources::ListFolder("Daily", ".json");
+    if (names.empty()) {
+        return "this content has no daily challenges";
+    }
+    const auto date = [](std::string name) {
+        std::replace(name.begin(), name.end(), '_', '-');
+        return name;
+    };
+    return "there are daily challenges from " + date(names.front()) + " to " + date(names.back());
 }
 
 // The player's place in the content, read from the progress store.
@@ -147,7 +214,7 @@ bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelL
 
 // The scene's interface: the HUD as the default screen and the in-game dialogs (the win
 // screens, or the tutorial's step and completion screens). The desktop keys go through the
-// HUD's own button handlers.
+// HUD's own buttons, as a tap would.
 void BuildInterface(bool tutorial) {
     const SceneUi ui = SceneUi::Create();
     const GameScreenSet screens = AddGameScreens(ui);
@@ -167,6 +234,9 @@ void BuildInterface(bool tutorial) {
         bind(&Tessaro::UI::UIHudScreen::HandleHintClicked),
         bind(&Tessaro::UI::UIHudScreen::HandleUndoClicked),
     };
+    const Tessaro::UI::UIHudScreen::Parts& parts = screens.hud->GetParts();
+    Keys() = KeyButtons{ButtonOf(parts.reshuffleButton), ButtonOf(parts.hintButton),
+                        ButtonOf(parts.undoButton)};
     AddInfoScreen(ui);
     if (!tutorial) {
         AddWinScreens(ui);
@@ -185,6 +255,9 @@ void BuildInterface(bool tutorial) {
 
 // The board of a scene: a level of the content, or the tutorial's own board.
 void BuildLevelScene(bool tutorial) {
+    // The player's place (read for the analytics of the level) comes from the progress store,
+    // however the scene was entered: a level chosen here, a menu, or a resumed level.
+    ConnectPlayerPlace();
     // The covered scene change lives for the whole run; it must listen before this scene's
     // loaded notification to uncover it. The atlas handler answers the skins' requests.
     Tessaro::SceneFade::Instance();
@@ -274,6 +347,49 @@ void BuildTutorialScene() {
 
 }  // namespace
 
+GameStart NextGameStart(const GameStart& start) {
+    GameStart next = start;
+    switch (start.kind) {
+        case GameStart::Kind::Level: {
+            Tessaro::ResourcesManager& catalogue = Tessaro::ResourcesManager::Instance();
+            if (catalogue.HasChapter(start.chapter) &&
+                start.level + 1 < catalogue.GetChapter(start.chapter).LevelsCount) {
+                ++next.level;
+                break;
+            }
+            std::vector<int32_t> indexes = catalogue.GetAllIndexes();
+            if (indexes.empty()) {
+                break;
+            }
+            std::sort(indexes.begin(), indexes.end());
+            const auto after = std::upper_bound(indexes.begin(), indexes.end(), start.chapter);
+            next.chapter = after != indexes.end() ? *after : indexes.front();
+            next.level = 0;
+            break;
+        }
+        case GameStart::Kind::Daily: {
+            next.date = std::chrono::sys_days{start.date} + std::chrono::days{1};
+            if (!DailyExists(next.date)) {
+                const auto names = Platform::Resources::ListFolder("Daily", ".json");
+                int year = 0;
+                unsigned month = 0;
+                unsigned day = 0;
+                if (!names.empty() &&
+                    std::sscanf(names.front().c_str(), "%d_%u_%u", &year, &month, &day) == 3) {
+                    next.date = std::chrono::year_month_day{
+                        std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+                } else {
+                    next.date = start.date;
+                }
+            }
+            break;
+        }
+        case GameStart::Kind::Layout:
+            break;
+    }
+    return next;
+}
+
 bool StartGame(const GameStart& start, std::string& error) {
     std::shared_ptr<Data::Level::LevelLayout> layout;
     Tessaro::GameType type = Tessaro::GameType::Standard;
@@ -285,13 +401,18 @@ bool StartGame(const GameStart& start, std::string& error) {
     switch (start.kind) {
         case GameStart::Kind::Level: {
             if (!catalogue.HasChapter(start.chapter)) {
-                error = "there is no chapter " + std::to_string(start.chapter);
+                error = "there is no chapter " + std::to_string(start.chapter) +
+                        "; the chapters are " + ChapterList(catalogue.GetAllIndexes());
                 return false;
             }
             const int32_t count = catalogue.GetChapter(start.chapter).LevelsCount;
             if (start.level < 0 || start.level >= count) {
-                error = "chapter " + std::to_string(start.chapter) + " has levels 0 to " +
-                        std::to_string(count - 1) + ", not " + std::to_string(start.level);
+                error = "chapter " + std::to_string(start.chapter) +
+                        (start.chapter == Tessaro::Constants::Player::ClassicIndex
+                             ? " (the classic collection)"
+                             : "") +
+                        " has levels 0 to " + std::to_string(count - 1) + ", not " +
+                        std::to_string(start.level);
                 return false;
             }
             catalogue.SetChapterIndex(start.chapter);
@@ -317,9 +438,17 @@ bool StartGame(const GameStart& start, std::string& error) {
                 error = "the date is not a calendar day";
                 return false;
             }
+            // Asked for before loading it, so that a day without one is the player's mistake,
+            // told as such, rather than a missing asset.
+            if (!DailyExists(start.date)) {
+                error =
+                    "there is no daily challenge for " + DateText(start.date) + "; " + DailyRange();
+                return false;
+            }
             layout = catalogue.GetDailyChallenge(start.date);
             if (layout == nullptr) {
-                error = "there is no daily challenge for " + DateText(start.date);
+                error = "the daily challenge for " + DateText(start.date) +
+                        " cannot be read (see the log)";
                 return false;
             }
             type = Tessaro::GameType::Daily;
@@ -364,6 +493,8 @@ void RegisterTutorialScene() {
 
 void SetAutoplay(AutoplayOptions options) {
     AutoplayStore() = std::move(options);
+    // New options begin a new run of games.
+    ResetAutoplaySeries();
 }
 
 const AutoplayOptions& Autoplay() {
@@ -377,23 +508,23 @@ const PlayActions& GamePlayActions() {
 // --- DesktopKeys ---------------------------------------------------------------------------
 
 void DesktopKeys::Update() {
-    const PlayActions& actions = Actions();
-    const auto run = [](const std::function<void()>& action) {
-        if (action) {
-            action();
+    const KeyButtons& keys = Keys();
+    const auto press = [](const Platform::Ref<Platform::UI::Button>& button) {
+        if (Platform::UI::Button* target = button.Get()) {
+            Platform::UI::ClickAsTap(*target);
         }
     };
     for (const SDL_Keycode key : Platform::Input::KeysPressedThisFrame()) {
         switch (key) {
             case SDLK_h:
-                run(actions.hint);
+                press(keys.hint);
                 break;
             case SDLK_z:
             case SDLK_BACKSPACE:
-                run(actions.undo);
+                press(keys.undo);
                 break;
             case SDLK_s:
-                run(actions.reshuffle);
+                press(keys.reshuffle);
                 break;
             default:
                 break;
@@ -459,19 +590,37 @@ void BackgroundFit::HandleBackgroundStyleChanged() {
     if (_renderer == nullptr) {
         return;
     }
-    const std::string path =
-        "Backgrounds/" + Tessaro::ToString(Tessaro::Settings::BackgroundStyle());
-    auto sprite = Platform::Resources::Load<Platform::Render::Sprite>(path);
-    if (sprite == nullptr) {
-        // A missing picture leaves the camera's plain colour.
-        Platform::Log::Write(Platform::Log::Severity::Warning,
-                             "no background picture " + path + ": plain colour instead");
-    }
-    _renderer->SetSprite(std::move(sprite));
+    // Decoded for the screen as it is now (with room for a somewhat larger window); a missing
+    // picture leaves the camera's plain colour.
+    const int width = _camera != nullptr ? _camera->PixelWidth() : 0;
+    const int height = _camera != nullptr ? _camera->PixelHeight() : 0;
+    _coverWidth = width;
+    _coverHeight = height;
+    _renderer->SetSprite(
+        Tessaro::UI::LoadBackground(Tessaro::Settings::BackgroundStyle(), width, height));
 }
 
 void BackgroundFit::LateUpdate() {
-    if (_camera == nullptr || _renderer == nullptr || _renderer->GetSprite() == nullptr) {
+    if (_camera == nullptr || _renderer == nullptr) {
+        return;
+    }
+    // A window grown beyond what the picture was decoded for gets it decoded again, with a
+    // quarter more room so that dragging the window's edge does not decode it every frame.
+    const int width = _camera->PixelWidth();
+    const int height = _camera->PixelHeight();
+    if (width > _coverWidth * 51 / 50 || height > _coverHeight * 51 / 50) {
+        const auto& shown = _renderer->GetSprite();
+        // At full size its pixels per unit are the whole picture's: nothing more to decode.
+        const bool whole =
+            shown != nullptr && shown->pixelsPerUnit >= Tessaro::UI::BackgroundPixelsPerUnit;
+        if (shown != nullptr && !whole) {
+            _renderer->SetSprite(Tessaro::UI::LoadBackground(Tessaro::Settings::BackgroundStyle(),
+                                                             width * 5 / 4, height * 5 / 4));
+        }
+        _coverWidth = width * 5 / 4;
+        _coverHeight = height * 5 / 4;
+    }
+    if (_renderer->GetSprite() == nullptr) {
         return;
     }
     const Platform::Vector3 eye = _camera->GetTransform().Position();

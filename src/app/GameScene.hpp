@@ -59,6 +59,12 @@ struct GameStart {
 // outside it, a missing or malformed layout).
 bool StartGame(const GameStart& start, std::string& error);
 
+// The game a player moving on after this one plays: the next level of the chapter, past its
+// last the first of the next chapter by index (past the last chapter, the lowest index again);
+// for a daily the next day, or the first day there is one when the next has none; a layout
+// file again. Needs the content catalogue (StartGame has initialised it).
+GameStart NextGameStart(const GameStart& start);
+
 // What the result line names: "C:L", the layout file, or the date "yyyy-MM-dd". Set by
 // StartGame; "chapter:level" of the player when the scene was entered otherwise.
 std::string CurrentGameLabel();
@@ -79,13 +85,20 @@ struct AutoplayOptions {
     bool quitOnWin = true;
     // Game seconds between two pairs, so that a player can follow the solve (0: at once).
     float pairPause = 0.0f;
+    // Games the bot plays in a row (after each, the next one of NextGameStart starts through
+    // the covered scene change), beginning with `first`; with a seed, game i of the run is
+    // dealt with seed + i, as a run of that one game with that seed would be.
+    int games = 1;
+    GameStart first;
+    std::optional<uint32_t> seed;
     std::function<void(const std::string&)> report;
 };
 void SetAutoplay(AutoplayOptions options);
 const AutoplayOptions& Autoplay();
 
 // The four play actions of the HUD's tab bar, as the scene binds them: the HUD's own handlers,
-// so that a key press counts and is refused exactly as a tap on the button would be.
+// with the conditions of those handlers (the level is being played, no video is shown) but not
+// the button's own (shown, interactable, not covered); for the bot, benchmarks and tools.
 struct PlayActions {
     std::function<void()> pause;
     std::function<void()> reshuffle;
@@ -95,8 +108,9 @@ struct PlayActions {
 const PlayActions& GamePlayActions();
 
 // Desktop shortcuts of the game scene: H hint, Z or Backspace undo, S reshuffle (Escape is the
-// engine's back key and reaches the screen manager on its own). Each goes through the scene's
-// play actions.
+// engine's back key and reaches the screen manager on its own). Each presses its HUD button as
+// a tap on it would, so a key is refused whenever the tap would be: the button hidden (the
+// reshuffle in a daily challenge), not interactable, or covered by a dialog.
 class DesktopKeys : public Platform::Component {
 protected:
     void Update() override;
@@ -130,6 +144,9 @@ private:
 
     Platform::Render::Camera* _camera = nullptr;
     Platform::Render::SpriteRenderer* _renderer = nullptr;
+    // The screen size in pixels the picture was decoded to cover.
+    int _coverWidth = 0;
+    int _coverHeight = 0;
     bool _subscribed = false;
 };
 

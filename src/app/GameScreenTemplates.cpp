@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/WorldOverlay.hpp"
+#include "ui/LocalizedLabel.hpp"
 #include "visual/TileView.hpp"
 
 namespace App {
@@ -86,7 +87,7 @@ constexpr float KnobSize = 40.0f;
 // One of the four entries of the HUD's top bar: a caption over a value, sized by the row or the
 // column it is laid out in; `weight` is its share of the row's width.
 Platform::UI::Label* TopBarEntry(const Node<UIHudScreen>& parent, const char* name,
-                                 const char* caption, float valueSize, float weight,
+                                 const Words& caption, float valueSize, float weight,
                                  std::vector<RectTransform*>& entries) {
     auto entry = parent.Group(name, Place::Center({250, 120}));
     auto* element = entry.Object().AddComponent<Platform::UI::LayoutElement>();
@@ -94,7 +95,7 @@ Platform::UI::Label* TopBarEntry(const Node<UIHudScreen>& parent, const char* na
     element->SetFlexibleWidth(weight);
     TextStyle captionStyle = TextStyle::Body().Size(28).Color(LightText);
     captionStyle.wrap = false;
-    entry.Text("Caption", Band(0.62f, 1.0f, EntryInset), Term(caption), captionStyle)
+    entry.Text("Caption", Band(0.62f, 1.0f, EntryInset), caption, captionStyle)
         ->SetShrinkToFit(true);
     TextStyle value = TextStyle::Title().Size(valueSize).Color(LightText);
     value.wrap = false;
@@ -137,12 +138,18 @@ void BuildHud(const SceneUi& ui, GameScreenSet& set) {
     std::vector<RectTransform*> entries;
     // The goal's value says what it is ("Goal: 05:00"): no caption of its own, and the
     // widest share of the row.
-    Platform::UI::Label* goal = TopBarEntry(row, "Goal", "GOAL_LABEL", 38, 1.5f, entries);
+    Platform::UI::Label* goal = TopBarEntry(row, "Goal", Term("GOAL_LABEL"), 38, 1.5f, entries);
     entries.back()->GetChild(0)->GetGameObject().SetActive(false);
-    Platform::UI::Label* time = TopBarEntry(row, "Time", "TIME_LABEL", 48, 1.1f, entries);
-    Platform::UI::Label* tiles = TopBarEntry(row, "Tiles", "TILES_LABEL", 48, 0.85f, entries);
-    Platform::UI::Label* level = TopBarEntry(row, "Level", "LEVEL_LABEL", 48, 0.85f, entries);
+    Platform::UI::Label* time = TopBarEntry(row, "Time", Term("TIME_LABEL"), 48, 1.1f, entries);
+    Platform::UI::Label* tiles = TopBarEntry(row, "Tiles", Term("TILES_LABEL"), 48, 0.85f, entries);
+    Platform::UI::Label* level = TopBarEntry(row, "Level", Plain(""), 48, 0.85f, entries);
     topBar->SetLabels(goal, time, tiles, level);
+    // The level's caption changes with the game (a level number, or a daily challenge's date),
+    // so the top bar chooses its term.
+    auto* levelCaption =
+        entries.back()->GetChild(0)->GetGameObject().AddComponent<Tessaro::UI::LocalizedLabel>();
+    levelCaption->SetTerm("LEVEL_LABEL");
+    topBar->SetLevelCaption(levelCaption);
     topBar->SetElements(entries);
     topBar->SetPortraitLayout({.pivot = {0.5f, 1.0f},
                                .anchors = {Vector2{0, 1}, Vector2{1, 1}},

@@ -5,6 +5,7 @@
 #include "platform/ui/EventSystem.hpp"
 #include "services/DeviceInfo.hpp"
 #include "ui/DangerZoneViews.hpp"
+#include "ui/UISfx.hpp"
 
 namespace App {
 
@@ -48,7 +49,13 @@ std::string InterfaceKitPath() {
 }
 
 std::shared_ptr<Platform::Render::SpriteAtlas> InterfaceKit() {
-    return Platform::Render::SpriteAtlas::Load(InterfaceKitPath());
+    if (Tessaro::MobileExtensions::DeviceInfo::UseSd()) {
+        // A missing or broken reduced kit (logged) leaves the full one.
+        if (auto reduced = Platform::Render::SpriteAtlas::Load(InterfaceKitPath())) {
+            return reduced;
+        }
+    }
+    return Platform::Render::SpriteAtlas::Load("UI/Kit");
 }
 
 // ---- Place ----
@@ -281,6 +288,8 @@ Control NodeBase::AddButton(std::string name, const Place& place, ButtonStyle st
     if (onClick) {
         control.button->OnClick().Add(std::move(onClick));
     }
+    // Every button clicks ("Button") when tapped.
+    control.object->AddComponent<Tessaro::UI::UISfx>();
     control.button->SetHandlerName(std::move(handlerName));
     NodeBase inside(rect);
     if (!icon.empty()) {

@@ -1,8 +1,6 @@
 #include "app/Startup.hpp"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <utility>
 
 #include "ads/AdsController.hpp"
@@ -15,15 +13,13 @@
 #include "app/UiTestScene.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/core/GameObject.hpp"
-#include "platform/core/Routine.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
-#include "platform/render/ParticleSystem.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/tween/Tween.hpp"
+#include "platform/tasks/MainThreadQueue.hpp"
+#include "platform/tasks/WorkerPool.hpp"
 #include "progress/Enumerations.hpp"
 #include "progress/Settings.hpp"
 #include "screens/game/RewardedVideo.hpp"
@@ -43,9 +39,11 @@ ProgramOptions ProgramOptionsFor(const CommandLine& line, const std::string& exe
     options.contentRoot = line.contentRoot;
     options.seed = line.seed;
     options.headless = line.headless;
+    options.renderer = line.renderer;
     if (line.headless || line.frames) {
         options.fixedTimeStep = 1.0f / 60.0f;  // a scripted run is the same every time
     }
+    options.unpaced = line.headless && line.autoplay;
     options.silentAudio = line.headless;
     options.orientation = line.orientation;
     options.tileset = line.tileset;
@@ -157,6 +155,9 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     runtime.logFileName = options.logFileName;
     runtime.randomSeed = options.seed;
     runtime.fixedTimeStep = options.fixedTimeStep;
+    if (options.unpaced) {
+        runtime.targetFrameRate = 0;
+    }
     runtime.preferenceKeys = Tessaro::Settings::IsPreferenceKey;
     Platform::Runtime::Initialize(runtime);
     // From here on, the program's destructor stops whatever has been started.
@@ -164,19 +165,24 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
 
     Platform::Render::DisplayOptions display;
     display.headless = options.headless;
+    display.renderer = options.renderer;
     if (options.device != "desktop") {
         const auto size = Platform::Device::InitialWindowSize();
         display.width = size.width;
         display.height = size.height;
     }
     if (!Platform::Render::Display::Open(display)) {
-        failure = {1, "the display could not be opened"};
+        failure = {1, Platform::Render::Display::LastError() +
+                          (options.headless ? "" : " (--headless runs without a window)")};
         return nullptr;
     }
     program->_displayOpen = true;
+    // Work posted from a worker wakes the loop from its idle wait.
+    Platform::Tasks::MainThreadQueue::SetWakeFunction(&Platform::Render::Display::WakeUp);
     Platform::Render::Display::InstallFrameHooks();
     Platform::Input::Attach();
-    Platform::Audio::Init({.forceSilent = options.silentAudio});
+    // Opening a device can take a tenth of a second: it opens beside the first frame.
+    Platform::Audio::InitInBackground({.forceSilent = options.silentAudio});
 
     program->_bridge = std::make_unique<WindowBridge>();
     if (!options.orientation.empty()) {
@@ -191,6 +197,9 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
         failure = {2, "no tileset \"" + options.tileset + "\""};
         return nullptr;
     }
+    // The services that live for the whole run. The audio manager starts the music with the
+    // first frame and follows the music and sound settings from then on.
+    Tessaro::AudioManager::Instance().Touch();
     return program;
 }
 
@@ -201,6 +210,9 @@ Program::~Program() {
 void Program::Stop() {
     _bridge.reset();
     if (_displayOpen) {
+        // No worker may still be posting (and so waking the display) once it closes.
+        Platform::Tasks::WorkerPool::Shared().WaitIdle();
+        Platform::Tasks::MainThreadQueue::SetWakeFunction(nullptr);
         Platform::Audio::Shutdown();
         Platform::Input::Reset();
         Platform::Render::Display::Close();
@@ -211,31 +223,10 @@ void Program::Stop() {
 }
 
 int64_t Program::Run(const std::function<void()>& afterFrame) {
-    // Nothing tweening, no routine waiting, no particle flying and no finger down: wait for
-    // the next event instead of drawing the same frame again.
-    // While idle a frame still runs every few seconds, for logic that counts time in Update.
     Platform::Runtime::IdlePolicy idle;
-    idle.timeoutMs = 4000;
     idle.afterFrame = afterFrame;
-    idle.isIdle = [] {
-        if (Platform::Tweening::Tweens::TotalPlaying() > 0 || Platform::ActiveRoutineCount() > 0 ||
-            Platform::Input::PrimaryHeld()) {
-            return false;
-        }
-        bool particles = false;
-        Platform::ForEachObjectOfType<Platform::Render::ParticleSystem>(
-            [&](Platform::Render::ParticleSystem& system) {
-                particles = particles || system.IsPlaying();
-            });
-        return !particles;
-    };
     idle.waitForEvents = [](int timeoutMs) {
-        if (Platform::Render::Display::IsHeadless()) {
-            // No OS events reach a headless surface: there is nothing to wait for.
-            std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
-        } else {
-            Platform::Render::Display::WaitForEvents(timeoutMs);
-        }
+        return Platform::Render::Display::WaitForEvents(timeoutMs);
     };
     return Platform::Runtime::RunUntilQuit(idle);
 }

@@ -40,8 +40,13 @@ struct ProgramOptions {
     std::optional<uint32_t> seed;
     // Draw into memory without a window.
     bool headless = false;
+    // The window's SDL renderer ("software", "opengl"...); empty: chosen for the machine.
+    std::string renderer;
     // Every frame advances the clocks by this step (scripted runs); none: real time.
     std::optional<float> fixedTimeStep;
+    // Frames follow each other at once instead of being paced to the target rate (a headless
+    // bot, which nobody watches, with the fixed step).
+    bool unpaced = false;
     // Play nothing aloud (the record of what was played is kept all the same).
     bool silentAudio = false;
     // "portrait" or "landscape" turns the window to that aspect; empty: as it opens.
@@ -65,7 +70,8 @@ struct StartupFailure {
     std::string message;
 };
 
-// Registers the object templates (the covered scene change) and every scene of the app.
+// Registers the object templates (the covered scene change, the audio manager) and every scene
+// of the app.
 void RegisterTemplatesAndScenes();
 
 // Connects the open display to the device layer for as long as it lives: choosing an
@@ -92,9 +98,12 @@ public:
     Program& operator=(const Program&) = delete;
 
     // The program's frame loop, until the engine is asked to quit: frames are paced to the
-    // target rate, and while nothing moves the loop waits for the next event instead of drawing
-    // the same picture again. `afterFrame` (when given) runs on the main thread after every
-    // frame, before the loop decides whether to wait. Returns the number of frames run.
+    // target rate while something moves; when nothing does, the loop sleeps until the next OS
+    // event or the next moment something must change, and draws nothing in between (see
+    // Platform::Pacing). An event is handled, and its effect drawn, in the frame it wakes; the
+    // game clock counts the time slept in full. `afterFrame` (when given) runs on the main
+    // thread after every frame, before the loop decides whether to wait. Returns the number of
+    // frames run.
     int64_t Run(const std::function<void()>& afterFrame = {});
 
     const ProgramOptions& Options() const { return _options; }

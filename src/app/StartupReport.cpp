@@ -14,7 +14,7 @@ namespace App {
 
 StartupReport::StartupReport(std::function<void(const std::string&)> out) : _out(std::move(out)) {
     _loaded = Platform::SceneManager::SceneLoaded().Add([this](const std::string&) {
-        if (_loadFrame == 0) {
+        if (!_loadFrame) {
             _loadFrame = Platform::Time::FrameCount();
         }
     });
@@ -38,9 +38,9 @@ void StartupReport::Print(const char* moment) {
 
 void StartupReport::AfterFrame() {
     if (!_firstReported) {
-        // The first scene is in place at the end of the frame that built it; the next frame
-        // draws it.
-        if (_loadFrame > 0 && Platform::Time::FrameCount() > _loadFrame) {
+        // The first scene is in place at the end of the frame that built it (or before the
+        // first frame); the next frame draws it.
+        if (_loadFrame && Platform::Time::FrameCount() > *_loadFrame) {
             _firstReported = true;
             Print("first-frame");
         }

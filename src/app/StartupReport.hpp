@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/core/Event.hpp"
@@ -36,7 +37,8 @@ private:
     std::function<void(const std::string&)> _out;
     Platform::EventToken _loaded{};
     // The frame at whose end the first scene was built; 0 until then.
-    int64_t _loadFrame = 0;
+    // The frame count when the first scene was loaded (0 when built before the first frame).
+    std::optional<int64_t> _loadFrame;
     bool _firstReported = false;
     bool _menuReported = false;
 };

@@ -19,9 +19,12 @@
 #include "board/CustomRandom.hpp"
 #include "common/Constants.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/MemoryReport.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/render/Display.hpp"
+#include "platform/render/RendererProbe.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "play/LevelController.hpp"
 #include "progress/Settings.hpp"
 #include "services/AnalyticsController.hpp"
 
@@ -65,6 +68,11 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         } else if (line.daily) {
             start.kind = App::GameStart::Kind::Daily;
             start.date = *line.daily;
+        } else if (line.scene == Tessaro::Constants::Scenes::Game &&
+                   !Core::LevelController::IsLevelSaved()) {
+            // No level chosen and none left unfinished: the first level, as on a player's
+            // first start. An unfinished one is resumed, as the menu's Continue would.
+            start.kind = App::GameStart::Kind::Level;
         } else {
             chosen = false;
         }
@@ -77,6 +85,10 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         // In a window the solve is there to be watched, and the won board stays on screen.
         autoplay.pairPause = line.headless ? 0.0f : 0.45f;
         autoplay.quitOnWin = line.headless;
+        autoplay.games = line.games;
+        // Unchosen, the scene plays the level left unfinished (or the tutorial its board).
+        autoplay.first = chosen ? start : App::GameStart::OfLevel(-1, 0);
+        autoplay.seed = line.seed;
         App::SetAutoplay(std::move(autoplay));
     }
     int status = 0;
@@ -137,10 +149,8 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         if (line.startupReport) {
             report.emplace();
         }
-        Platform::SceneManager::LoadScene(line.scene);
-        // The scene is built at the end of a frame: that frame runs now, so that the loop's
-        // first paced frame already shows it.
-        Platform::Runtime::StepFrame();
+        // Built before the first frame, so that the first frame shown is the scene's.
+        Platform::SceneManager::LoadSceneNow(line.scene);
         program->Run([&report] {
             if (report) {
                 report->AfterFrame();
@@ -150,12 +160,19 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
             status = 1;  // the bot gave up, or the window was closed before the win
         }
     }
+    if (line.memoryReport) {
+        std::cout << Platform::MemoryReport::Format(Platform::MemoryReport::Collect());
+    }
     return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The renderer probe is this program started again; it answers and ends here.
+    if (const auto probed = Platform::Render::RendererProbe::RunIfAsked(argc, argv)) {
+        return *probed;
+    }
     App::CommandLine line;
     try {
         line = App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

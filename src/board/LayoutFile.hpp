@@ -53,6 +53,9 @@ namespace Platform::Resources {
 template <>
 struct Loader<Data::Level::LevelLayout> {
     static constexpr std::string_view Extension = ".json";
+    // A layout stays parsed only while someone holds it (the catalogue's loaded level, the
+    // level being played); asked for again later, it is read again.
+    static constexpr bool HeldWhileUsed = true;
     static std::shared_ptr<Data::Level::LevelLayout> Load(std::string_view bytes,
                                                           std::string& error);
 };

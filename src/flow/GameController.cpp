@@ -7,6 +7,7 @@
 #include "board/CustomRandom.hpp"
 #include "board/LevelTileBaker.hpp"
 #include "common/Constants.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/core/Templates.hpp"
 #include "platform/core/Time.hpp"
 #include "play/GameHud.hpp"
@@ -147,6 +148,12 @@ Platform::Routine GameController::ConstructionRoutine() {
 void GameController::Update() {
     if (_useStateMachine && _initialized && _stateMachine) {
         _stateMachine->Update();
+        // Construction, hide, pause and show states watch the game clock every frame; play
+        // asks for frames through its clock, the win waits in a routine.
+        const int32_t state = State();
+        if (state != PlayingState && state != WinState) {
+            Platform::Pacing::RequestFrame();
+        }
     }
 }
 

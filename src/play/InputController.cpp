@@ -4,6 +4,7 @@
 
 #include "platform/input/Input.hpp"
 #include "platform/input/Picking.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "play/LevelController.hpp"
 #include "visual/TileView.hpp"
 
@@ -41,6 +42,12 @@ void InputController::UpdateSelection() {
 }
 
 bool InputController::IsPointerOverUIObject() {
+    // The interface may have handled this frame's press already, and a control it took may
+    // have closed its screen since (a press and a release in one frame click at once): the
+    // tap is the interface's all the same. Otherwise ask what lies under the pointer now.
+    if (Platform::UI::EventSystem::PressTakenThisFrame()) {
+        return true;
+    }
     Platform::UI::RaycastAll(Platform::Input::PrimaryPosition(), _uiHits);
     return !_uiHits.empty();
 }

@@ -963,8 +963,10 @@ Platform::Routine LevelController::AutoReshuffleStateRoutine() {
             game != nullptr ? 2.0f * game->PairRemovingEffectDuration() : 0.0f};
     }
     GameController* game = Game();
-    // An empty board is won, not stuck.
-    if (game == nullptr || Win() || !OnlyOneFree() || game->IsPaused()) {
+    // An empty board is won, not stuck; and outside play the board is being rebuilt (a
+    // reshuffle asked for in the meantime), so the dialog would offer what is already under way.
+    if (game == nullptr || Win() || !OnlyOneFree() || game->IsPaused() ||
+        game->State() != GameController::PlayingState) {
         co_return;
     }
     GameScreens::Open<Tessaro::UI::UIAutoReshuffleScreen>();

@@ -25,7 +25,8 @@ void ChapterInfo::LoadPreviews() {
     using Loader = Platform::Resources::Loader<Platform::Render::Sprite>;
     for (const std::string& name : Platform::Resources::ListFolder(folder, Loader::Extension)) {
         std::string path = folder + "/" + name;
-        Previews.push_back(Platform::Resources::Load<Platform::Render::Sprite>(path));
+        // Only the size is read now; a picture is decoded when a list first shows it.
+        Previews.push_back(Platform::Render::Sprite::LoadCovering(path, 0, 0));
         _previewPaths.push_back(std::move(path));
     }
 }

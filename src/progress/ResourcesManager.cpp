@@ -150,15 +150,22 @@ void ResourcesManager::SetLevelIndex(int32_t value) {
 }
 
 std::shared_ptr<Data::Level::LevelLayout> ResourcesManager::GetLevel() {
-    const std::string path = LevelPath(GetChapter(ChapterIndex()), LevelIndex());
-    _loadedLevel = Platform::Resources::Load<Data::Level::LevelLayout>(path);
-    return _loadedLevel;
+    return LoadLayout(LevelPath(GetChapter(ChapterIndex()), LevelIndex()));
 }
 
 std::shared_ptr<Data::Level::LevelLayout> ResourcesManager::GetDailyChallenge(
     std::chrono::year_month_day date) {
     Player::Instance().SetSelectedDaily(Platform::Clock::LocalTime(std::chrono::local_days(date)));
-    _loadedLevel = Platform::Resources::Load<Data::Level::LevelLayout>(DailyPath(date));
+    return LoadLayout(DailyPath(date));
+}
+
+std::shared_ptr<Data::Level::LevelLayout> ResourcesManager::LoadLayout(const std::string& path) {
+    if (!_loadedPath.empty() && _loadedPath != path) {
+        // Whoever still plays it holds it; the cache need not.
+        Platform::Resources::Release<Data::Level::LevelLayout>(_loadedPath);
+    }
+    _loadedPath = path;
+    _loadedLevel = Platform::Resources::Load<Data::Level::LevelLayout>(path);
     return _loadedLevel;
 }
 

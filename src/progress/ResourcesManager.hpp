@@ -62,7 +62,9 @@ public:
     void SetLevelIndex(int32_t value);
 
     // The layout of the selected chapter and level; it becomes LoadedLevel. None (logged) when
-    // the content lacks it.
+    // the content lacks it. The resource cache keeps only the layout loaded last (through this
+    // or GetDailyChallenge): the one before is dropped from it, so a long session does not
+    // gather every layout it ever played.
     std::shared_ptr<Data::Level::LevelLayout> GetLevel();
     // Stores the date as the player's selected daily date and loads that day's layout; it
     // becomes LoadedLevel. None (logged) when the content lacks it.
@@ -90,6 +92,10 @@ private:
     // Index -> description, in the order the folder listed them.
     std::vector<std::pair<int32_t, ChapterInfo>> _chapters;
     std::shared_ptr<Data::Level::LevelLayout> _loadedLevel;
+    // The resource path of the layout loaded last.
+    std::string _loadedPath;
+
+    std::shared_ptr<Data::Level::LevelLayout> LoadLayout(const std::string& path);
 };
 
 // Registers "Singletons/ResourcesManager": a persistent object with the catalogue.

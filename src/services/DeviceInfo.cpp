@@ -68,7 +68,16 @@ bool DeviceInfo::IsTablet() {
 }
 
 bool DeviceInfo::IsMinHeightDevice() {
-    const Platform::Device::PixelSize screen = Platform::Device::ScreenPixels();
+    Platform::Device::PixelSize screen = Platform::Device::ScreenPixels();
+    if (Platform::Device::IsDesktopProfile()) {
+        // On the desktop the screen is the monitor, not the window the game happens to open
+        // (a phone-shaped window on a large monitor is no small device). Unknown (no video):
+        // a desktop.
+        screen = Platform::Device::DisplayBounds();
+        if (screen.width <= 0 || screen.height <= 0) {
+            return false;
+        }
+    }
     return std::min(screen.width, screen.height) <= Constants::Device::MinHeight;
 }
 

@@ -1,8 +1,36 @@
 #include "ui/UIBackgroundView.hpp"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/core/Log.hpp"
+#include "platform/resources/Resources.hpp"
 #include "progress/Settings.hpp"
+#include "services/DeviceInfo.hpp"
 
 namespace Tessaro::UI {
+
+std::shared_ptr<Platform::Render::Sprite> LoadBackground(BackgroundStyle style, int width,
+                                                         int height) {
+    const std::string path = "Backgrounds/" + ToString(style);
+    std::string chosen = path;
+    if (MobileExtensions::DeviceInfo::UseSd()) {
+        const std::string reduced = path + "_SD";
+        std::error_code error;
+        if (std::filesystem::is_regular_file(Platform::Resources::FilePath(reduced, ".png"),
+                                             error)) {
+            chosen = reduced;
+        }
+    }
+    auto sprite =
+        Platform::Render::Sprite::LoadCovering(chosen, width, height, BackgroundPixelsPerUnit);
+    if (sprite == nullptr) {
+        Platform::Log::Write(Platform::Log::Severity::Warning,
+                             "no background picture " + chosen + ": plain colour instead");
+    }
+    return sprite;
+}
 
 void UIBackgroundView::Awake() {
     if (!_image) {
@@ -36,6 +64,10 @@ void UIBackgroundView::Apply() {
     // The sprites must cover every style: a missing one is a configuration error.
     const auto index = static_cast<size_t>(Settings::BackgroundStyle());
     const std::shared_ptr<Platform::Render::Sprite>& sprite = _sprites.at(index);
+    if (_shown && _shown != sprite && _shown->texture) {
+        _shown->texture->Unload();  // not shown any more
+    }
+    _shown = sprite;
     if (Platform::UI::Image* image = _image.Get()) {
         image->SetSprite(sprite);
     }

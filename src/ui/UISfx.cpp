@@ -1,5 +1,6 @@
 #include "ui/UISfx.hpp"
 
+#include "platform/core/Templates.hpp"
 #include "services/AudioManager.hpp"
 
 namespace Tessaro::UI {
@@ -29,6 +30,11 @@ void UISfx::OnDestroy() {
 }
 
 void UISfx::HandleButtonClicked() {
+    // Screens built without the app's services (tools, bare tests) stay silent.
+    if (!AudioManager::Instantiated() &&
+        !Platform::Templates::Exists(std::string("Singletons/") + AudioManager::TemplateName)) {
+        return;
+    }
     AudioManager::Instance().PlaySfx(_sfxName);
 }
 

@@ -12,7 +12,8 @@ namespace Tessaro::UI {
 
 // Plays a sound effect (AudioManager::PlaySfx, "Button" unless set) whenever the button on the
 // same object is tapped. The handler is added when the component wakes, or when it starts if
-// the button was added after it.
+// the button was added after it. Without the audio manager (neither created nor registered as
+// a template) a tap plays nothing.
 class UISfx : public Platform::Component {
 public:
     const std::string& SfxName() const { return _sfxName; }

@@ -62,6 +62,17 @@ void UITopBar::SetTextOf(Platform::UI::Label* label, const std::string& text) {
     }
 }
 
+void UITopBar::SetLevelCaptionTerm(const std::string& term) {
+    if (_levelCaption != nullptr && _levelCaption->Term() != term) {
+        _levelCaption->SetTerm(term);
+    }
+}
+
+std::string UITopBar::LevelCaption() const {
+    const Platform::UI::Label* label = _levelCaption != nullptr ? _levelCaption->Label() : nullptr;
+    return TextOf(label);
+}
+
 Platform::Vector2 UITopBar::SizeUnscaled() const {
     return Rect().SizeDelta() * UIManager::Instance().ScaleFactor();
 }

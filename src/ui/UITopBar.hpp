@@ -9,6 +9,7 @@
 #include "platform/core/Math.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "ui/LocalizedLabel.hpp"
 
 namespace Tessaro::UI {
 
@@ -31,6 +32,10 @@ public:
     void SetTilesCount(const std::string& text) { SetTextOf(_tiles, text); }
     std::string LevelTitle() const { return TextOf(_level); }
     void SetLevelTitle(const std::string& text) { SetTextOf(_level, text); }
+    // The caption over the title, a localization term ("LEVEL_LABEL", or "DAILY_LABEL" over
+    // the date of a daily challenge), and the text it shows.
+    void SetLevelCaptionTerm(const std::string& term);
+    std::string LevelCaption() const;
 
     // The rectangle's size delta in pixels (× UIManager::ScaleFactor).
     Platform::Vector2 SizeUnscaled() const;
@@ -60,6 +65,7 @@ public:
     void SetRectTransform(Platform::UI::RectTransform* rect) { _rectTransform = rect; }
     void SetLabels(Platform::UI::Label* goal, Platform::UI::Label* time, Platform::UI::Label* tiles,
                    Platform::UI::Label* level);
+    void SetLevelCaption(LocalizedLabel* caption) { _levelCaption = caption; }
     void SetPortraitLayout(const Layout& layout);
     void SetLandscapeLayout(const Layout& layout);
     void SetElements(std::vector<Platform::UI::RectTransform*> elements) {
@@ -78,6 +84,7 @@ private:
     Platform::UI::Label* _time = nullptr;
     Platform::UI::Label* _tiles = nullptr;
     Platform::UI::Label* _level = nullptr;
+    LocalizedLabel* _levelCaption = nullptr;
     Platform::Vector2 _pivotPortrait{0.5f, 1.0f};
     Platform::Vector2 _pivotLandscape{0.5f, 1.0f};
     std::array<Platform::Vector2, 2> _anchorsPortrait{Platform::Vector2{0.0f, 1.0f},

@@ -1,6 +1,8 @@
 #include "visual/SkinController.hpp"
 
 #include "common/Constants.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/resources/Resources.hpp"
 #include "progress/Settings.hpp"
 
 namespace Core {
@@ -48,6 +50,15 @@ void SkinController::LoadSkin(Tessaro::Tileset tileset) {
         CurrentTileset() = tileset;
         ++g_loadCount;
         CurrentSkin() = Platform::Resources::Load<Data::Skin::SkinDescription>(SkinPath(tileset));
+        if (CurrentSkin() == nullptr && tileset != Tessaro::Tileset::Default) {
+            // Its skin or atlas is missing or broken (logged with the file): the board is
+            // played with the default tiles rather than with none.
+            Platform::Log::Write(Platform::Log::Severity::Warning,
+                                 "SkinController: the " + Tessaro::ToString(tileset) +
+                                     " tiles cannot be shown; showing the Default tiles");
+            CurrentSkin() = Platform::Resources::Load<Data::Skin::SkinDescription>(
+                SkinPath(Tessaro::Tileset::Default));
+        }
     }
 }
 

@@ -18,7 +18,8 @@ class SkinController : public Staff::Singleton::SceneSingleton<SkinController> {
 public:
     // Loads the skin of the selected tileset unless it is already loaded.
     void Initialize();
-    // The loaded skin, or none (its asset is missing, or nothing was loaded yet).
+    // The loaded skin: the selected tileset's, or the Default one when that cannot be loaded
+    // (logged); none when not even that loads, or nothing was loaded yet.
     static const std::shared_ptr<Data::Skin::SkinDescription>& Skin() { return CurrentSkin(); }
 
     // "Skins/<member name>Skin".

@@ -14,9 +14,15 @@ std::string SpriteAtlasController::AtlasPath(const std::string& atlasTag) {
 
 void SpriteAtlasController::RequestAtlas(const std::string& atlasTag,
                                          const SpriteAtlas::Callback& callback) {
-    if (callback) {
-        callback(SpriteAtlas::Load(AtlasPath(atlasTag)));
+    if (!callback) {
+        return;
     }
+    auto atlas = SpriteAtlas::Load(AtlasPath(atlasTag));
+    if (atlas == nullptr && MobileExtensions::DeviceInfo::UseSd()) {
+        // The reduced atlas is missing or broken (logged): the full one still shows the tiles.
+        atlas = SpriteAtlas::Load(std::string(Constants::Resources::Atlases) + "/" + atlasTag);
+    }
+    callback(std::move(atlas));
 }
 
 void SpriteAtlasController::OnEnable() {

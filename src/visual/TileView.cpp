@@ -17,6 +17,13 @@ Platform::Transform& TileView::Transform() {
 }
 
 void TileView::Initialize(int32_t sortingOrder, Vector3 position) {
+    // A view the pool hands out again may come from the stash, shrunk, or from a shake cut
+    // short, turned: a new place starts from rest. The depth below is a world z, so it must be
+    // taken at rest too: set on a shrunk view it would stay wrong by the stash's scale once the
+    // view is full size, and the tile would be drawn and picked in front of the tiles that
+    // cover it.
+    Transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    Transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
     Transform().SetPosition(position);
     SetSortingOrder(sortingOrder);
     _originSortingOrder = sortingOrder;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/CommandLine.hpp"
+#include "app/StartupReport.hpp"
 #include "app/UiTestScene.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/SceneManager.hpp"
+#include "platform/core/Time.hpp"
 #include "platform/input/Picking.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/testing/Screen.hpp"
@@ -50,4 +55,34 @@ TEST(UiTestScene, ATappedTileBurstsParticles) {
     EXPECT_TRUE(particles->IsPlaying());
     EXPECT_TRUE(screen.ShowsText("\u0413\u043e\u0442\u043e\u0432\u043e"));  // the Cyrillic line
     EXPECT_TRUE(screen.ShowsText("Level 1"));                               // the list
+}
+
+// The start-up benchmark reads the first frame from this report: a scene built before the first
+// frame is drawn by that frame, and a later scene (the menu after the splash) does not count.
+TEST(StartupReport, TheFirstFrameIsTheOneAfterTheFirstSceneWasBuilt) {
+    for (const bool builtBeforeTheLoop : {true, false}) {
+        SCOPED_TRACE(builtBeforeTheLoop ? "built before the first frame" : "built by a frame");
+        Platform::Testing::HeadlessRunner runner;
+        Platform::Testing::HeadlessScreen screen(runner, 270, 480);
+        App::RegisterUiTestScene();
+        std::vector<std::string> lines;
+        App::StartupReport report([&lines](const std::string& line) { lines.push_back(line); });
+        const int64_t start = Platform::Time::FrameCount();
+        if (builtBeforeTheLoop) {
+            Platform::SceneManager::LoadSceneNow("uitest");
+        } else {
+            Platform::SceneManager::LoadScene("uitest");
+        }
+        int64_t reportedAt = -1;
+        for (int frame = 0; frame < 4 && reportedAt < 0; ++frame) {
+            runner.Step();
+            report.AfterFrame();
+            if (!lines.empty()) {
+                reportedAt = Platform::Time::FrameCount() - start;
+            }
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines.front().rfind("startup: first-frame ", 0), 0u) << lines.front();
+        EXPECT_EQ(reportedAt, builtBeforeTheLoop ? 1 : 2);
+    }
 }

@@ -27,8 +27,48 @@ TEST(GameCommandLine, ALevelChoiceStartsTheGameScene) {
                                           std::chrono::day{29}));
     EXPECT_EQ(daily.scene, "Game");
 
-    // The bot may also play the scene's default level.
+    // The bot may also play the first level, chosen when no level is.
     EXPECT_TRUE(App::ParseCommandLine({"--scene", "Game", "--autoplay"}).autoplay);
+
+    const auto soak =
+        App::ParseCommandLine({"--headless", "--level", "2:5", "--autoplay", "--games", "200"});
+    EXPECT_EQ(soak.games, 200);
+    EXPECT_EQ(App::ParseCommandLine({"--level", "2:5", "--autoplay"}).games, 1);
+}
+
+TEST(GameCommandLine, WithNothingChosenTheGameOpensOnTheSplash) {
+    // The Game scene without a level resumes the level left unfinished, else it opens the
+    // first one: the program decides that once it knows the player's files, not the parser.
+    struct Case {
+        std::vector<std::string> args;
+        const char* scene;
+        bool level;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{}, "Splash", false},
+             {{"--headless", "--frames", "5"}, "Splash", false},
+             {{"--device", "phone", "--orientation", "landscape"}, "Splash", false},
+             {{"--scene", "uitest"}, "uitest", false},
+             {{"--scene", "Game"}, "Game", false},
+             {{"--screenshots", "shots"}, "uidemo", false},
+             {{"--level", "0:3"}, "Game", true},
+             {{"--daily", "2026-12-23"}, "Game", false},
+         }) {
+        std::string joined;
+        for (const std::string& arg : c.args) {
+            joined += arg + " ";
+        }
+        const auto line = App::ParseCommandLine(c.args);
+        EXPECT_EQ(line.scene, c.scene) << joined;
+        EXPECT_EQ(line.level.has_value(), c.level) << joined;
+    }
+    // What needs a level says so.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--autoplay", "--games", "3"},
+             {"--game-screenshots", "shots"},
+         }) {
+        EXPECT_THROW(App::ParseCommandLine(args), std::invalid_argument) << args.front();
+    }
 }
 
 TEST(GameCommandLine, RefusesLevelChoicesThatCannotBeMeant) {
@@ -46,8 +86,14 @@ TEST(GameCommandLine, RefusesLevelChoicesThatCannotBeMeant) {
              {"--level", "0:0", "--daily", "2024-01-01"},
              {"--level", "0:0", "--layout", "a.json"},
              {"--level", "0:0", "--scene", "uidemo"},
-             {"--autoplay"},
              {"--autoplay", "--scene", "uitest"},
+             {"--autoplay", "--screenshots", "shots"},
+             {"--level", "0:0", "--screenshots", "shots"},
+             {"--level", "0:0", "--games", "3"},
+             {"--level", "0:0", "--autoplay", "--games", "0"},
+             {"--level", "0:0", "--autoplay", "--games", "-2"},
+             {"--level", "0:0", "--autoplay", "--games", "many"},
+             {"--level", "0:0", "--autoplay", "--games"},
          }) {
         std::string joined;
         for (const std::string& arg : bad) {
@@ -57,8 +103,10 @@ TEST(GameCommandLine, RefusesLevelChoicesThatCannotBeMeant) {
     }
 }
 
-TEST(GameCommandLine, TheWinLineHasItsFixedForm) {
+TEST(GameCommandLine, TheResultLinesHaveTheirFixedForm) {
     EXPECT_EQ(App::WinLine("0:0", 8, 41.25f), "won 0:0 moves=8 time=41.25");
     EXPECT_EQ(App::WinLine("-1:12", 72, 0.0f), "won -1:12 moves=72 time=0.00");
     EXPECT_EQ(App::WinLine("2026-12-23", 17, 125.5f), "won 2026-12-23 moves=17 time=125.50");
+    EXPECT_EQ(App::SeriesLine(200, 199, 1), "200 games: 199 won, 1 stuck");
+    EXPECT_EQ(App::SeriesLine(1, 1, 0), "1 game: 1 won, 0 stuck");
 }

@@ -6,11 +6,14 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/Autoplay.hpp"
@@ -24,18 +27,24 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/Picking.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/storage/SaveFile.hpp"
 #include "platform/testing/Headless.hpp"
 #include "platform/testing/Screen.hpp"
+#include "platform/ui/Controls.hpp"
 #include "play/GameScreens.hpp"
 #include "play/InputController.hpp"
 #include "play/LevelController.hpp"
 #include "progress/Player.hpp"
+#include "progress/ResourcesManager.hpp"
 #include "progress/Settings.hpp"
+#include "screens/game/UIAutoReshuffleScreen.hpp"
+#include "screens/game/UIPauseScreen.hpp"
 #include "screens/game/UIWinScreen.hpp"
 #include "screens/menu/UIMenuScreen.hpp"
+#include "support/Controls.hpp"
 #include "support/Fixtures.hpp"
 #include "ui/SceneFade.hpp"
 #include "ui/UIManager.hpp"
@@ -58,19 +67,58 @@ std::shared_ptr<Data::Level::LevelLayout> SmallBoard() {
         {0, 0, 1, 1, 2, 2, 3, 3}));
 }
 
+// Six tiles whose one first move leaves a single free tile: A (0, 0) and C (4, 0) match on the
+// ground beside B (2, 0), and a column D, E, F stands on B. After A and C only F is free.
+std::shared_ptr<Data::Level::LevelLayout> OneFreeAfterTheFirstMove() {
+    auto layout = std::make_shared<Data::Level::LevelLayout>(TestSupport::MakeLayout(
+        6, 2, {{{0, 0}, {2, 0}, {4, 0}}, {{2, 0}}, {{2, 0}}, {{2, 0}}}, {0, 1, 0, 1, 2, 2}));
+    // Dealt by hand: the layout keeps its faces, as a daily challenge's does.
+    layout->SetDaily(true);
+    return layout;
+}
+
+// Eighty tiles in eight columns half a tile apart: every tile is free, and the board covers the
+// middle of a portrait screen, under the dialogs.
+std::shared_ptr<Data::Level::LevelLayout> EveryTileFree() {
+    std::vector<Staff::CoordsInt> anchors;
+    std::vector<int32_t> faces;
+    for (int32_t row = 0; row < 10; ++row) {
+        for (int32_t column = 0; column < 8; ++column) {
+            anchors.push_back({column * 3, row * 2});
+            faces.push_back(static_cast<int32_t>(anchors.size() - 1) / 2 % 8);
+        }
+    }
+    return std::make_shared<Data::Level::LevelLayout>(
+        TestSupport::MakeLayout(23, 20, {anchors}, faces));
+}
+
 void GamePlayActionsUndo() {
     const App::PlayActions& actions = App::GamePlayActions();
     ASSERT_TRUE(actions.undo);
     actions.undo();
 }
 
-bool WinScreenRequested() {
+bool Requested(const char* screen) {
     for (const std::string& name : Core::GameScreens::Requests()) {
-        if (name == Tessaro::UI::UIWinScreen::TypeName) {
+        if (name == screen) {
             return true;
         }
     }
     return false;
+}
+
+bool WinScreenRequested() {
+    return Requested(Tessaro::UI::UIWinScreen::TypeName);
+}
+
+Visualization::TileView* TileAt(int32_t x, int32_t y, int32_t layer) {
+    for (Visualization::TileView* view : LevelController::Instance()->Tiles()) {
+        const Data::Level::TileDescription& d = view->TileDescription;
+        if (d.Coords.x == x && d.Coords.y == y && d.LayerIndex == layer) {
+            return view;
+        }
+    }
+    return nullptr;
 }
 
 // One game scene on a headless 540 x 960 display, with the bot when asked for.
@@ -131,6 +179,13 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return Playing(); }));
         // The input controller takes the board camera in its first frame of play.
         runner.Step(2);
+    }
+
+    // A finger on the middle of the HUD's or a dialog's button.
+    void TapButton(const std::string& name, const std::string& parent = {}) {
+        Platform::UI::Button* button = TestSupport::FindButton(name, parent);
+        ASSERT_NE(button, nullptr) << parent << "/" << name;
+        screen.Tap(TestSupport::MiddleOf(*button));
     }
 
     // Taps both tiles of a free pair as a player would; false when there is none.
@@ -316,7 +371,7 @@ TEST_F(GameSceneTest, AMatchedPairIsSeenOnTheStashPanelAndGoesBackUnderTheHudOnU
     }
 }
 
-TEST_F(GameSceneTest, DesktopKeysGoThroughTheHudsHandlers) {
+TEST_F(GameSceneTest, DesktopKeysPressTheHudsButtons) {
     Core::CustomRandom::InitWithSeed(5);
     Core::LevelController::CurrentLevel = SmallBoard();
     Enter(false);
@@ -449,6 +504,341 @@ TEST_F(GameSceneTest, StartGameChoosesTheLevelAndRefusesWhatTheContentCannotServ
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(LevelController::CurrentLevel, before) << "a refused choice changes nothing";
     }
+}
+
+// The faces where they lie, once a level is being played and before its first move; empty when
+// no level is being played yet.
+std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> DealOnTheBoard() {
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> deal;
+    const GameController* game = GameController::Instance();
+    const LevelController* level = LevelController::Instance();
+    if (game == nullptr || level == nullptr || game->State() != GameController::PlayingState ||
+        game->MovesCounter() != 0) {
+        return deal;
+    }
+    for (const Visualization::TileView* view : level->Tiles()) {
+        const Data::Level::TileDescription& tile = view->TileDescription;
+        deal.emplace_back(tile.LayerIndex, tile.Coords.x, tile.Coords.y, tile.CardDescriptionId);
+    }
+    std::sort(deal.begin(), deal.end());
+    return deal;
+}
+
+TEST_F(GameSceneTest, EachGameOfARunIsDealtAsARunOfThatGameAloneWithItsSeed) {
+    constexpr uint32_t Seed = 41;
+    std::string error;
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(0, 5), error)) << error;
+    Core::CustomRandom::InitWithSeed(Seed);
+    App::AutoplayOptions options;
+    options.enabled = true;
+    options.quitOnWin = false;
+    options.games = 2;
+    options.first = App::GameStart::OfLevel(0, 5);
+    options.seed = Seed;
+    options.report = [this](const std::string& line) {
+        lines.push_back(line);
+    };
+    App::SetAutoplay(options);
+    Platform::SceneManager::LoadScene(Tessaro::Constants::Scenes::Game);
+    // The second game's board, as it is dealt.
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> second;
+    ASSERT_TRUE(RunUntil([&] {
+        if (lines.size() == 1 && second.empty()) {
+            second = DealOnTheBoard();
+        }
+        return lines.size() == 3;
+    }));
+    EXPECT_EQ(lines[2], "2 games: 2 won, 0 stuck");
+    WinLineParts parts;
+    ASSERT_TRUE(ParseWinLine(lines[1], parts)) << lines[1];
+    EXPECT_EQ(parts.label, "0:6");
+    ASSERT_FALSE(second.empty());
+
+    // That level alone, with the seed after the run's first.
+    App::SetAutoplay({});
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(0, 6), error)) << error;
+    Core::CustomRandom::InitWithSeed(Seed + 1);
+    Platform::SceneManager::LoadScene(Tessaro::Constants::Scenes::Game);
+    runner.Step(2);  // the scene is replaced at the end of a frame
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> alone;
+    ASSERT_TRUE(RunUntil([&] {
+        alone = DealOnTheBoard();
+        return !alone.empty();
+    }));
+    EXPECT_EQ(alone, second);
+
+    // Another seed deals another board: the comparison above can fail.
+    App::SetAutoplay({});
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(0, 6), error)) << error;
+    Core::CustomRandom::InitWithSeed(Seed + 2);
+    Platform::SceneManager::LoadScene(Tessaro::Constants::Scenes::Game);
+    runner.Step(2);
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> other;
+    ASSERT_TRUE(RunUntil([&] {
+        other = DealOnTheBoard();
+        return !other.empty();
+    }));
+    EXPECT_NE(other, second);
+}
+
+TEST_F(GameSceneTest, TheNextGameIsTheNextLevelTheNextDayOrTheSameLayout) {
+    std::string error;
+    ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(0, 0), error)) << error;
+    Tessaro::ResourcesManager& catalogue = Tessaro::ResourcesManager::Instance();
+    std::vector<int32_t> chapters = catalogue.GetAllIndexes();
+    std::sort(chapters.begin(), chapters.end());
+    ASSERT_GE(chapters.size(), 3u);
+    ASSERT_EQ(chapters.front(), -1);
+    const int32_t highest = chapters.back();
+    const auto last = [&](int32_t chapter) {
+        return catalogue.GetChapter(chapter).LevelsCount - 1;
+    };
+    struct Level {
+        int32_t chapter, level, nextChapter, nextLevel;
+    };
+    for (const Level& c : std::vector<Level>{
+             {0, 0, 0, 1},
+             {0, last(0) - 1, 0, last(0)},
+             {0, last(0), 1, 0},
+             {highest, last(highest), -1, 0},  // past the last chapter: the lowest index
+             {-1, last(-1), 0, 0},
+         }) {
+        const App::GameStart next = App::NextGameStart(App::GameStart::OfLevel(c.chapter, c.level));
+        EXPECT_EQ(next.kind, App::GameStart::Kind::Level);
+        EXPECT_EQ(next.chapter, c.nextChapter) << c.chapter << ":" << c.level;
+        EXPECT_EQ(next.level, c.nextLevel) << c.chapter << ":" << c.level;
+    }
+
+    using std::chrono::day;
+    using std::chrono::year;
+    using std::chrono::year_month_day;
+    const auto dailies = Platform::Resources::ListFolder("Daily", ".json");
+    ASSERT_FALSE(dailies.empty());
+    const auto dateOf = [](const std::string& name) {
+        return year_month_day{
+            year{std::stoi(name.substr(0, 4))},
+            std::chrono::month{static_cast<unsigned>(std::stoi(name.substr(5, 2)))},
+            day{static_cast<unsigned>(std::stoi(name.substr(8, 2)))}};
+    };
+    struct Day {
+        year_month_day date, next;
+    };
+    for (const Day& c : std::vector<Day>{
+             {{year{2026}, std::chrono::December, day{31}},
+              {year{2027}, std::chrono::January, day{1}}},
+             {{year{2028}, std::chrono::February, day{28}},
+              {year{2028}, std::chrono::February, day{29}}},
+             {dateOf(dailies.back()), dateOf(dailies.front())},  // the last one: the first again
+         }) {
+        const App::GameStart next = App::NextGameStart(App::GameStart::OfDaily(c.date));
+        EXPECT_EQ(next.kind, App::GameStart::Kind::Daily);
+        EXPECT_EQ(next.date, c.next)
+            << static_cast<int>(c.date.year()) << "-" << static_cast<unsigned>(c.date.month())
+            << "-" << static_cast<unsigned>(c.date.day());
+    }
+
+    const App::GameStart layout = App::NextGameStart(App::GameStart::OfLayout("board.json"));
+    EXPECT_EQ(layout.kind, App::GameStart::Kind::Layout);
+    EXPECT_EQ(layout.layoutFile, "board.json");
+}
+
+TEST_F(GameSceneTest, AReshuffledBoardIsDrawnAndPickedWhereItsTilesLie) {
+    // A small display keeps the software drawing of 144 tiles quick.
+    screen.Resize(270, 480);
+    Core::CustomRandom::InitWithSeed(3);
+    Core::LevelController::CurrentLevel =
+        Platform::Resources::Load<Data::Level::LevelLayout>("Levels/Classic/Levels/00");
+    ASSERT_NE(Core::LevelController::CurrentLevel, nullptr);
+    EnterAndPlay();
+    GameController* game = GameController::Instance();
+    LevelController* level = LevelController::Instance();
+    // Pairs into the stash, shrunk there: the reshuffled board is built partly from those views
+    // as the pool hands them out again.
+    for (int pair = 0; pair < 8; ++pair) {
+        ASSERT_TRUE(PlayPair()) << "pair " << pair;
+        runner.Step(45);
+    }
+    ASSERT_EQ(level->UndoStackCount(), 16);
+    TapButton("Reshuffle");
+    ASSERT_TRUE(RunUntil([&] { return Playing() && game->ReshuffleCounter() == 1; }));
+    runner.Step(30);
+
+    // Every tile rests where its place on the board says, at the depth of its drawing order, so
+    // higher tiles are drawn and hit in front of the ones they cover.
+    const size_t tiles = level->Tiles().size();
+    ASSERT_EQ(tiles, 144u - 16u);
+    std::vector<Visualization::TileView*> free;
+    for (Visualization::TileView* view : level->Tiles()) {
+        const Data::Level::TileDescription& d = view->TileDescription;
+        SCOPED_TRACE(std::to_string(d.LayerIndex) + ":" + std::to_string(d.Coords.x) + "," +
+                     std::to_string(d.Coords.y));
+        const Platform::Transform& root = view->Transform();
+        EXPECT_FLOAT_EQ(root.LocalScale().x, 1.0f);
+        EXPECT_FLOAT_EQ(root.LocalEulerAngles().z, 0.0f);
+        EXPECT_NEAR(view->GetParts().boneTransform->Position().z,
+                    Core::Visualization::BaseVisualizationController::SortingOrderToDepth(
+                        view->SortingOrder()),
+                    1e-4f);
+        if (level->CheckTileViewForFree(*view)) {
+            free.push_back(view);
+        }
+    }
+    // A finger on any free tile selects that tile.
+    ASSERT_FALSE(free.empty());
+    for (Visualization::TileView* view : free) {
+        screen.TapWorld(view->Transform().Position());
+        EXPECT_EQ(level->SelectedTileView(), view)
+            << view->TileDescription.LayerIndex << ":" << view->TileDescription.Coords.x << ","
+            << view->TileDescription.Coords.y;
+        level->UnselectSelectedTileView();
+    }
+    EXPECT_EQ(game->MovesCounter(), 8);
+}
+
+TEST_F(GameSceneTest, ATapThatADialogsButtonTookNeverReachesTheBoard) {
+    Core::CustomRandom::InitWithSeed(5);
+    Core::LevelController::CurrentLevel = EveryTileFree();
+    EnterAndPlay();
+    runner.Step(60);
+    LevelController* level = LevelController::Instance();
+    const auto pauseOpen = [] {
+        const auto* pause = Platform::FindObjectOfType<Tessaro::UI::UIPauseScreen>();
+        return pause != nullptr && pause->IsOpened();
+    };
+    // A press and its release read in one frame (a quick click between two frames), and in
+    // two frames one after the other.
+    for (const bool oneFrame : {true, false}) {
+        SCOPED_TRACE(oneFrame ? "press and release in one frame" : "one frame each");
+        level->UnselectSelectedTileView();
+        TapButton("Pause");
+        ASSERT_TRUE(RunUntil(pauseOpen, 300));
+        runner.Step(30);
+        // A point of the Resume button with a free tile of the board under it.
+        Platform::UI::Button* resume = TestSupport::FindButton("Button", "Resume");
+        ASSERT_NE(resume, nullptr);
+        const Platform::Render::Camera* camera = Platform::Render::Camera::Main();
+        const Platform::Vector2 middle = TestSupport::MiddleOf(*resume);
+        std::optional<Platform::Vector2> over;
+        for (float dy = -40.0f; dy <= 40.0f && !over; dy += 8.0f) {
+            for (float dx = -40.0f; dx <= 40.0f && !over; dx += 8.0f) {
+                const Platform::Vector2 point{middle.x + dx, middle.y + dy};
+                const auto hit = Platform::Input::Pick(*camera, point);
+                auto* tile = hit ? hit->collider->GetGameObject()
+                                       .GetComponentInParent<Visualization::TileView>()
+                                 : nullptr;
+                if (tile != nullptr && level->CheckTileViewForFree(*tile) &&
+                    Platform::UI::EventSystem::Reaches(*resume, point)) {
+                    over = point;
+                }
+            }
+        }
+        ASSERT_TRUE(over.has_value()) << "the board lies under the pause screen's buttons";
+        if (oneFrame) {
+            Platform::Input::InjectPointerDown(*over);
+            Platform::Input::InjectPointerUp(*over);
+            runner.Step();
+        } else {
+            screen.Tap(*over);
+        }
+        runner.Step(5);
+        EXPECT_FALSE(pauseOpen()) << "Resume closed the pause screen";
+        EXPECT_EQ(level->SelectedTileView(), nullptr) << "the tap went to the button alone";
+        ASSERT_TRUE(RunUntil(
+            [] { return Tessaro::UI::UIManager::Instance().ActiveScreens().size() == 1; }, 300));
+    }
+}
+
+TEST_F(GameSceneTest, DesktopKeysAreRefusedWhereTheirButtonsCannotBeTapped) {
+    // A small display keeps the software drawing of the daily challenge's board quick.
+    screen.Resize(270, 480);
+    const auto press = [this](SDL_Keycode key) {
+        Platform::Input::InjectKey(key);
+        runner.Step(2);
+    };
+    struct Case {
+        const char* name;
+        bool daily;
+        bool paused;
+        SDL_Keycode key;
+        int32_t hints;
+        int32_t reshuffles;
+    };
+    // The reshuffle button is hidden in a daily challenge; the pause screen covers them all.
+    const std::vector<Case> cases = {
+        {"S in a daily challenge", true, false, SDLK_s, 0, 0},
+        {"H in a daily challenge", true, false, SDLK_h, 1, 0},
+        {"S with the pause screen open", false, true, SDLK_s, 0, 0},
+        {"H with the pause screen open", false, true, SDLK_h, 0, 0},
+        {"S on the board", false, false, SDLK_s, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Core::GameScreens::Requests().clear();
+        Core::CustomRandom::InitWithSeed(5);
+        if (c.daily) {
+            std::string error;
+            ASSERT_TRUE(App::StartGame(
+                App::GameStart::OfDaily(
+                    {std::chrono::year{2026}, std::chrono::January, std::chrono::day{15}}),
+                error))
+                << error;
+        } else {
+            Tessaro::Settings::SetGameType(Tessaro::GameType::Standard);
+            Core::LevelController::CurrentLevel = SmallBoard();
+        }
+        EnterAndPlay();
+        // The HUD fades in and takes taps once the board is shown.
+        runner.Step(80);
+        GameController* game = GameController::Instance();
+        if (c.paused) {
+            TapButton("Pause");
+            ASSERT_TRUE(RunUntil(
+                [] {
+                    const auto* pause = Platform::FindObjectOfType<Tessaro::UI::UIPauseScreen>();
+                    return pause != nullptr && pause->IsOpened();
+                },
+                300));
+        }
+        press(c.key);
+        // A reshuffle is counted once the board is hidden.
+        RunUntil([&] { return game->ReshuffleCounter() > 0; }, 120);
+        EXPECT_EQ(game->HintCounter(), c.hints);
+        EXPECT_EQ(game->ReshuffleCounter(), c.reshuffles);
+        Tessaro::SceneFade::Instance().LoadScene(Tessaro::Constants::Scenes::Menu);
+        ASSERT_TRUE(RunUntil([] { return GameController::Instance() == nullptr; }, 600));
+        App::ForgetGameStart();
+    }
+}
+
+TEST_F(GameSceneTest, AReshuffleAskedForRightAfterAMoveLeftOneFreeTileOpensNoDialog) {
+    Core::LevelController::CurrentLevel = OneFreeAfterTheFirstMove();
+    EnterAndPlay();
+    runner.Step(80);
+    GameController* game = GameController::Instance();
+    LevelController* level = LevelController::Instance();
+    Visualization::TileView* a = TileAt(0, 0, 0);
+    Visualization::TileView* c = TileAt(4, 0, 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(c, nullptr);
+    screen.TapWorld(a->Transform().Position());
+    screen.TapWorld(c->Transform().Position());
+    ASSERT_EQ(game->MovesCounter(), 1);
+    ASSERT_TRUE(level->OnlyOneFree());
+    // Within the wait of the one-free-tile dialog, the player asks for a reshuffle: the tower
+    // of four layers comes down, is rebuilt as a pair of pairs and shown again.
+    TapButton("Reshuffle");
+    ASSERT_TRUE(RunUntil([&] { return game->State() != GameController::PlayingState; }, 10));
+    ASSERT_TRUE(RunUntil([this] { return Playing(); }, 600));
+    runner.Step(120);
+    EXPECT_FALSE(Requested(Tessaro::UI::UIAutoReshuffleScreen::TypeName))
+        << "the dialog would offer the rebuild that was already under way";
+    EXPECT_EQ(Tessaro::UI::UIManager::Instance().ActiveScreens().size(), 1u);
+    EXPECT_FALSE(level->OnlyOneFree());
+    // The rebuilt board is played to the end.
+    ASSERT_TRUE(PlayPair());
+    runner.Step(45);
+    ASSERT_TRUE(PlayPair());
+    ASSERT_TRUE(RunUntil([&] { return game->State() == GameController::WinState; }, 120));
 }
 
 }  // namespace

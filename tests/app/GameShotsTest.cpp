@@ -103,7 +103,7 @@ TEST(GameShotsCommandLine, TakesAFolderWithALevelAndRefusesOtherRuns) {
     EXPECT_EQ(line.seed, 9u);
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--game-screenshots"},
-             {"--game-screenshots", "out"},
+             {"--game-screenshots", "out", "--scene", "uitest"},
              {"--game-screenshots", "out", "--level", "0:0", "--screenshots", "d"},
              {"--game-screenshots", "out", "--level", "0:0", "--frames", "3"},
              {"--game-screenshots", "out", "--level", "0:0", "--autoplay"}}) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Log.hpp"
+#include "platform/storage/StorageTesting.hpp"
 #include "progress/ProgressFixture.hpp"
 #include "progress/Settings.hpp"
 
@@ -67,6 +68,28 @@ TEST_F(PlayerTest, AFreshInstallReadsTheDefaultsAndInitOpensEveryChapterAtItsFir
         EXPECT_FALSE(player.PlayerData().KeyExists(key)) << key;
     }
     EXPECT_EQ(player.SelectedDaily(), Platform::Clock::LocalNow());
+}
+
+int g_writes = 0;
+
+// The first start sets up eleven chapter records, opens them and checks the selection: one
+// write of the progress file, not one per change; a change after that is written at once.
+TEST_F(PlayerTest, TheFirstStartSetUpIsWrittenOnceAndLaterChangesAtOnce) {
+    g_writes = 0;
+    Platform::Storage::Testing::SetBeforeRenameHook([] { ++g_writes; });
+    Player& player = Player::Instance();
+    player.Init();
+    EXPECT_EQ(g_writes, 1);
+    const nlohmann::json stored = OnDisk(DataFile(), "9_Chapter");
+    ASSERT_TRUE(stored.is_object());
+    EXPECT_EQ(stored["IsUnlocked"], true);
+
+    player.SetWinCount(3);
+    EXPECT_EQ(g_writes, 2);
+    EXPECT_EQ(OnDisk(DataFile(), "WinCount"), 3);
+    player.UnlockLevel(0, 5);
+    EXPECT_EQ(g_writes, 3);
+    Platform::Storage::Testing::SetBeforeRenameHook(nullptr);
 }
 
 TEST_F(PlayerTest, EveryKeyComesBackAfterARestart) {

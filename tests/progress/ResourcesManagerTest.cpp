@@ -68,6 +68,32 @@ TEST_F(ResourcesManagerTest, LoadsTheSelectedLevel) {
     }
 }
 
+TEST_F(ResourcesManagerTest, KeepsNoLayoutInTheCacheOnceAnotherIsLoaded) {
+    Start();
+    ResourcesManager& catalogue = Catalogue();
+    catalogue.SetChapterIndex(0);
+    catalogue.SetLevelIndex(0);
+    std::weak_ptr<LevelLayout> first = catalogue.GetLevel();
+    ASSERT_FALSE(first.expired());
+    // Loading the same level again serves the same layout.
+    EXPECT_EQ(catalogue.GetLevel(), first.lock());
+
+    // Held by a player of it, the layout stays alive after the next one is loaded; once let go
+    // it is gone, however many others are loaded after it.
+    std::shared_ptr<LevelLayout> held = first.lock();
+    catalogue.SetLevelIndex(1);
+    ASSERT_TRUE(catalogue.GetLevel());
+    EXPECT_FALSE(first.expired());
+    held.reset();
+    EXPECT_TRUE(first.expired());
+
+    std::weak_ptr<LevelLayout> level = catalogue.LoadedLevel();
+    std::weak_ptr<LevelLayout> daily = catalogue.GetDailyChallenge(2026y / December / 23);
+    EXPECT_TRUE(level.expired()) << "a daily after a level";
+    ASSERT_TRUE(catalogue.GetDailyChallenge(2026y / December / 24));
+    EXPECT_TRUE(daily.expired()) << "a daily after a daily";
+}
+
 TEST_F(ResourcesManagerTest, LoadsTheDailyChallengeOfADateAndSelectsTheDate) {
     Player& player = Start();
     for (const year_month_day date : {2026y / December / 23, 2025y / January / 1,

@@ -76,13 +76,28 @@ TEST(DeviceInfoTest, TheDeviceProfilesAreClassifiedOncePerProfile) {
         bool minHeight;
         bool sd;
     };
-    for (const Case& c : {Case{"phone", false, false, false}, Case{"tablet", true, false, false},
-                          Case{"lowend", false, true, true}, Case{"phone", false, false, false}}) {
-        SCOPED_TRACE(c.profile);
+    struct Monitor {
+        int width, height;
+    };
+    // The desktop's screen is its monitor (a usable area of 0 x 0: none known, no video), not
+    // its phone-shaped window.
+    for (const auto& [c, monitor] :
+         {std::pair{Case{"phone", false, false, false}, Monitor{0, 0}},
+          std::pair{Case{"desktop", false, false, false}, Monitor{0, 0}},
+          std::pair{Case{"tablet", true, false, false}, Monitor{0, 0}},
+          std::pair{Case{"desktop", false, false, false}, Monitor{1920, 1040}},
+          std::pair{Case{"lowend", false, true, true}, Monitor{0, 0}},
+          std::pair{Case{"desktop", false, true, true}, Monitor{1024, 570}},
+          std::pair{Case{"phone", false, false, false}, Monitor{0, 0}}}) {
+        SCOPED_TRACE(std::string(c.profile) + " on a monitor of " + std::to_string(monitor.width) +
+                     " x " + std::to_string(monitor.height));
+        Platform::Device::SetDisplayBounds({monitor.width, monitor.height});
         ASSERT_TRUE(Platform::Device::SelectProfile(c.profile, error)) << error;
-        EXPECT_EQ(DeviceInfo::IsTablet(), c.tablet);
-        EXPECT_EQ(DeviceInfo::ScreenType() == Tessaro::MobileExtensions::ScreenType::Tablet,
-                  c.tablet);
+        if (std::string(c.profile) != "desktop") {  // the desktop's window decides that
+            EXPECT_EQ(DeviceInfo::IsTablet(), c.tablet);
+            EXPECT_EQ(DeviceInfo::ScreenType() == Tessaro::MobileExtensions::ScreenType::Tablet,
+                      c.tablet);
+        }
         EXPECT_EQ(DeviceInfo::IsMinHeightDevice(), c.minHeight);
         EXPECT_EQ(DeviceInfo::UseSd(), c.sd);
     }
@@ -94,9 +109,10 @@ TEST(DeviceInfoTest, TheDeviceProfilesAreClassifiedOncePerProfile) {
 
 TEST(DeviceInfoTest, OnlineUnlessTheNetworkIsNotReachableAtAll) {
     using Platform::Device::NetworkReachability;
-    for (const auto& [reachability, online] : {std::pair{NetworkReachability::NotReachable, false},
-                                              std::pair{NetworkReachability::ViaCarrierData, true},
-                                              std::pair{NetworkReachability::ViaLocalArea, true}}) {
+    for (const auto& [reachability, online] :
+         {std::pair{NetworkReachability::NotReachable, false},
+          std::pair{NetworkReachability::ViaCarrierData, true},
+          std::pair{NetworkReachability::ViaLocalArea, true}}) {
         Platform::Device::SetReachabilityOverride(reachability);
         EXPECT_EQ(AppController::HasInternetConnection(), online);
     }

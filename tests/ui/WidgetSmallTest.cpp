@@ -4,9 +4,11 @@
 #include "WidgetFixture.hpp"
 #include "common/Constants.hpp"
 #include "platform/audio/Audio.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/localization/LocalizationManager.hpp"
+#include "platform/resources/Resources.hpp"
 #include "platform/ui/Controls.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -165,6 +167,55 @@ TEST_F(WidgetTest, TheBackgroundAppliesTheSettingWhenItWakesConfigured) {
     Step(2);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetSprite(), sprites[3]);
+}
+
+// One background in memory at a time: each style's picture is decoded only when shown, at the
+// screen's size, from the reduced copy on a low-end device; a missing one is named and the
+// scene keeps its plain colour.
+TEST_F(WidgetTest, BackgroundPicturesCostNothingUntilShownAndOneIsShownAtATime) {
+    std::vector<std::shared_ptr<Platform::Render::Sprite>> sprites;
+    for (int i = 0; i < 9; ++i) {
+        sprites.push_back(LoadBackground(static_cast<BackgroundStyle>(i), 540, 960));
+        ASSERT_NE(sprites.back(), nullptr);
+        EXPECT_EQ(sprites.back()->texture->Width(), 960) << "covers 540 x 960, no more";
+        EXPECT_NEAR(sprites.back()->WorldSize().x, 16.0f, 1e-3f) << "the whole picture's size";
+    }
+    Tessaro::Settings::SetBackgroundStyle(BackgroundStyle::Green);
+    RectTransform& rect = MakeRect(Root(), {0, 0}, {100, 100}, "Background");
+    rect.GetGameObject().AddComponent<Platform::UI::Image>();
+    rect.GetGameObject().AddComponent<UIBackgroundView>()->SetSprites(sprites);
+    Step();
+    const auto uploaded = [&] {
+        std::vector<int> shown;
+        for (int i = 0; i < 9; ++i) {
+            if (sprites[static_cast<size_t>(i)]->texture->UploadedBytes() > 0) {
+                shown.push_back(i);
+            }
+        }
+        return shown;
+    };
+    EXPECT_EQ(uploaded(), std::vector<int>{1});
+    Tessaro::Settings::SetBackgroundStyle(BackgroundStyle::Violet);
+    Step();
+    EXPECT_EQ(uploaded(), std::vector<int>{7}) << "the green one let go";
+
+    std::string error;
+    ASSERT_TRUE(Platform::Device::SelectProfile("lowend", error)) << error;
+    const auto reduced = LoadBackground(BackgroundStyle::Red, 720, 1280);
+    ASSERT_NE(reduced, nullptr);
+    EXPECT_EQ(reduced->texture->Name(), "Backgrounds/Red_SD");
+    EXPECT_EQ(reduced->texture->Width(), 800) << "the whole reduced picture";
+    EXPECT_NEAR(reduced->WorldSize().x, 8.0f, 1e-3f);
+    ASSERT_TRUE(Platform::Device::SelectProfile("desktop", error)) << error;
+
+    Platform::Log::Capture log;
+    Platform::Resources::SetContentRoot("/nonexistent");
+    Platform::Resources::SetExtraRoots({});
+    EXPECT_EQ(LoadBackground(BackgroundStyle::Gray, 540, 960), nullptr);
+    Platform::Resources::SetContentRoot("");
+    Platform::Resources::SetExtraRoots({TS_GENERATED_CONTENT_DIR});
+    EXPECT_TRUE(log.Contains("Backgrounds/Gray"));
+    EXPECT_TRUE(log.Contains("plain colour"));
 }
 
 TEST_F(WidgetTest, ASoundEffectPlaysOnEveryTapOfTheButton) {

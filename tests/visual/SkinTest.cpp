@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "platform/core/Log.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/render/SpriteAtlas.hpp"
+#include "platform/resources/Resources.hpp"
 #include "platform/testing/Headless.hpp"
 #include "progress/Settings.hpp"
 #include "visual/SkinController.hpp"
@@ -97,6 +101,52 @@ TEST_F(SkinTest, LowMemoryDevicesAreServedTheReducedAtlas) {
         "NoSuchAtlas",
         [&](std::shared_ptr<Platform::Render::SpriteAtlas> atlas) { missing = std::move(atlas); });
     EXPECT_EQ(missing, nullptr);
+}
+
+// Content with broken tile art: the game goes on with the default art and says which file is
+// at fault.
+TEST_F(SkinTest, BrokenOrMissingTileArtFallsBackToTheDefaultAndNamesTheFile) {
+    namespace fs = std::filesystem;
+    const fs::path content = Platform::Resources::ContentRoot();
+    const fs::path root = fs::temp_directory_path() / ("ts_skins_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Atlases");
+    fs::copy(content / "Skins", root / "Skins");
+    for (const char* file :
+         {"Default.png", "Default.json", "Default_SD.json", "Farm.json", "Flower.json"}) {
+        fs::copy(content / "Atlases" / file, root / "Atlases" / file);
+    }
+    std::ofstream(root / "Atlases/Farm.png") << "not a picture";
+    std::ofstream(root / "Atlases/Default_SD.png") << "\x89PNG broken";
+    Platform::Resources::SetContentRoot(root.string());
+    Platform::Resources::UnloadAll();
+    SpriteAtlasController::Instance().Touch();
+
+    struct Case {
+        Tileset tileset;
+        const char* profile;
+        const char* namedFile;
+    };
+    for (const Case& c : {Case{Tileset::Farm, "desktop", "Atlases/Farm"},
+                          Case{Tileset::Flower, "desktop", "Atlases/Flower"},
+                          Case{Tileset::Default, "lowend", "Atlases/Default_SD"}}) {
+        SCOPED_TRACE(c.namedFile);
+        std::string error;
+        ASSERT_TRUE(Platform::Device::SelectProfile(c.profile, error)) << error;
+        SkinController::Reset();
+        Platform::Resources::UnloadAll();  // the profile is chosen before anything loads
+        Platform::Log::Capture log;
+        SkinController::LoadFor(c.tileset);
+        ASSERT_NE(SkinController::Skin(), nullptr) << "the board still gets tiles";
+        EXPECT_EQ(SkinController::Skin()->Name, "Default");
+        EXPECT_EQ(SkinController::Skin()->Atlas->TexturePath(), "Atlases/Default");
+        EXPECT_TRUE(log.Contains(c.namedFile));
+        EXPECT_EQ(SkinController::CurrentTileset(), c.tileset) << "not tried again each level";
+    }
+    SkinController::Reset();
+    Platform::Resources::UnloadAll();
+    Platform::Resources::SetContentRoot("");
+    fs::remove_all(root);
 }
 
 }  // namespace

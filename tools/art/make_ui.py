@@ -2,9 +2,10 @@
 """Draw the interface kit, the nine backgrounds and their previews.
 
 Writes content/UI/Kit.png + Kit.json (and Kit_SD at half size), content/Backgrounds/<Style>.png
-(one per background style) and content/Backgrounds/Previews.png + .json. Everything is drawn
-with Cairo and Pango in the palette of the tile art (tools/art/make_tilesets.py, whose helpers
-are reused here). Icons come from the Material Icons font, text from Noto Sans.
+(one per background style, and <Style>_SD at half size) and content/Backgrounds/Previews.png +
+.json. Everything is drawn with Cairo and Pango in the palette of the tile art
+(tools/art/make_tilesets.py, whose helpers are reused here). Icons come from the Material Icons
+font, text from Noto Sans.
 
 Atlases use the tile atlases' format; nine-slice frames (panels, buttons, bars, cells) also
 carry "border": [left, top, right, bottom] in pixels of that atlas.
@@ -795,9 +796,12 @@ def draw_background(ctx, style, size):
     ctx.paint()
 
 
-def build_background(style):
-    surf = cairo.ImageSurface(cairo.FORMAT_RGB24, BG_SIZE, BG_SIZE)
-    draw_background(cairo.Context(surf), style, BG_SIZE)
+def build_background(style, scale=1.0):
+    size = round(BG_SIZE * scale)
+    surf = cairo.ImageSurface(cairo.FORMAT_RGB24, size, size)
+    ctx = cairo.Context(surf)
+    ctx.scale(scale, scale)  # the same picture, drawn at fewer pixels
+    draw_background(ctx, style, BG_SIZE)
     surf.flush()
     return surf
 
@@ -1003,6 +1007,11 @@ def main():
         if n >= 600_000:
             raise SystemExit(f"background {style} is {n} bytes, over 600 KB")
         previews[style] = preview_frame(bgs[style])
+        # Low-memory devices load the half-size picture.
+        small = build_background(style, 0.5)
+        n = emit_png(small, os.path.join(bgdir, f"{style}_SD.png"))
+        print(f"Backgrounds/{style}_SD: {small.get_width()} x {small.get_height()}, "
+              f"{n // 1024} KiB")
     order = [(f"background_{s}", previews[s]) for s in STYLES]
     sheet_w = 5 * (PREVIEW_W + mt.PADDING) + mt.PADDING
     pos, height = mt.pack(order, sheet_w)

@@ -132,8 +132,8 @@ bool BackgroundSheet(const fs::path& file) {
     const auto names = Platform::Resources::ListFolder("Backgrounds", ".png");
     std::vector<std::pair<std::string, std::shared_ptr<Sprite>>> backgrounds;
     for (const std::string& name : names) {
-        if (name == "Previews") {
-            continue;
+        if (name == "Previews" || name.ends_with("_SD")) {
+            continue;  // the low-memory copies show the same pictures
         }
         if (auto sprite = Sprite::Load("Backgrounds/" + name)) {
             backgrounds.emplace_back(name, std::move(sprite));

@@ -16,6 +16,7 @@
 #include "platform/core/Event.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/core/MemoryReport.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Templates.hpp"
 
@@ -58,7 +59,18 @@ public:
     static constexpr int32_t DefaultPoolSize = 10;
 
     explicit PoolCore(std::string templatePath = {}, int32_t poolSize = DefaultPoolSize)
-        : _template(std::move(templatePath)), _poolSize(CheckedSize(poolSize)) {}
+        : _template(std::move(templatePath)), _poolSize(CheckedSize(poolSize)) {
+        // The memory report lists each pool with its copies.
+        _reportHandle = Platform::MemoryReport::AddSource([this](auto& items) {
+            items.push_back({"pool", _template,
+                             std::to_string(_objectIndex) + " made, " +
+                                 std::to_string(_pool.size()) + " waiting",
+                             0});
+        });
+    }
+    ~PoolCore() override { Platform::MemoryReport::RemoveSource(_reportHandle); }
+    PoolCore(const PoolCore&) = delete;
+    PoolCore& operator=(const PoolCore&) = delete;
 
     // The template path copies are built from.
     const std::string& Template() const { return _template; }
@@ -197,6 +209,7 @@ private:
 
     std::string _template;
     int32_t _poolSize;
+    int _reportHandle = 0;
     std::vector<Platform::Ref<Poolable>> _pool;
     int32_t _objectIndex = 0;
     // Copies handed out and not returned yet (weak: they may be destroyed meanwhile).

@@ -4,14 +4,18 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/tasks/MainThreadQueue.hpp"
 
 namespace Platform::Audio {
 
@@ -40,8 +44,18 @@ namespace {
 constexpr int MaximumChannels = 256;
 constexpr const char* SilentVariable = "TWINSTACK_AUDIO";
 
+// The device being opened on the opener thread. What the thread writes (problem) is read by
+// the main thread only after `done` says so, or after joining.
+struct Opening {
+    std::thread thread;
+    std::atomic<bool> done{false};
+    std::string problem;
+    Options options;
+};
+
 struct State {
     Backend backend = Backend::None;
+    std::unique_ptr<Opening> opening;
     bool sdlAudioStarted = false;
     int channels = 0;
     float effectsVolume = 1.0f;
@@ -236,8 +250,67 @@ float ClampVolume(float volume) {
     return std::clamp(volume, 0.0f, 1.0f);
 }
 
+namespace {
+
+// Starts SDL's audio and opens the mixer's device; the reason when it cannot.
+std::string OpenDevice(const Options& options) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return SDL_GetError();
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::string problem = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return problem.empty() ? "the mixer did not open" : problem;
+    }
+    return "";
+}
+
+// Takes the result of opening the device: the real backend, or the silent one.
+Backend Opened(const std::string& problem, const Options& options) {
+    State& state = S();
+    if (!problem.empty()) {
+        state.backend = Backend::Silent;
+        Log::Write(Log::Severity::Warning,
+                   "Audio: no audio device (" + problem + "); playing silently");
+        return state.backend;
+    }
+    state.sdlAudioStarted = true;
+    state.backend = Backend::Real;
+    state.channels = Mix_AllocateChannels(std::clamp(options.channels, 1, MaximumChannels));
+    Mix_MasterVolume(MixerVolume(state.effectsVolume));
+    Mix_VolumeMusic(MixerVolume(state.musicVolume));
+    return state.backend;
+}
+
+// Main thread: once the opener is done (or, waiting, after it ended), the backend takes over;
+// a track that played silently meanwhile starts for real.
+void FinishOpening(bool wait) {
+    State& state = S();
+    if (!state.opening || (!wait && !state.opening->done.load(std::memory_order_acquire))) {
+        return;
+    }
+    std::unique_ptr<Opening> opening = std::move(state.opening);
+    opening->thread.join();
+    Opened(opening->problem, opening->options);
+    if (state.backend == Backend::Real && state.music && state.silentMusicPlaying) {
+        if (Mix_Music* music = state.music->DecodedData().Music()) {
+            Mix_VolumeMusic(MixerVolume(state.musicVolume));
+            Mix_PlayMusic(music, state.musicLoop ? -1 : 0);
+        }
+    }
+    state.silentMusicPlaying = false;
+}
+
+void FinishOpening() {
+    FinishOpening(false);
+}
+
+}  // namespace
+
 Backend Init(const Options& options) {
-    if (S().backend != Backend::None) {
+    if (S().backend != Backend::None || S().opening) {
         Shutdown();
     }
     State& state = S();
@@ -246,33 +319,40 @@ Backend Init(const Options& options) {
         Log::Write(Log::Severity::Log, "Audio: silent backend (asked for)");
         return state.backend;
     }
-    std::string problem;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        problem = SDL_GetError();
-    } else {
-        state.sdlAudioStarted = true;
-        Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            problem = Mix_GetError();
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            state.sdlAudioStarted = false;
-        }
+    return Opened(OpenDevice(options), options);
+}
+
+Backend InitInBackground(const Options& options) {
+    if (S().backend != Backend::None || S().opening) {
+        Shutdown();
     }
-    if (!problem.empty()) {
+    State& state = S();
+    if (SilentRequested(options)) {
         state.backend = Backend::Silent;
-        Log::Write(Log::Severity::Warning,
-                   "Audio: no audio device (" + problem + "); playing silently");
+        Log::Write(Log::Severity::Log, "Audio: silent backend (asked for)");
         return state.backend;
     }
-    state.backend = Backend::Real;
-    state.channels = Mix_AllocateChannels(std::clamp(options.channels, 1, MaximumChannels));
-    Mix_MasterVolume(MixerVolume(state.effectsVolume));
-    Mix_VolumeMusic(MixerVolume(state.musicVolume));
-    return state.backend;
+    // The queue exists before the thread can post to it (it is torn down after the thread).
+    Tasks::MainThreadQueue::PendingCount();
+    state.opening = std::make_unique<Opening>();
+    state.opening->options = options;
+    Opening* opening = state.opening.get();
+    // Thread: opens the audio device and ends; its result is taken on the main thread.
+    opening->thread = std::thread([opening] {
+        opening->problem = OpenDevice(opening->options);
+        opening->done.store(true, std::memory_order_release);
+        Tasks::MainThreadQueue::Post([] { FinishOpening(); });
+    });
+    return Backend::None;
+}
+
+bool IsOpening() {
+    FinishOpening();
+    return S().opening != nullptr;
 }
 
 void Shutdown() {
+    FinishOpening(true);
     State& state = S();
     if (state.backend == Backend::Real) {
         Mix_HaltChannel(-1);
@@ -297,10 +377,12 @@ void Shutdown() {
 }
 
 Backend CurrentBackend() {
+    FinishOpening();
     return S().backend;
 }
 
 void PlayEffect(const std::shared_ptr<Clip>& clip, float volume) {
+    FinishOpening();
     if (!clip) {
         Log::Write(Log::Severity::Warning, "Audio: PlayEffect without a clip; nothing played");
         return;
@@ -329,6 +411,7 @@ void PlayEffect(const std::shared_ptr<Clip>& clip, float volume) {
 }
 
 void SetEffectsVolume(float volume) {
+    FinishOpening();
     State& state = S();
     state.effectsVolume = ClampVolume(volume);
     Record(PlayKind::EffectsVolume, std::string(), state.effectsVolume);
@@ -348,6 +431,7 @@ void StopEffects() {
 }
 
 void PlayMusic(const std::shared_ptr<Clip>& clip, bool loop, float volume) {
+    FinishOpening();
     if (!clip) {
         Log::Write(Log::Severity::Warning, "Audio: PlayMusic without a clip; nothing played");
         return;
@@ -375,6 +459,7 @@ void PlayMusic(const std::shared_ptr<Clip>& clip, bool loop, float volume) {
 }
 
 void StopMusic() {
+    FinishOpening();
     State& state = S();
     Record(PlayKind::MusicStopped, CurrentMusicName(), state.musicVolume);
     if (state.backend == Backend::Real) {
@@ -385,6 +470,7 @@ void StopMusic() {
 }
 
 void SetMusicVolume(float volume) {
+    FinishOpening();
     State& state = S();
     state.musicVolume = ClampVolume(volume);
     Record(PlayKind::MusicVolume, CurrentMusicName(), state.musicVolume, 1.0f, state.musicLoop);
@@ -398,6 +484,7 @@ float MusicVolume() {
 }
 
 bool IsMusicPlaying() {
+    FinishOpening();
     State& state = S();
     if (!state.music) {
         return false;

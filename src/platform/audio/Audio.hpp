@@ -76,6 +76,15 @@ struct Options {
 // Opens the audio system: the real backend when a device opens, else the silent one (with a
 // log line saying why). Calling it again while open first shuts the system down.
 Backend Init(const Options& options = {});
+// The same, with the device opened on a short-lived thread of its own, since opening one can
+// take a tenth of a second: the caller goes on at once (to its first frame). Until the device
+// is open the system plays silently (the record is kept as always); then a music track that
+// is playing starts for real. The thread posts the end of the opening to the main-thread
+// queue; any audio call that finds the device open finishes it too. Returns Silent when
+// silence was asked for, else None (opening).
+Backend InitInBackground(const Options& options = {});
+// True while the device is being opened by InitInBackground.
+bool IsOpening();
 // Stops everything, frees what the mixer decoded and closes the device. The record is kept.
 void Shutdown();
 Backend CurrentBackend();

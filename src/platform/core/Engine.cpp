@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/core/detail/World.hpp"
+#include "platform/resources/Resources.hpp"
 
 namespace Platform {
 namespace Detail {
@@ -336,6 +340,9 @@ void ProcessSceneLoad() {
         return;
     }
     const SceneManager::Builder builder = found->second;
+    // What the old scene showed and the new one loads again (the interface kit) is kept across
+    // the change; the rest is freed once the new scene is built.
+    std::vector<std::shared_ptr<void>> carried = Resources::HoldCached();
     DestroyAllNow(false);
     world.activeScene = name;
     BeginBuild();
@@ -347,7 +354,16 @@ void ProcessSceneLoad() {
         Log::Write(Log::Severity::Error, "building scene '" + name + "' threw");
     }
     EndBuild();
+    carried.clear();
+    Resources::ReleaseUnused();
     world.sceneLoaded.Raise(world.activeScene);
+}
+
+void LoadPendingSceneNow() {
+    ProcessDestruction();
+    ProcessSceneLoad();
+    ProcessDestruction();
+    CompactWorld();
 }
 
 }  // namespace Detail
@@ -366,12 +382,15 @@ void CallHook(FramePhase phase) {
     }
 }
 
-void AdvanceClocks(double realStep, bool measured) {
+void AdvanceClocks(double realStep, bool measured, double idle) {
     World& world = TheWorld();
+    idle = std::clamp(idle, 0.0, realStep);
+    const double busy = realStep - idle;
     const double step =
-        measured ? std::min(realStep, static_cast<double>(world.maximumDeltaTime)) : realStep;
+        measured ? idle + std::min(busy, static_cast<double>(world.maximumDeltaTime)) : realStep;
     const double scaled = step * world.timeScale;
     ++world.frameCount;
+    world.idleStep = static_cast<float>(idle);
     world.unscaledDeltaTime = static_cast<float>(step);
     world.deltaTime = static_cast<float>(scaled);
     world.gameTime += scaled;
@@ -381,6 +400,9 @@ void AdvanceClocks(double realStep, bool measured) {
 
 void RunStarts() {
     World& world = TheWorld();
+    if (!world.pendingStart.empty()) {
+        Pacing::Invalidate();
+    }
     // Starts may enable further components; those start in this frame too.
     while (!world.pendingStart.empty()) {
         world.pendingStart.swap(world.startBatch);
@@ -425,11 +447,14 @@ struct FrameGuard {
     }
 };
 
-void Frame(double realStep, bool measured) {
+void Frame(double realStep, bool measured, const FrameWake& wake) {
     FrameGuard guard;
     World& world = TheWorld();
+    // What the previous frame asked for has been waited for; this frame asks afresh.
+    world.pacing = World::PacingState{};
+    world.pacing.draw = !(measured && wake.eventsOnly);
     CallHook(FramePhase::PollEvents);
-    AdvanceClocks(realStep, measured);
+    AdvanceClocks(realStep, measured, measured ? wake.idleSeconds : 0.0);
     CallHook(FramePhase::MainThreadQueue);
     RunStarts();
     RunUpdates(false);
@@ -454,7 +479,7 @@ void Engine::SetHook(FramePhase phase, std::function<void()> hook) {
     TheWorld().hooks[static_cast<size_t>(phase)] = std::move(hook);
 }
 
-void Engine::RunFrame() {
+void Engine::RunFrame(const FrameWake& wake) {
     World& world = TheWorld();
     const auto now = std::chrono::steady_clock::now();
     double step = 0.0;
@@ -462,7 +487,7 @@ void Engine::RunFrame() {
         step = std::chrono::duration<double>(now - *world.lastMeasuredFrame).count();
     }
     world.lastMeasuredFrame = now;
-    Frame(std::max(step, 0.0), true);
+    Frame(std::max(step, 0.0), true, wake);
 }
 
 void Engine::Step(float dt) {
@@ -471,7 +496,7 @@ void Engine::Step(float dt) {
                    "a frame step must be a finite, non-negative time; 0 used");
         dt = 0.0f;
     }
-    Frame(static_cast<double>(dt), false);
+    Frame(static_cast<double>(dt), false, FrameWake{});
 }
 
 void Engine::StepFrames(int count, float dt) {
@@ -530,6 +555,8 @@ void Engine::Reset() {
     world.maximumDeltaTime = 1.0f / 3.0f;
     world.targetFrameRate = 60;
     world.lastMeasuredFrame.reset();
+    world.idleStep = 0.0f;
+    world.pacing = World::PacingState{};
     world.quitRequested = false;
     for (auto& hook : world.hooks) {
         hook = nullptr;

@@ -14,14 +14,27 @@ namespace Platform {
 
 enum class FramePhase { PollEvents, MainThreadQueue, Tweens, LateTweens, RenderWorld, RenderUI };
 
+// How the frame loop came to a frame timed by the real clock.
+struct FrameWake {
+    // Seconds of the time since the previous frame that the loop spent waiting because nothing
+    // moved (see Pacing). That part of the step is never clamped, so the game clock keeps real
+    // time however rarely frames run; nothing moved during it, so animations do not advance by
+    // it (Time::AnimationDeltaTime).
+    double idleSeconds = 0.0;
+    // The wait ended for OS events alone, before anything was due: the frame is drawn only when
+    // something in it invalidates the picture (Pacing::Invalidate).
+    bool eventsOnly = false;
+};
+
 class Engine {
 public:
     // Installs the work of one phase, replacing what was there (an empty function clears it).
     static void SetHook(FramePhase phase, std::function<void()> hook);
 
     // One frame timed by the real clock: the step is the wall time since the previous frame
-    // (0 for the first), clamped for the game clock to Time::MaximumDeltaTime.
-    static void RunFrame();
+    // (0 for the first); the part of it not spent idle (see FrameWake) is clamped for the game
+    // clock to Time::MaximumDeltaTime.
+    static void RunFrame(const FrameWake& wake = {});
     // One frame with a fixed step of dt seconds: the game clock advances by dt * TimeScale and
     // the real clock by dt, with no clamping. For tests and tools.
     static void Step(float dt);

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/core/detail/World.hpp"
 
 namespace Platform {
@@ -156,6 +157,8 @@ void ResumeRoutines(bool endOfFrame) {
             continue;
         }
         state.wait = RoutineWait::None;
+        // A routine resuming changes what the frame shows, as far as the loop can tell.
+        Pacing::Invalidate();
         Routines::Run(i);
     }
 }

@@ -23,6 +23,13 @@ void SceneManager::LoadScene(const std::string& name) {
     TheWorld().pendingScene = name;
 }
 
+void SceneManager::LoadSceneNow(const std::string& name) {
+    LoadScene(name);
+    if (!TheWorld().inFrame && IsLoadPending()) {
+        Detail::LoadPendingSceneNow();
+    }
+}
+
 const std::string& SceneManager::ActiveSceneName() {
     return TheWorld().activeScene;
 }

@@ -20,6 +20,9 @@ public:
     // Asks for the scene to be loaded at the end of this frame (the last request in a frame
     // wins). An unregistered name is logged and ignored.
     static void LoadScene(const std::string& name);
+    // Between frames: loads the scene at once, just as the end of a frame would, so that the
+    // next frame (a program's first) already draws it. Inside a frame it is LoadScene.
+    static void LoadSceneNow(const std::string& name);
     static const std::string& ActiveSceneName();
     static bool IsLoadPending();
 

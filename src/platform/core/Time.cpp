@@ -1,5 +1,6 @@
 #include "platform/core/Time.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,17 @@ float DeltaTime() {
 }
 float UnscaledDeltaTime() {
     return TheWorld().unscaledDeltaTime;
+}
+float AnimationDeltaTime() {
+    const auto& world = TheWorld();
+    return std::max(0.0f, world.deltaTime - world.idleStep * world.timeScale);
+}
+float UnscaledAnimationDeltaTime() {
+    const auto& world = TheWorld();
+    return std::max(0.0f, world.unscaledDeltaTime - world.idleStep);
+}
+float IdleTime() {
+    return TheWorld().idleStep;
 }
 float GameTime() {
     return static_cast<float>(TheWorld().gameTime);

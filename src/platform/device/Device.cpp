@@ -349,6 +349,14 @@ void SetDisplayBounds(PixelSize usable) {
     S().displayBounds = usable;
 }
 
+PixelSize DisplayBounds() {
+    return S().displayBounds;
+}
+
+bool IsDesktopProfile() {
+    return IsDesktop(CurrentProfile());
+}
+
 void SetHostDpi(float dpi) {
     S().hostDpi = std::isfinite(dpi) && dpi > 0.0f ? dpi : 0.0f;
 }

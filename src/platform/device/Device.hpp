@@ -96,6 +96,11 @@ uint64_t Generation();
 // The screen in pixels as the game lays it out: the profile's size turned to the current
 // orientation, or the window's size for the desktop profile.
 PixelSize ScreenPixels();
+// Whether the current profile is the desktop's own (the window is the screen), not a phone's
+// or a tablet's.
+bool IsDesktopProfile();
+// The area a window may take on the monitor, in pixels (SetDisplayBounds); 0 x 0 when unknown.
+PixelSize DisplayBounds();
 // The DPI to compute with: the reported one, or 160 when it is unknown (0 or less).
 float Dpi();
 // The DPI as reported (profile, else host display, else 0).

@@ -2,13 +2,17 @@
 
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/render/Draw.hpp"
+#include "platform/render/RenderMemory.hpp"
+#include "platform/render/RendererProbe.hpp"
 #include "platform/render/Text.hpp"
 #include "platform/render/World.hpp"
 
@@ -22,7 +26,10 @@ struct State {
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;    // window mode: the render target of each frame
+    // Window mode with a hardware renderer: the render target of each frame. The software
+    // renderer draws straight into the window's surface, which keeps the last frame anyway.
+    SDL_Texture* frame = nullptr;
+    bool directToWindow = false;
     SDL_Surface* surface = nullptr;  // headless: the frame itself
     int pixelWidth = 0;
     int pixelHeight = 0;
@@ -31,7 +38,14 @@ struct State {
     Color clearColor = Colors::Black();
     // The app is in the background: its window lost the focus or was minimised or hidden.
     bool background = false;
+    std::string lastError;
+    // Hints this display set for its renderer, reset when it closes.
+    bool setFramebufferHint = false;
+    uint64_t presented = 0;
 };
+
+// The event WakeUp pushes: it only ends a wait (registered once per process).
+std::atomic<Uint32> wakeEventType{0};
 
 State& S() {
     static State state;
@@ -70,6 +84,39 @@ void FollowBackground(const SDL_Event& event) {
     }
 }
 
+// Whether an event can change what the game shows. Pointer motion with no button down, key
+// releases, text input, the pointer entering or leaving the window, the window moving and the
+// wake-up event cannot (this game has no hover states and no text fields); a frame woken by
+// those alone draws nothing unless something in it invalidates the picture.
+bool ChangesThePicture(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            return event.motion.state != 0;
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+        case SDL_KEYMAPCHANGED:
+        case SDL_CLIPBOARDUPDATE:
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED:
+        case SDL_SYSWMEVENT:
+            return false;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_ENTER:
+                case SDL_WINDOWEVENT_LEAVE:
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_TAKE_FOCUS:
+                case SDL_WINDOWEVENT_HIT_TEST:
+                    return false;
+                default:
+                    return true;
+            }
+        default:
+            return wakeEventType.load() == 0 || event.type != wakeEventType.load();
+    }
+}
+
 Event<const SDL_Event&>& EventList() {
     static Event<const SDL_Event&> events;
     return events;
@@ -89,20 +136,38 @@ void LogSdl(const std::string& what) {
     Log::Write(Log::Severity::Error, "Display: " + what + ": " + SDL_GetError());
 }
 
-bool DisplayAvailable() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver != nullptr && *driver != '\0') {
-        // "offscreen" makes windows without a screen (useful to test the window path);
-        // "dummy" makes none.
-        return std::string(driver) != "dummy";
+void Fail(const std::string& reason) {
+    S().lastError = reason;
+    Log::Write(Log::Severity::Error, "Display: " + reason);
+}
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Why no window can be had before SDL is even asked, or empty.
+std::string NoDisplayReason() {
+    if (!Env("SDL_VIDEODRIVER").empty()) {
+        return "";  // the driver asked for decides
     }
 #if defined(__linux__)
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-#else
-    return true;
+    if (Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty()) {
+        return "cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    }
 #endif
+    return "";
+}
+
+// The display SDL could not reach, for the message.
+std::string DisplayName() {
+    std::string names;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (!Env(variable).empty()) {
+            names += std::string(names.empty() ? "" : ", ") + variable + "=" + Env(variable);
+        }
+    }
+    return names.empty() ? "the display" : names;
 }
 
 bool StartVideo(bool headless) {
@@ -115,9 +180,23 @@ bool StartVideo(bool headless) {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (!headless) {
+            Fail("cannot open a window: " + DisplayName() + " does not answer (" + SDL_GetError() +
+                 ")");
+        }
         return false;
     }
     S().videoStarted = true;
+    if (!headless && Env("SDL_VIDEODRIVER").empty()) {
+        // With no real display SDL falls back to a driver that makes windows nobody sees; a
+        // window is asked for, so that is a failure, not a window.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string name = driver != nullptr ? driver : "";
+        if (name == "offscreen" || name == "dummy") {
+            Fail("cannot open a window: " + DisplayName() + " does not answer");
+            return false;
+        }
+    }
     return true;
 }
 
@@ -143,7 +222,16 @@ void DestroyRenderer() {
         SDL_FreeSurface(s.surface);
         s.surface = nullptr;
     }
+    s.directToWindow = false;
     s.generation = 0;
+}
+
+void ResetRendererHints() {
+    State& s = S();
+    if (s.setFramebufferHint) {
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        s.setFramebufferHint = false;
+    }
 }
 
 void NewGeneration() {
@@ -176,15 +264,40 @@ bool MakeHeadlessRenderer(int width, int height) {
     return true;
 }
 
-// Window mode: the frame texture follows the renderer's output size.
+// The window's drawable size in pixels. SDL answers the size of the render target while one
+// is set, and the frame texture stays the target between frames: ask with none set.
+bool WindowOutputSize(int& width, int& height) {
+    State& s = S();
+    SDL_Texture* target = SDL_GetRenderTarget(s.renderer);
+    if (target != nullptr) {
+        SDL_SetRenderTarget(s.renderer, nullptr);
+    }
+    const bool known = SDL_GetRendererOutputSize(s.renderer, &width, &height) == 0;
+    if (target != nullptr) {
+        SDL_SetRenderTarget(s.renderer, target);
+    }
+    return known;
+}
+
+// Window mode: the frame size (and the frame texture, when there is one) follows the
+// window's drawable size.
 bool EnsureFrameTexture() {
     State& s = S();
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0 || width < 1 || height < 1) {
-        return s.frame != nullptr;
+    if (!WindowOutputSize(width, height) || width < 1 || height < 1) {
+        return s.frame != nullptr || s.directToWindow;
     }
-    if (s.frame != nullptr && width == s.pixelWidth && height == s.pixelHeight) {
+    const bool changed = width != s.pixelWidth || height != s.pixelHeight;
+    if (s.directToWindow) {
+        s.pixelWidth = width;
+        s.pixelHeight = height;
+        if (changed) {
+            ResizedList().Raise(width, height);
+        }
+        return true;
+    }
+    if (s.frame != nullptr && !changed) {
         return true;
     }
     if (s.frame != nullptr) {
@@ -196,7 +309,6 @@ bool EnsureFrameTexture() {
         LogSdl("cannot create the frame texture");
         return false;
     }
-    const bool changed = width != s.pixelWidth || height != s.pixelHeight;
     s.pixelWidth = width;
     s.pixelHeight = height;
     SDL_SetRenderTarget(s.renderer, s.frame);
@@ -204,6 +316,33 @@ bool EnsureFrameTexture() {
         ResizedList().Raise(width, height);
     }
     return true;
+}
+
+int RendererIndex(const std::string& name) {
+    const int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name != nullptr && name == info.name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The render driver a window is made with; empty: SDL's own choice.
+std::string ChooseRenderer(const std::string& requested) {
+    if (!requested.empty() && requested != "auto") {
+        return requested;
+    }
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
+        return "";  // SDL_RENDER_DRIVER (or the program) has chosen
+    }
+    if (const auto answer = RendererProbe::Cached()) {
+        return answer->hardware ? "" : "software";
+    }
+    // Not known yet for this display: draw in software now, and find out for the next start.
+    RendererProbe::StartInBackground();
+    return "software";
 }
 
 bool OpenWindow(const DisplayOptions& options) {
@@ -215,18 +354,39 @@ bool OpenWindow(const DisplayOptions& options) {
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (s.window == nullptr) {
-        LogSdl("cannot create the window");
+        Fail("cannot open a window (" + std::string(SDL_GetError()) + ")");
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    s.renderer =
-        SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (s.renderer == nullptr) {
+    const std::string renderer = ChooseRenderer(options.renderer);
+    if (renderer == "software" && SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) == nullptr) {
+        // Left alone, SDL would show the software renderer's frames through an OpenGL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        s.setFramebufferHint = true;
+    }
+    if (renderer.empty()) {
         s.renderer =
-            SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (s.renderer == nullptr) {
+            s.renderer = SDL_CreateRenderer(s.window, -1,
+                                            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        }
+    } else {
+        const int index = RendererIndex(renderer);
+        if (index < 0) {
+            std::string known;
+            for (const std::string& name : Display::RendererNames()) {
+                known += (known.empty() ? "" : ", ") + name;
+            }
+            Fail("no renderer \"" + renderer + "\"; this SDL has " + known);
+            SDL_DestroyWindow(s.window);
+            s.window = nullptr;
+            return false;
+        }
+        s.renderer = SDL_CreateRenderer(s.window, index, SDL_RENDERER_TARGETTEXTURE);
     }
     if (s.renderer == nullptr) {
-        LogSdl("cannot create a renderer for the window");
+        Fail("cannot create a renderer for the window (" + std::string(SDL_GetError()) + ")");
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
         return false;
@@ -235,6 +395,7 @@ bool OpenWindow(const DisplayOptions& options) {
     NewGeneration();
     s.pixelWidth = 0;
     s.pixelHeight = 0;
+    s.directToWindow = Display::RendererName() == "software";
     if (!EnsureFrameTexture()) {
         DestroyRenderer();
         SDL_DestroyWindow(s.window);
@@ -254,18 +415,31 @@ bool Display::Open(const DisplayOptions& options) {
         return false;
     }
     Close();
+    RegisterMemorySources();
     State& s = S();
-    bool headless = options.headless || !DisplayAvailable();
-    if (!headless) {
+    s.lastError.clear();
+    if (wakeEventType.load() == 0) {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type != static_cast<Uint32>(-1)) {
+            wakeEventType.store(type);
+        }
+    }
+    if (!options.headless) {
+        if (const std::string reason = NoDisplayReason(); !reason.empty()) {
+            Fail(reason);
+            return false;
+        }
         if (StartVideo(false) && OpenWindow(options)) {
             s.open = true;
             s.headless = false;
+            Log::Write(Log::Severity::Log, "Display: window " + std::to_string(options.width) +
+                                               " x " + std::to_string(options.height) +
+                                               ", renderer " + RendererName());
             return true;
         }
-        Log::Write(Log::Severity::Warning,
-                   "Display: no window (" + std::string(SDL_GetError()) + "); drawing headless");
+        ResetRendererHints();
         StopVideo();
-        headless = true;
+        return false;
     }
     if (!StartVideo(true)) {
         // The software surface needs no video driver; only events are missed.
@@ -274,6 +448,7 @@ bool Display::Open(const DisplayOptions& options) {
         SDL_InitSubSystem(SDL_INIT_EVENTS);
     }
     if (!MakeHeadlessRenderer(options.width, options.height)) {
+        s.lastError = "cannot create the headless surface";
         StopVideo();
         return false;
     }
@@ -293,6 +468,8 @@ void Display::Close() {
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
     }
+    ResetRendererHints();
+    RendererProbe::Reap();
     if (s.videoStarted) {
         StopVideo();
     } else {
@@ -308,6 +485,31 @@ void Display::Close() {
 
 bool Display::IsOpen() {
     return S().open;
+}
+
+const std::string& Display::LastError() {
+    return S().lastError;
+}
+
+std::string Display::RendererName() {
+    SDL_RendererInfo info;
+    if (S().renderer == nullptr || SDL_GetRendererInfo(S().renderer, &info) != 0 ||
+        info.name == nullptr) {
+        return "";
+    }
+    return info.name;
+}
+
+std::vector<std::string> Display::RendererNames() {
+    std::vector<std::string> names;
+    const int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name != nullptr) {
+            names.emplace_back(info.name);
+        }
+    }
+    return names;
 }
 
 bool Display::IsHeadless() {
@@ -381,7 +583,7 @@ void Display::BeginFrame(Color clear) {
     }
     if (!s.headless) {
         EnsureFrameTexture();
-        SDL_SetRenderTarget(s.renderer, s.frame);
+        SDL_SetRenderTarget(s.renderer, s.frame);  // nullptr: the window itself
     }
     Draw::Detail::ResetClips();
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
@@ -399,7 +601,7 @@ void Display::EndFrame() {
     }
     s.inFrame = false;
     Draw::Detail::ResetClips();
-    if (s.headless) {
+    if (s.headless || s.directToWindow) {
         SDL_RenderPresent(s.renderer);
     } else {
         SDL_SetRenderTarget(s.renderer, nullptr);
@@ -409,6 +611,7 @@ void Display::EndFrame() {
         SDL_RenderPresent(s.renderer);
         SDL_SetRenderTarget(s.renderer, s.frame);
     }
+    ++s.presented;
     Text::EndFrame();
 }
 
@@ -457,8 +660,12 @@ void Display::PumpEvents() {
     if (!s.open) {
         return;
     }
+    RendererProbe::Reap();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (ChangesThePicture(event)) {
+            Pacing::Invalidate();
+        }
         FollowBackground(event);
         if (event.type == SDL_QUIT) {
             Engine::RequestQuit();
@@ -495,6 +702,21 @@ bool Display::WaitForEvents(int timeoutMs) {
     return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
 }
 
+void Display::WakeUp() {
+    const Uint32 type = wakeEventType.load();
+    if (type == 0) {
+        return;
+    }
+    // Without a running event queue SDL refuses the event, which is all that is needed.
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+}
+
+uint64_t Display::FramesPresented() {
+    return S().presented;
+}
+
 Event<>& Display::UiPass() {
     return UiList();
 }
@@ -502,13 +724,14 @@ Event<>& Display::UiPass() {
 void Display::InstallFrameHooks() {
     Engine::SetHook(FramePhase::PollEvents, [] { PumpEvents(); });
     Engine::SetHook(FramePhase::RenderWorld, [] {
-        if (IsOpen()) {
+        // A frame with nothing new to show keeps the last picture (see Pacing).
+        if (IsOpen() && Pacing::FrameNeedsDrawing()) {
             BeginFrame(S().clearColor);
             World::Render();
         }
     });
     Engine::SetHook(FramePhase::RenderUI, [] {
-        if (IsOpen()) {
+        if (IsOpen() && InFrame()) {
             UiList().Raise();
             EndFrame();
         }

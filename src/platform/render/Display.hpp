@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Event.hpp"
 #include "platform/render/Types.hpp"
@@ -16,17 +17,20 @@
 //   ...                            // phases (see below)
 //   Display::Close();
 //
-// With a window, each frame is drawn into a render-target texture of the window's pixel size
-// and copied to the window by EndFrame; headless, the frame is the surface itself. Either way
+// With a window and a hardware renderer, each frame is drawn into a render-target texture of
+// the window's pixel size and copied to the window by EndFrame; the software renderer draws
+// straight into the window's surface, and headless, the frame is the surface itself. Either way
 // the last frame stays readable (Capture, Screenshot) until the next BeginFrame clears it.
 //
 // Sizes: the window is sized in window points; with high DPI a point can cover more than one
 // pixel (PixelDensity). Everything that draws works in pixels (PixelWidth x PixelHeight);
 // SDL's mouse and finger events are in window points and must be scaled by PixelDensity.
 //
-// Idle pacing: WaitForEvents blocks until an OS event arrives (or the timeout passes). The app
-// decides when nothing moves (no tween, routine, particle or input) and calls it instead of
-// running an empty frame.
+// Idle pacing: WaitForEvents blocks until an OS event arrives (or the timeout passes); the frame
+// loop calls it while nothing moves (see Pacing) instead of running frames that show nothing
+// new, and WakeUp (from any thread) ends such a wait. Events that can change the picture
+// invalidate the frame that reads them; the render hooks draw only frames that need drawing,
+// and the last picture stays on screen otherwise.
 //
 // Main thread only.
 namespace Platform::Render {
@@ -35,20 +39,33 @@ struct DisplayOptions {
     // Window size in points (headless: surface size in pixels).
     int width = 540;
     int height = 960;
-    // Draw into a software surface without a window. Also chosen when no display is
-    // available (no DISPLAY or WAYLAND_DISPLAY, or the window cannot be created).
+    // Draw into a software surface without a window. Only this gives a windowless run: without
+    // it, a display that cannot be reached (no DISPLAY or WAYLAND_DISPLAY, a server that does
+    // not answer) fails the Open.
     bool headless = false;
     std::string title = "Twinstack";
     bool resizable = true;
+    // The SDL render driver of a window ("software", "opengl", "opengles2"...). Empty or
+    // "auto": SDL_RENDER_DRIVER when set, else OpenGL on a hardware driver and SDL's software
+    // renderer otherwise (see RendererProbe.hpp). The software renderer never loads OpenGL.
+    std::string renderer{};
 };
 
 class Display {
 public:
     // Opens the window (or the headless surface), replacing an open one. Headless, SDL's video
     // driver is set to "dummy" unless SDL_VIDEODRIVER names one, so SDL initialises without X.
-    // Returns false (logged) when not even the headless surface can be made, or when the size
-    // is not positive.
+    // A window needs a real display: SDL's windowless drivers ("offscreen", "dummy") are taken
+    // only when SDL_VIDEODRIVER asks for them. Returns false (logged, and the reason in
+    // LastError) when the window, its renderer or the headless surface cannot be made, or when
+    // the size is not positive.
     static bool Open(const DisplayOptions& options);
+    // Why the last Open failed (empty after a successful one).
+    static const std::string& LastError();
+    // The name of the open renderer ("software", "opengl"...; empty when closed).
+    static std::string RendererName();
+    // The render drivers this SDL offers, in its order of preference.
+    static std::vector<std::string> RendererNames();
     // Destroys the renderer and the window, drops the text cache and fonts, and shuts down the
     // SDL subsystems Open started. Textures survive and upload again for the next display.
     static void Close();
@@ -93,14 +110,21 @@ public:
     // Raised with the new pixel size whenever it changes (window resize, Resize, DPI change).
     static Event<int, int>& Resized();
     // Blocks until an OS event is pending or timeoutMs passed (negative: no limit); the event
-    // stays queued for the next PumpEvents. True when an event is pending.
+    // stays queued for the next PumpEvents. True when an event is pending. Headless too: events
+    // pushed by the program (WakeUp, SDL_PushEvent) end the wait.
     static bool WaitForEvents(int timeoutMs);
+    // Thread-safe: ends a WaitForEvents in progress (or the next one) with an event that does
+    // nothing else. Does nothing while no display is open; must not race with Open or Close.
+    static void WakeUp();
+    // Frames shown (EndFrame calls) since the program started.
+    static uint64_t FramesPresented();
 
     // Raised in the RenderUI phase between the world and the present: the UI layer draws here.
     static Event<>& UiPass();
     // Installs the frame hooks: PollEvents -> PumpEvents; RenderWorld -> BeginFrame with the
     // clear colour, then every camera's view of the world (World::Render); RenderUI -> UiPass,
-    // then EndFrame. Without an open display the render hooks do nothing. Engine::Reset (and
+    // then EndFrame. Without an open display, and in frames that Pacing says need no drawing,
+    // the render hooks do nothing. Engine::Reset (and
     // so Runtime::Initialize) clears hooks: install them after it.
     static void InstallFrameHooks();
     // Colour the frame hooks clear each frame with.

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Transform.hpp"
@@ -141,7 +142,12 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Update() {
-    Simulate(Platform::Time::DeltaTime());
+    if (!IsPlaying()) {
+        return;
+    }
+    // A burst started in a frame after an idle wait begins from its start.
+    Simulate(Platform::Time::AnimationDeltaTime());
+    Platform::Pacing::RequestFrame();
 }
 
 void ParticleSystem::OnDisable() {

@@ -41,6 +41,15 @@ struct Sprite {
     // A sprite loaded as a whole PNG from the content root (level previews and other loose
     // images), cached by the resource cache; nullptr (logged) when missing.
     static std::shared_ptr<Sprite> Load(std::string_view path);
+    // A whole PNG decoded and scaled down, keeping its aspect, to the smallest size that still
+    // covers width x height pixels (never up), so a backdrop holds no more pixels than the
+    // screen shows. Its pixels per unit shrink with it: its world size is the full picture's
+    // (pixelsPerUnit unchanged means it is at full size). A size below 1 x 1 means the whole
+    // picture.
+    // Not cached; a renderer that needs it again gets it decoded and scaled again. nullptr
+    // (logged with the path) when missing or not an image.
+    static std::shared_ptr<Sprite> LoadCovering(std::string_view path, int width, int height,
+                                                float pixelsPerUnit = 100.0f);
 
     // Size of the rect in world units (rect size / pixels per unit).
     Vector2 WorldSize() const;
@@ -50,7 +59,10 @@ struct Sprite {
 
 template <>
 struct Platform::Resources::Loader<Platform::Render::Sprite> {
+    // Pixels are cached only while something shows them.
+    static constexpr bool HeldWhileUsed = true;
     static constexpr std::string_view Extension = ".png";
-    static std::shared_ptr<Platform::Render::Sprite> Load(std::string_view bytes,
+    static std::shared_ptr<Platform::Render::Sprite> Load(std::string_view path,
+                                                          std::string_view bytes,
                                                           std::string& error);
 };

@@ -75,9 +75,21 @@ private:
 
 template <>
 struct Platform::Resources::Loader<Platform::Render::SpriteAtlas> {
+    // Pixels are cached only while something shows them.
+    static constexpr bool HeldWhileUsed = true;
     static constexpr std::string_view Extension = ".json";
     static std::shared_ptr<Platform::Render::SpriteAtlas> Load(std::string_view bytes,
                                                                std::string& error) {
         return Platform::Render::SpriteAtlas::Parse(bytes, error);
+    }
+    // What shows an atlas holds its sprites, not the atlas: the atlas stays cached while any
+    // of its sprites is held elsewhere, so that loading it again hands out the same sprites.
+    static bool InUse(const Platform::Render::SpriteAtlas& atlas) {
+        for (const auto& sprite : atlas.GetSprites()) {
+            if (sprite.use_count() > 1) {
+                return true;
+            }
+        }
+        return false;
     }
 };

@@ -85,6 +85,7 @@ using LabelMap = std::unordered_map<Key, Label, KeyHash, KeyEqual>;
 constexpr size_t SpareNodes = 32;
 
 struct Cache {
+    std::string fallbackFont = "Fonts/NotoSans-Regular";
     LabelMap labels;
     std::vector<LabelMap::node_type> spares;
     std::map<std::string, FontFile, std::less<>> fonts;
@@ -96,6 +97,16 @@ struct Cache {
 Cache& C() {
     static Cache cache;
     return cache;
+}
+
+std::string FallbackNote(std::string_view path) {
+    const std::string& fallback = C().fallbackFont;
+    return fallback.empty() || path == fallback ? "" : "; its texts use " + fallback;
+}
+
+std::string FontFileName(std::string_view path) {
+    return path.ends_with(".ttf") || path.ends_with(".otf") ? std::string(path)
+                                                            : Resources::FilePath(path, ".ttf");
 }
 
 std::optional<std::string> ReadFontFile(std::string_view path) {
@@ -116,7 +127,19 @@ std::optional<std::string> ReadFontFile(std::string_view path) {
     return Resources::ReadBytes(path, ".ttf");
 }
 
+TTF_Font* OpenFont(std::string_view path, int size);
+
+// A font that cannot be read or opened is replaced by the fallback font (logged once).
 TTF_Font* GetFont(std::string_view path, int size) {
+    TTF_Font* font = OpenFont(path, size);
+    const std::string& fallback = C().fallbackFont;
+    if (font == nullptr && !fallback.empty() && path != fallback && C().ttfStarted) {
+        font = OpenFont(fallback, size);
+    }
+    return font;
+}
+
+TTF_Font* OpenFont(std::string_view path, int size) {
     Cache& cache = C();
     if (size < 1) {
         return nullptr;
@@ -136,8 +159,9 @@ TTF_Font* GetFont(std::string_view path, int size) {
             file.bytes = std::make_shared<std::string>(std::move(*bytes));
         } else {
             file.failed = true;
-            Log::Write(Log::Severity::Error,
-                       "Text: the font \"" + std::string(path) + "\" cannot be read");
+            Log::Write(Log::Severity::Error, "Text: the font \"" + std::string(path) + "\" (" +
+                                                 FontFileName(path) + ") cannot be read" +
+                                                 FallbackNote(path));
         }
         found = cache.fonts.emplace(std::string(path), std::move(file)).first;
     }
@@ -153,8 +177,9 @@ TTF_Font* GetFont(std::string_view path, int size) {
         SDL_RWFromConstMem(file.bytes->data(), static_cast<int>(file.bytes->size()));
     TTF_Font* font = stream != nullptr ? TTF_OpenFontRW(stream, 1, size) : nullptr;
     if (font == nullptr) {
-        Log::Write(Log::Severity::Error,
-                   "Text: the font \"" + std::string(path) + "\" does not open: " + TTF_GetError());
+        Log::Write(Log::Severity::Error, "Text: the font \"" + std::string(path) +
+                                             "\" does not open: " + TTF_GetError() +
+                                             FallbackNote(path));
         file.failed = true;
         return nullptr;
     }
@@ -164,6 +189,18 @@ TTF_Font* GetFont(std::string_view path, int size) {
 
 int Flags(const TextStyle& style) {
     return (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
+}
+
+// The style a label's key stands for.
+TextStyle StyleOf(const Key& key) {
+    TextStyle style;
+    style.font = key.font;
+    style.size = key.size;
+    style.wrapWidth = key.wrapWidth;
+    style.align = static_cast<TextAlign>(key.align);
+    style.bold = (key.flags & TTF_STYLE_BOLD) != 0;
+    style.italic = (key.flags & TTF_STYLE_ITALIC) != 0;
+    return style;
 }
 
 SDL_Surface* RenderSurface(std::string_view text, const TextStyle& style) {
@@ -193,6 +230,23 @@ SDL_Surface* RenderSurface(std::string_view text, const TextStyle& style) {
     return surface;
 }
 
+SDL_Surface* RenderSurface(const Key& key) {
+    return RenderSurface(key.text, StyleOf(key));
+}
+
+// A label leaving the cache while someone else still holds its texture: that holder keeps the
+// pixels, since the key its source reads goes with the label.
+void Release(Label& label) {
+    if (label.texture && label.texture.use_count() > 1) {
+        label.texture->KeepPixels();
+    }
+}
+
+// The memory report's name of a label: "label: " and the start of its text.
+void NameLabel(Texture& texture, std::string_view text) {
+    texture.SetName("label: ", text.substr(0, 40));
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Text::Render(std::string_view text, const TextStyle& style) {
@@ -215,40 +269,49 @@ std::shared_ptr<Texture> Text::Render(std::string_view text, const TextStyle& st
     if (surface == nullptr) {
         return nullptr;
     }
-    if (!cache.spares.empty()) {
-        LabelMap::node_type node = std::move(cache.spares.back());
-        cache.spares.pop_back();
-        Key& reused = node.key();
-        reused.text.assign(key.text);
-        reused.font.assign(key.font);
-        reused.size = key.size;
-        reused.wrapWidth = key.wrapWidth;
-        reused.align = key.align;
-        reused.flags = key.flags;
-        Label& label = node.mapped();
-        // The texture object is reused only when nobody else still holds it.
-        if (label.texture && label.texture.use_count() == 1) {
-            if (!label.texture->ReplacePixels(surface)) {
-                return nullptr;
-            }
-        } else {
-            label.texture = Texture::FromSurface(surface);
-            if (!label.texture) {
-                return nullptr;
-            }
+    if (cache.spares.empty()) {
+        auto [it, added] = cache.labels.emplace(Key{std::string(key.text), std::string(key.font),
+                                                    key.size, key.wrapWidth, key.align, key.flags},
+                                                Label{nullptr, cache.frame});
+        // The pixels are made again from the label's key, which stays where it is for as long
+        // as the label lives.
+        const Key* source = &it->first;
+        it->second.texture =
+            Texture::FromSource(surface, [source] { return RenderSurface(*source); });
+        if (!it->second.texture) {
+            cache.labels.erase(it);
+            return nullptr;
         }
-        label.lastUsed = cache.frame;
-        std::shared_ptr<Texture> texture = label.texture;
-        cache.labels.insert(std::move(node));
-        return texture;
+        NameLabel(*it->second.texture, text);
+        return it->second.texture;
     }
-    auto texture = Texture::FromSurface(surface);
-    if (!texture) {
-        return nullptr;
+    LabelMap::node_type node = std::move(cache.spares.back());
+    cache.spares.pop_back();
+    Key& reused = node.key();
+    reused.text.assign(key.text);
+    reused.font.assign(key.font);
+    reused.size = key.size;
+    reused.wrapWidth = key.wrapWidth;
+    reused.align = key.align;
+    reused.flags = key.flags;
+    Label& label = node.mapped();
+    // The texture object is reused only when nobody else holds it and it still reads its
+    // pixels from this node's key.
+    if (label.texture && label.texture.use_count() == 1 && label.texture->HasSource()) {
+        if (!label.texture->ReplacePixels(surface)) {
+            return nullptr;
+        }
+    } else {
+        const Key* source = &reused;
+        label.texture = Texture::FromSource(surface, [source] { return RenderSurface(*source); });
+        if (!label.texture) {
+            return nullptr;
+        }
     }
-    cache.labels.emplace(Key{std::string(key.text), std::string(key.font), key.size, key.wrapWidth,
-                             key.align, key.flags},
-                         Label{texture, cache.frame});
+    NameLabel(*label.texture, text);
+    label.lastUsed = cache.frame;
+    std::shared_ptr<Texture> texture = label.texture;
+    cache.labels.insert(std::move(node));
     return texture;
 }
 
@@ -277,6 +340,22 @@ uint64_t Text::RenderCount() {
     return C().renders;
 }
 
+void Text::SetFallbackFont(std::string_view font) {
+    C().fallbackFont = font;
+}
+
+const std::string& Text::FallbackFont() {
+    return C().fallbackFont;
+}
+
+std::vector<Text::FontFileInfo> Text::FontFiles() {
+    std::vector<FontFileInfo> files;
+    for (const auto& [path, file] : C().fonts) {
+        files.push_back({path, file.bytes ? file.bytes->size() : 0, file.sizes.size()});
+    }
+    return files;
+}
+
 void Text::EndFrame() {
     Cache& cache = C();
     ++cache.frame;
@@ -292,6 +371,7 @@ void Text::EndFrame() {
             continue;
         }
         auto next = std::next(it);
+        Release(it->second);
         if (cache.spares.size() < SpareNodes) {
             cache.spares.push_back(cache.labels.extract(it));
         } else {
@@ -303,6 +383,9 @@ void Text::EndFrame() {
 
 void Text::Reset() {
     Cache& cache = C();
+    for (auto& [key, label] : cache.labels) {
+        Release(label);
+    }
     cache.labels.clear();
     cache.spares.clear();
     for (auto& [path, file] : cache.fonts) {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/Texture.hpp"
 #include "platform/render/Types.hpp"
@@ -16,7 +18,9 @@
 //          rendered once, in white, and tinted when drawn, so a label that does not change
 //          costs nothing, and neither do colour or opacity changes (tweens).
 // A label not drawn or requested for a while (TextCache::RetainFrames frames) is dropped at
-// the end of a frame. Font paths are resource paths under the content root with ".ttf"
+// the end of a frame. A font that cannot be read or opened is logged once with its file, and
+// its texts are drawn with the fallback font instead. Font paths are resource paths under the
+// content root with ".ttf"
 // ("Fonts/Main"), or a file path when they end in ".ttf" or ".otf". Main thread only.
 namespace Platform::Render {
 
@@ -51,6 +55,20 @@ public:
     static uint64_t RenderCount();
     // A label unused for this many frames is dropped at the end of a frame.
     static constexpr int RetainFrames = 300;
+
+    // The font a text is drawn with when its own cannot be read or opened ("" for none);
+    // "Fonts/NotoSans-Regular" unless set.
+    static void SetFallbackFont(std::string_view font);
+    static const std::string& FallbackFont();
+
+    // The font files read so far: path, bytes of the file kept for the open sizes, and how
+    // many sizes are open.
+    struct FontFileInfo {
+        std::string path;
+        size_t bytes = 0;
+        size_t sizes = 0;
+    };
+    static std::vector<FontFileInfo> FontFiles();
 
     // Called by Display::EndFrame: ages the cache.
     static void EndFrame();

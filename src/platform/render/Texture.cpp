@@ -2,11 +2,19 @@
 
 #include <SDL_image.h>
 
+#include <unordered_set>
+
+#include "platform/core/Log.hpp"
 #include "platform/render/Display.hpp"
 
 namespace Platform::Render {
 
 namespace {
+
+std::unordered_set<const Texture*>& Registry() {
+    static std::unordered_set<const Texture*> textures;
+    return textures;
+}
 
 // The surface in ARGB8888 (the given one when it already is), or nullptr; the given surface is
 // consumed either way.
@@ -29,29 +37,98 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
     return std::make_shared<Texture>(surface);
 }
 
+std::shared_ptr<Texture> Texture::FromSource(SDL_Surface* surface, Source source) {
+    auto texture = FromSurface(surface);
+    if (texture) {
+        texture->_source = std::move(source);
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::Deferred(int width, int height, Source source) {
+    if (width < 1 || height < 1 || !source) {
+        return nullptr;
+    }
+    return std::make_shared<Texture>(width, height, std::move(source));
+}
+
+void Texture::Unload() {
+    if (_texture != nullptr && _generation != 0 && _generation == Display::Generation()) {
+        SDL_DestroyTexture(_texture);
+    }
+    _texture = nullptr;
+    _generation = 0;
+    if (_source && _surface != nullptr) {
+        SDL_FreeSurface(_surface);
+        _surface = nullptr;
+    }
+}
+
 bool Texture::ReplacePixels(SDL_Surface* surface) {
     surface = AsArgb(surface);
     if (surface == nullptr) {
         return false;
     }
-    SDL_FreeSurface(_surface);
+    if (_surface != nullptr) {
+        SDL_FreeSurface(_surface);
+    }
     _surface = surface;
+    _width = surface->w;
+    _height = surface->h;
     _changed = true;
+    _failedGeneration = 0;
     return true;
+}
+
+void Texture::KeepPixels() {
+    if (!_source) {
+        return;
+    }
+    if (_surface == nullptr) {
+        _surface = AsArgb(_source());
+        ++_remakes;
+    }
+    _source = nullptr;
 }
 
 std::shared_ptr<Texture> Texture::Load(std::string_view path) {
     return Resources::Load<Texture>(path);
 }
 
-Texture::Texture(SDL_Surface* surface) : _surface(surface) {}
+Texture::Texture(SDL_Surface* surface)
+    : _width(surface->w), _height(surface->h), _surface(surface) {
+    Registry().insert(this);
+}
+
+Texture::Texture(int width, int height, Source source)
+    : _width(width), _height(height), _surface(nullptr), _source(std::move(source)) {
+    Registry().insert(this);
+}
 
 Texture::~Texture() {
+    Registry().erase(this);
     // A texture of an earlier renderer went with that renderer.
     if (_texture != nullptr && _generation != 0 && _generation == Display::Generation()) {
         SDL_DestroyTexture(_texture);
     }
-    SDL_FreeSurface(_surface);
+    if (_surface != nullptr) {
+        SDL_FreeSurface(_surface);
+    }
+}
+
+std::vector<const Texture*> Texture::All() {
+    return {Registry().begin(), Registry().end()};
+}
+
+size_t Texture::PixelBytes() const {
+    return _surface != nullptr ? static_cast<size_t>(_surface->pitch) * _surface->h : 0;
+}
+
+size_t Texture::UploadedBytes() const {
+    if (_texture == nullptr || _generation == 0 || _generation != Display::Generation()) {
+        return 0;
+    }
+    return static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
 }
 
 SDL_Texture* Texture::Handle() const {
@@ -62,14 +139,49 @@ SDL_Texture* Texture::Handle() const {
     if (_generation == current && _texture != nullptr && !_changed) {
         return _texture;
     }
+    if (_failedGeneration == current) {
+        return nullptr;  // said once for this renderer
+    }
     if (_texture != nullptr && _generation == current) {
         SDL_DestroyTexture(_texture);
     }
-    _texture = SDL_CreateTextureFromSurface(Display::Renderer(), _surface);
+    _texture = nullptr;
     _generation = current;
+    if (_surface == nullptr && _source) {
+        SDL_Surface* remade = AsArgb(_source());
+        ++_remakes;
+        if (remade != nullptr && (remade->w != _width || remade->h != _height)) {
+            Log::Write(Log::Severity::Error,
+                       "Texture \"" + _name + "\": made again at " + std::to_string(remade->w) +
+                           " x " + std::to_string(remade->h) + " instead of " +
+                           std::to_string(_width) + " x " + std::to_string(_height));
+            SDL_FreeSurface(remade);
+            remade = nullptr;
+        }
+        if (remade == nullptr) {
+            _failedGeneration = current;
+            Log::Write(Log::Severity::Error,
+                       "Texture \"" + _name + "\": its pixels cannot be made again; not drawn");
+            return nullptr;
+        }
+        _surface = remade;
+    }
+    if (_surface == nullptr) {
+        return nullptr;
+    }
+    _texture = SDL_CreateTextureFromSurface(Display::Renderer(), _surface);
     _changed = false;
-    if (_texture != nullptr) {
-        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
+    if (_texture == nullptr) {
+        _failedGeneration = current;
+        Log::Write(Log::Severity::Error, "Texture \"" + _name + "\": cannot upload (" +
+                                             std::string(SDL_GetError()) + ")");
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
+    if (_source) {
+        // The renderer holds the image now; the source makes it again when needed.
+        SDL_FreeSurface(_surface);
+        _surface = nullptr;
     }
     return _texture;
 }
@@ -87,14 +199,34 @@ SDL_Surface* DecodeImage(std::string_view bytes, std::string& error) {
     return surface;
 }
 
+SDL_Surface* DecodeResource(std::string_view path) {
+    const auto bytes = Resources::ReadBytes(path, ".png");
+    if (!bytes) {
+        Resources::Detail::LogProblem(path, ".png", "missing");
+        return nullptr;
+    }
+    std::string error;
+    SDL_Surface* surface = DecodeImage(*bytes, error);
+    if (surface == nullptr) {
+        Resources::Detail::LogProblem(path, ".png", error);
+    }
+    return surface;
+}
+
 }  // namespace Platform::Render
 
 std::shared_ptr<Platform::Render::Texture>
-Platform::Resources::Loader<Platform::Render::Texture>::Load(std::string_view bytes,
+Platform::Resources::Loader<Platform::Render::Texture>::Load(std::string_view path,
+                                                             std::string_view bytes,
                                                              std::string& error) {
-    auto texture = Render::Texture::FromSurface(Render::DecodeImage(bytes, error));
+    auto texture = Render::Texture::FromSource(
+        Render::DecodeImage(bytes, error),
+        [file = std::string(path)] { return Render::DecodeResource(file); });
     if (!texture && error.empty()) {
         error = "cannot convert the image";
+    }
+    if (texture) {
+        texture->SetName(path);
     }
     return texture;
 }

@@ -1,6 +1,9 @@
 #include "platform/resources/Resources.hpp"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -147,11 +150,56 @@ void UnloadAll() {
     cache.entries.clear();
 }
 
+void ReleaseUnused() {
+    Detail::Cache& cache = Detail::SharedCache();
+    std::lock_guard lock(cache.mutex);
+    std::erase_if(cache.entries, [](const auto& entry) {
+        return (entry.second.partsInUse != nullptr || !entry.second.strong) && !entry.second.Used();
+    });
+}
+
+std::vector<std::shared_ptr<void>> HoldCached() {
+    std::vector<std::shared_ptr<void>> held;
+    Detail::Cache& cache = Detail::SharedCache();
+    std::lock_guard lock(cache.mutex);
+    for (auto it = cache.entries.begin(); it != cache.entries.end();) {
+        if (std::shared_ptr<void> asset = it->second.Get()) {
+            held.push_back(std::move(asset));
+            ++it;
+        } else {
+            it = cache.entries.erase(it);  // nothing holds it any more
+        }
+    }
+    return held;
+}
+
 namespace Detail {
 
 Cache& SharedCache() {
     static Cache cache;
     return cache;
+}
+
+std::vector<CachedAsset> CachedAssets() {
+    std::vector<CachedAsset> assets;
+    Cache& cache = SharedCache();
+    std::lock_guard lock(cache.mutex);
+    for (const auto& [key, entry] : cache.entries) {
+        if (!entry.Get()) {
+            continue;
+        }
+        const size_t colon = key.find(':');
+        const std::string mangled = key.substr(0, colon);
+        int status = 0;
+        char* readable = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+        std::string type = status == 0 && readable != nullptr ? readable : mangled;
+        std::free(readable);
+        if (const size_t last = type.rfind("::"); last != std::string::npos) {
+            type.erase(0, last + 2);
+        }
+        assets.push_back({std::move(type), key.substr(colon + 1)});
+    }
+    return assets;
 }
 
 void LogProblem(std::string_view path, std::string_view extension, std::string_view problem) {

@@ -22,6 +22,10 @@
 //       static std::shared_ptr<Face> Load(std::string_view bytes, std::string& error);
 //   };
 //
+// A loader that wants to know where its bytes came from (to name what it makes, or to read the
+// file again later) declares Load(std::string_view path, std::string_view bytes, std::string&
+// error) instead.
+//
 // A missing or malformed asset yields nullptr plus one log line naming the path and the problem.
 namespace Platform::Resources {
 
@@ -54,18 +58,61 @@ std::vector<std::string> ListFolder(std::string_view folder, std::string_view ex
 // Forgets every cached asset (the next Load reads the file again).
 void UnloadAll();
 
+// Keeps every asset cached now alive for as long as the returned value lives, also the ones
+// held only while used. A scene change holds them across the change: what the next scene loads
+// again is still there, and what it no longer shows goes once the value is dropped (and
+// ReleaseUnused has run).
+std::vector<std::shared_ptr<void>> HoldCached();
+// Drops the cached assets that count as used only through their parts (an atlas whose sprites
+// nothing shows any more) when nothing uses them now.
+void ReleaseUnused();
+
 namespace Detail {
-// Type-erased cache keyed by (type, path). Main-thread use; guarded anyway so that a tool may
-// load from a worker.
+// Type-erased cache keyed by (type, path). An asset whose loader says HeldWhileUsed is cached
+// only while something else holds it (images: the cache must not keep pixels nothing shows);
+// when the loader also says InUse(asset), the cache holds the asset itself and lets it go once
+// neither it nor the parts InUse looks at are held elsewhere (the sprites of an atlas are held
+// by what shows them, the atlas by nobody). The others stay until released. Main-thread use;
+// guarded anyway so that a tool may load from a worker.
+struct Entry {
+    std::shared_ptr<void> strong;
+    std::weak_ptr<void> weak;
+    bool (*partsInUse)(const void* asset) = nullptr;
+    std::shared_ptr<void> Get() const { return strong ? strong : weak.lock(); }
+    // Whether anything but the cache uses the asset.
+    bool Used() const {
+        if (!strong) {
+            return !weak.expired();
+        }
+        return partsInUse == nullptr || strong.use_count() > 1 || partsInUse(strong.get());
+    }
+};
 struct Cache {
     std::mutex mutex;
-    std::map<std::string, std::shared_ptr<void>> entries;
+    std::map<std::string, Entry> entries;
 };
 Cache& SharedCache();
+// The cached assets that are alive: the readable name of each one's type and its path.
+struct CachedAsset {
+    std::string type;
+    std::string path;
+};
+std::vector<CachedAsset> CachedAssets();
 void LogProblem(std::string_view path, std::string_view extension, std::string_view problem);
 }  // namespace Detail
 
-// Loads (once; later calls share the same object) the asset at path.
+// Whether the cache holds assets of type T only while they are used elsewhere.
+template <class T>
+constexpr bool HeldWhileUsed() {
+    if constexpr (requires { Loader<T>::HeldWhileUsed; }) {
+        return Loader<T>::HeldWhileUsed;
+    } else {
+        return false;
+    }
+}
+
+// Loads (once; later calls share the same object) the asset at path. An asset held only while
+// used is loaded again after everything that held it let go.
 template <class T>
 std::shared_ptr<T> Load(std::string_view path) {
     const std::string key = std::string(typeid(T).name()) + ":" + std::string(path);
@@ -74,7 +121,10 @@ std::shared_ptr<T> Load(std::string_view path) {
         std::lock_guard lock(cache.mutex);
         auto found = cache.entries.find(key);
         if (found != cache.entries.end()) {
-            return std::static_pointer_cast<T>(found->second);
+            if (std::shared_ptr<void> asset = found->second.Get()) {
+                return std::static_pointer_cast<T>(asset);
+            }
+            cache.entries.erase(found);
         }
     }
     auto bytes = ReadBytes(path, Loader<T>::Extension);
@@ -83,13 +133,29 @@ std::shared_ptr<T> Load(std::string_view path) {
         return nullptr;
     }
     std::string error;
-    std::shared_ptr<T> asset = Loader<T>::Load(*bytes, error);
+    std::shared_ptr<T> asset;
+    if constexpr (requires { Loader<T>::Load(path, std::string_view(*bytes), error); }) {
+        asset = Loader<T>::Load(path, std::string_view(*bytes), error);
+    } else {
+        asset = Loader<T>::Load(*bytes, error);
+    }
     if (!asset) {
         Detail::LogProblem(path, Loader<T>::Extension, error.empty() ? "malformed" : error);
         return nullptr;
     }
     std::lock_guard lock(cache.mutex);
-    cache.entries[key] = asset;
+    Detail::Entry& entry = cache.entries[key];
+    if constexpr (HeldWhileUsed<T>() && requires(const T& held) { Loader<T>::InUse(held); }) {
+        entry.strong = asset;
+        entry.partsInUse = [](const void* held) {
+            return Loader<T>::InUse(*static_cast<const T*>(held));
+        };
+    } else if constexpr (HeldWhileUsed<T>()) {
+        entry.strong.reset();
+        entry.weak = asset;
+    } else {
+        entry.strong = asset;
+    }
     return asset;
 }
 
@@ -106,7 +172,7 @@ std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
     return result;
 }
 
-// Drops the cached asset of type T at path.
+// Drops the cached asset of type T at path (those who hold it keep it).
 template <class T>
 void Release(std::string_view path) {
     const std::string key = std::string(typeid(T).name()) + ":" + std::string(path);

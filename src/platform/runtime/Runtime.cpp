@@ -1,5 +1,10 @@
 #include "platform/runtime/Runtime.hpp"
 
+#include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -11,6 +16,7 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/localization/LocalizationManager.hpp"
@@ -35,17 +41,27 @@ State& Shared() {
 }
 
 void RunQueue() {
-    Tasks::MainThreadQueue::RunPending();
+    if (Tasks::MainThreadQueue::RunPending() > 0) {
+        Pacing::Invalidate();
+    }
+}
+
+// Tweens move by the animation step: one that begins in a frame after an idle wait starts from
+// its beginning rather than leaping over the wait. While any plays, every frame counts.
+void StepTweens(Tweening::UpdateType phase) {
+    if (Tweening::Tweens::TotalPlaying() == 0) {
+        return;
+    }
+    Tweening::Tweens::Update(Time::AnimationDeltaTime(), Time::UnscaledAnimationDeltaTime(), phase);
+    Pacing::RequestFrame();
 }
 
 void RunTweens() {
-    Tweening::Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime(),
-                             Tweening::UpdateType::Normal);
+    StepTweens(Tweening::UpdateType::Normal);
 }
 
 void RunLateTweens() {
-    Tweening::Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime(),
-                             Tweening::UpdateType::Late);
+    StepTweens(Tweening::UpdateType::Late);
 }
 
 // Everything a run leaves behind, in the order it can depend on: objects first (their
@@ -90,6 +106,14 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     ClearPieces();
     state.options = options;
     state.initialized = true;
+#if defined(__GLIBC__)
+    // Decoded images, their format conversions and level records are large, short-lived
+    // blocks. glibc raises its mmap threshold each time such a block is freed, after which the
+    // next ones come from the heap, and their freed space stays resident (some 10 MB after the
+    // first board). A fixed threshold keeps every large block in its own mapping, given back
+    // to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 
     Storage::SetDataDirectory(options.dataDirectory);
     // The log file first: reading the preference store may already have something to report
@@ -158,6 +182,10 @@ const RuntimeOptions& Runtime::Options() {
 }
 
 void Runtime::StepFrame() {
+    StepFrame(FrameWake{});
+}
+
+void Runtime::StepFrame(const FrameWake& wake) {
     const State& state = Shared();
     if (!state.initialized) {
         throw std::logic_error("StepFrame needs an initialized runtime");
@@ -165,7 +193,7 @@ void Runtime::StepFrame() {
     if (state.options.fixedTimeStep) {
         Engine::Step(*state.options.fixedTimeStep);
     } else {
-        Engine::RunFrame();
+        Engine::RunFrame(wake);
     }
 }
 
@@ -173,32 +201,72 @@ int64_t Runtime::RunUntilQuit() {
     return RunUntilQuit(IdlePolicy{});
 }
 
+namespace {
+
+using LoopClock = std::chrono::steady_clock;
+
+// Milliseconds from now until `deadline`, rounded up so the wait never ends before it, and at
+// most an hour (the loop then waits again).
+int WaitMilliseconds(LoopClock::time_point now, LoopClock::time_point deadline) {
+    const double seconds = std::chrono::duration<double>(deadline - now).count();
+    return static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 0.0, 3600.0 * 1000.0));
+}
+
+}  // namespace
+
 int64_t Runtime::RunUntilQuit(const IdlePolicy& idle) {
     if (!Shared().initialized) {
         throw std::logic_error("RunUntilQuit needs an initialized runtime");
     }
-    using Clock = std::chrono::steady_clock;
+    // A fixed-step run is a script: every frame is one step, and it never waits for events.
+    const bool canIdle = idle.waitForEvents && !Shared().options.fixedTimeStep;
     int64_t frames = 0;
-    Clock::time_point due = Clock::now();
+    LoopClock::time_point due = LoopClock::now();
+    FrameWake wake;
     while (!Engine::QuitRequested()) {
-        StepFrame();
+        const LoopClock::time_point started = LoopClock::now();
+        StepFrame(wake);
+        wake = FrameWake{};
         ++frames;
         if (idle.afterFrame) {
             idle.afterFrame();
         }
-        if (idle.isIdle && idle.waitForEvents && !Engine::QuitRequested() && idle.isIdle()) {
-            idle.waitForEvents(idle.timeoutMs);
-            due = Clock::now();
-            continue;
+        if (Engine::QuitRequested()) {
+            break;
         }
         const int rate = Time::TargetFrameRate();
-        const Clock::time_point now = Clock::now();
+        const double period = rate > 0 ? 1.0 / static_cast<double>(rate) : 0.0;
+        if (canIdle) {
+            std::optional<double> next = Pacing::NextFrameDue();
+            if (Tasks::MainThreadQueue::PendingCount() > 0) {
+                next = 0.0;  // posted work runs in the next frame
+            }
+            if (!next || *next > period) {
+                // Nothing moves: sleep until an OS event arrives or the next thing is due, and
+                // draw nothing in between.
+                const LoopClock::time_point from = LoopClock::now();
+                std::optional<LoopClock::time_point> deadline;
+                int timeoutMs = -1;
+                if (next) {
+                    deadline = started + std::chrono::duration_cast<LoopClock::duration>(
+                                             std::chrono::duration<double>(*next));
+                    timeoutMs = WaitMilliseconds(from, *deadline);
+                }
+                const bool event = timeoutMs != 0 && idle.waitForEvents(timeoutMs);
+                const LoopClock::time_point woke = LoopClock::now();
+                wake.idleSeconds = std::chrono::duration<double>(woke - from).count();
+                wake.eventsOnly = event && !(deadline && woke >= *deadline);
+                due = woke;
+                continue;
+            }
+        }
+        const LoopClock::time_point now = LoopClock::now();
         if (rate <= 0) {
             due = now;
             continue;
         }
-        due += std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(1.0 / static_cast<double>(rate)));
+        due +=
+            std::chrono::duration_cast<LoopClock::duration>(std::chrono::duration<double>(period));
         if (due <= now) {
             // Late: start the next period now rather than rushing frames to catch up.
             due = now;

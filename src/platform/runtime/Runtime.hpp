@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Engine.hpp"
+
 // The frame loop of the program, assembled from the platform pieces: the main-thread work queue
 // runs in the engine's MainThreadQueue phase, normal tweens in the Tweens phase and late tweens
 // in the LateTweens phase. The window layer plugs in later through the PollEvents and Render
@@ -64,6 +66,9 @@ public:
     // One frame: fixed-step or timed by the real clock, as initialized. Not initialized:
     // std::logic_error.
     static void StepFrame();
+    // The same for a frame timed by the real clock that the loop reached as `wake` says (a
+    // fixed-step frame ignores it).
+    static void StepFrame(const FrameWake& wake);
     // Runs frames until Engine::RequestQuit is called, each frame paced to
     // Time::TargetFrameRate() by sleeping out the rest of its period (a late frame is not made
     // up for by a burst of frames). Once the loop ends, every component gets
@@ -71,15 +76,17 @@ public:
     // of frames run. Not initialized: std::logic_error.
     static int64_t RunUntilQuit();
 
-    // When nothing moves, the loop need not draw the same frame again: `isIdle` says so after
-    // a frame, and `waitForEvents(ms)` then blocks until the OS has an event for the game (or
-    // the time is up) instead of sleeping out frame after frame.
+    // The loop of a program on the real clock that draws only when something changes. After
+    // each frame (and `afterFrame`, when given) it asks Pacing when the next frame is due (queued
+    // main-thread work counts as due at once): while something moves, frames run at the target
+    // rate; otherwise `waitForEvents(ms)` blocks until the OS has an event for the game or the
+    // next thing is due (ms < 0: no limit) and says whether an event came. The frame after the
+    // wait counts the time waited in full on the game clock, and is drawn when a deadline woke
+    // it or its events change the picture (see Pacing and FrameWake). Without `waitForEvents`,
+    // and in fixed-step runs, the loop never waits idle.
     struct IdlePolicy {
-        // Runs after every frame, before the loop decides whether to wait.
         std::function<void()> afterFrame;
-        std::function<bool()> isIdle;
-        std::function<void(int timeoutMs)> waitForEvents;
-        int timeoutMs = 1000;
+        std::function<bool(int timeoutMs)> waitForEvents;
     };
     static int64_t RunUntilQuit(const IdlePolicy& idle);
 };

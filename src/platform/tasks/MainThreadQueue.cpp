@@ -1,5 +1,6 @@
 #include "platform/tasks/MainThreadQueue.hpp"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -16,6 +17,7 @@ struct State {
     // How many actions at the front of `actions` belong to the batch RunPending is running.
     size_t batchLeft = 0;
     bool running = false;
+    std::atomic<MainThreadQueue::WakeFunction> wake{nullptr};
 };
 
 State& Shared() {
@@ -30,8 +32,13 @@ void MainThreadQueue::Post(std::function<void()> action) {
         throw std::invalid_argument("MainThreadQueue::Post needs an action");
     }
     State& state = Shared();
-    std::lock_guard lock(state.mutex);
-    state.actions.push_back(std::move(action));
+    {
+        std::lock_guard lock(state.mutex);
+        state.actions.push_back(std::move(action));
+    }
+    if (const WakeFunction wake = state.wake.load()) {
+        wake();
+    }
 }
 
 size_t MainThreadQueue::RunPending() {
@@ -83,6 +90,10 @@ void MainThreadQueue::Clear() {
         dropped.swap(state.actions);
         state.batchLeft = 0;
     }
+}
+
+void MainThreadQueue::SetWakeFunction(WakeFunction wake) {
+    Shared().wake.store(wake);
 }
 
 }  // namespace Platform::Tasks

@@ -26,6 +26,12 @@ public:
 
     // Drops everything pending (tests, scene teardown).
     static void Clear();
+
+    // Called (on the posting thread) after every Post, so that a frame loop asleep until the
+    // next OS event wakes up for the work; nullptr: none. The function must be safe to call from
+    // any thread; set it before workers post and clear it after they are done.
+    using WakeFunction = void (*)();
+    static void SetWakeFunction(WakeFunction wake);
 };
 
 }  // namespace Platform::Tasks

@@ -20,7 +20,7 @@ size_t SharedPoolThreads() {
     // exist before the pool does: then they are destroyed after it has joined its threads.
     { Log::Capture touchLog; }
     MainThreadQueue::PendingCount();
-    return WorkerPool::DefaultThreadCount();
+    return WorkerPool::SharedThreadCount;
 }
 
 }  // namespace
@@ -28,11 +28,6 @@ size_t SharedPoolThreads() {
 WorkerPool& WorkerPool::Shared() {
     static WorkerPool pool(SharedPoolThreads());
     return pool;
-}
-
-size_t WorkerPool::DefaultThreadCount() {
-    const size_t hardware = std::thread::hardware_concurrency();
-    return std::clamp<size_t>(hardware, 1, 4);
 }
 
 WorkerPool::WorkerPool(size_t threads) : _threadCount(threads) {

@@ -19,13 +19,15 @@ namespace Platform::Tasks {
 // after that point is dropped as well.
 class WorkerPool {
 public:
-    // The pool task bodies and continuations run on: DefaultThreadCount() threads. It lives until
+    // The pool task bodies and continuations run on: SharedThreadCount threads. It lives until
     // process exit; what the workers may touch while it shuts down (the log, the main-thread
     // queue) is set up before it, so it is torn down after it.
     static WorkerPool& Shared();
 
-    // std::thread::hardware_concurrency() clamped to 1..4.
-    static size_t DefaultThreadCount();
+    // One: the game runs one face bake at a time (a new one starts only once the last has
+    // posted its result), and a continuation only posts to the main thread, so further workers
+    // would never have anything to do. Tasks run one after another in the order started.
+    static constexpr size_t SharedThreadCount = 1;
 
     // A pool of its own; threads must be at least 1 (std::invalid_argument otherwise).
     explicit WorkerPool(size_t threads);

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 namespace Platform::UI {
 
@@ -63,6 +64,26 @@ void Button::OnPointerClick(const PointerEvent& /*event*/) {
     if (IsActiveAndEnabled() && IsInteractable()) {
         _onClick.Raise();
     }
+}
+
+bool ClickAsTap(Button& button) {
+    if (!button.IsActiveAndEnabled() || !button.IsInteractable()) {
+        return false;
+    }
+    const RectTransform* rect = AsRect(button.GetTransform());
+    const Canvas* canvas = Canvas::Of(button.GetGameObject());
+    if (rect == nullptr || canvas == nullptr) {
+        return false;
+    }
+    const Rect area = rect->CanvasRect();
+    const float factor = canvas->RawScaleFactor();
+    const Vector2 middle{(area.x + area.width * 0.5f) * factor,
+                         (area.y + area.height * 0.5f) * factor};
+    if (!EventSystem::Reaches(button, middle)) {
+        return false;
+    }
+    button.OnPointerClick({middle, middle, {}});
+    return true;
 }
 
 void Toggle::SetIsOn(bool on, bool notify) {

@@ -66,6 +66,11 @@ private:
     Event<> _onClick;
 };
 
+// Clicks the button as a finger on its middle would, for shortcuts that stand for it: only
+// when a tap there reaches it (active, not covered, its screen taking input) and it is
+// interactable. Returns whether it was clicked.
+bool ClickAsTap(Button& button);
+
 // A switch flipped by clicks. Its graphic (a check mark) is shown while on. In a ToggleGroup
 // turning one on turns the others off.
 class ToggleGroup;

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
@@ -29,6 +30,9 @@ struct State {
     Handler drag;
     Vector2 pressPosition{};
     Vector2 lastPosition{};
+    // The frame of the last press and whether the interface was under it then.
+    int64_t pressFrame = -1;
+    bool pressTaken = false;
     bool active = false;
     bool dragging = false;
     float thresholdPoints = 10.0f;
@@ -75,6 +79,8 @@ void Press(Vector2 point) {
     state.pressPosition = point;
     state.lastPosition = point;
     Graphic* hit = TopmostAt(point);
+    state.pressFrame = Time::FrameCount();
+    state.pressTaken = hit != nullptr;
     state.pressedGraphic = hit;
     state.pressed = hit != nullptr ? FindHandler(hit->GetGameObject(), false) : Handler{};
     state.drag = hit != nullptr ? FindHandler(hit->GetGameObject(), true) : Handler{};
@@ -168,6 +174,10 @@ void EventSystem::Process() {
         return;
     }
     state.lastFrame = frame;
+    if (Input::PrimaryHeld()) {
+        // A press in progress: every frame counts (presses, drags).
+        Pacing::RequestFrame();
+    }
     const Vector2 point = Input::PrimaryPosition();
     if (Input::PrimaryPressedThisFrame()) {
         if (state.active) {
@@ -200,6 +210,16 @@ float EventSystem::DragThresholdPixels() {
     return S().thresholdPoints * density;
 }
 
+bool EventSystem::Reaches(const PointerHandler& handler, Vector2 point) {
+    Graphic* hit = TopmostAt(point);
+    return hit != nullptr && FindHandler(hit->GetGameObject(), false).Get() == &handler;
+}
+
+bool EventSystem::PressTakenThisFrame() {
+    const State& state = S();
+    return state.pressTaken && state.pressFrame == Time::FrameCount();
+}
+
 Graphic* EventSystem::PressedGraphic() {
     return S().pressedGraphic.Get();
 }
@@ -211,6 +231,8 @@ bool EventSystem::Dragging() {
 void EventSystem::Reset() {
     Clear();
     S().lastFrame = -1;
+    S().pressFrame = -1;
+    S().pressTaken = false;
 }
 
 void EventSystem::EndFrame() {

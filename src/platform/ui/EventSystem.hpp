@@ -46,6 +46,15 @@ public:
     static void SetDragThreshold(float points);
     static void SetDragThresholdPixels(float pixels);
     static float DragThresholdPixels();
+    // Whether a tap at the point (frame pixels, origin bottom left) would reach this handler:
+    // the topmost target there leads up to it, so it is not hidden, not covered by another
+    // screen, and its screen takes input.
+    static bool Reaches(const PointerHandler& handler, Vector2 point);
+    // Whether this frame's press landed on the interface, as it stood when the press was
+    // delivered. Stays true for the rest of the frame even when the control that took the press
+    // has since closed its screen (a press and its release read in one frame click at once), so
+    // code that reads the pointer after the interface can tell that the tap is not its own.
+    static bool PressTakenThisFrame();
     // The graphic the current press hit, or nullptr.
     static Graphic* PressedGraphic();
     // Whether the current press became a drag.

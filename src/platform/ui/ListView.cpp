@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/ui/Canvas.hpp"
 
@@ -172,7 +173,7 @@ void ListView::OnDrag(const PointerEvent& event) {
     // Pointer y is up; dragging up shows what lies below.
     const float units = event.delta.y / PixelsPerUnit();
     SetScrollPosition(_position + units);
-    const float dt = Time::UnscaledDeltaTime();
+    const float dt = Time::UnscaledAnimationDeltaTime();
     if (dt > 0.0f) {
         _velocity = units / dt;
     }
@@ -185,7 +186,8 @@ void ListView::OnEndDrag(const PointerEvent& /*event*/) {
 void ListView::LateUpdate() {
     if (!_dragging && _velocity != 0.0f) {
         // Glides after a fling, slowing to a stop.
-        const float dt = Time::UnscaledDeltaTime();
+        Pacing::RequestFrame();
+        const float dt = Time::UnscaledAnimationDeltaTime();
         SetScrollPosition(_position + _velocity * dt);
         _velocity *= std::pow(0.135f, dt);
         if (std::abs(_velocity) < 1.0f || _position <= 0.0f || _position >= ScrollableSize()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/ui/Canvas.hpp"
 
@@ -86,7 +87,8 @@ void Pager::OnEndDrag(const PointerEvent& event) {
 
 void Pager::LateUpdate() {
     if (_animating) {
-        _elapsed += Time::UnscaledDeltaTime();
+        Pacing::RequestFrame();
+        _elapsed += Time::UnscaledAnimationDeltaTime();
         const float t = std::clamp(_elapsed / _snapTime, 0.0f, 1.0f);
         const float eased = 1.0f - (1.0f - t) * (1.0f - t);
         _offset = _from + (static_cast<float>(_page) - _from) * eased;

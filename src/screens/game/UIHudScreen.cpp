@@ -7,6 +7,7 @@
 #include "common/Constants.hpp"
 #include "common/StringExtension.hpp"
 #include "flow/GameController.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/localization/Format.hpp"
 #include "platform/localization/LocalizationManager.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
@@ -320,9 +321,17 @@ void UIHudScreen::UpdateLevelTitle() {
         bar->SetGoalValue(Platform::Localization::Format(
             "{0:D4}-{1:D2}-{2:D2}", static_cast<int>(date.year()),
             static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day())));
-        bar->SetLevelTitle("#");
+        // The day as the calendar names it: the month's name in the player's language and the
+        // day of the month, under the daily challenge's caption.
+        const std::string month = Platform::Localization::LocalizationManager::GetTranslation(
+            Platform::Localization::Format(Constants::Localization::Month,
+                                           static_cast<unsigned>(date.month())));
+        bar->SetLevelCaptionTerm("DAILY_LABEL");
+        bar->SetLevelTitle(
+            Platform::Localization::Format("{0} {1}", month, static_cast<unsigned>(date.day())));
         return;
     }
+    bar->SetLevelCaptionTerm("LEVEL_LABEL");
     const auto& layout = Core::LevelController::CurrentLevel;
     const float limit = layout != nullptr ? layout->TimeLimit() : 0.0f;
     bar->SetGoalValue(Platform::Localization::Format(
@@ -428,6 +437,10 @@ void UIHudScreen::UpdateTimer(float elapsed) {
         return;
     }
     bar->SetTimeValue(StringExtension::GetFormattedTime(elapsed));
+    // The clock shows whole seconds: it next changes when the next second begins.
+    if (std::isfinite(elapsed)) {
+        Platform::Pacing::RequestFrameIn(std::floor(elapsed) + 1.0f - elapsed);
+    }
     const Core::GameController* game = Core::GameController::Instance();
     const float limit = game != nullptr ? game->TimeLimit() : 0.0f;
     // Without a finite limit (not known yet, or a daily challenge) the bar stays full.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/Pacing.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/render/Draw.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -51,7 +52,8 @@ void UIWinFirework::Update() {
     if (!_playing) {
         return;
     }
-    const float dt = Platform::Time::DeltaTime();
+    Platform::Pacing::RequestFrame();
+    const float dt = Platform::Time::AnimationDeltaTime();
     _time += dt;
     while (_nextBurst < _bursts.size() && _bursts[_nextBurst].time <= _time) {
         Emit(_bursts[_nextBurst]);

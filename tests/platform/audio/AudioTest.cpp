@@ -11,6 +11,7 @@
 #include "platform/audio/AudioFixture.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/tasks/MainThreadQueue.hpp"
 
 namespace AudioTests {
 namespace {
@@ -242,6 +243,35 @@ TEST_F(AudioTest, RealBackendLogsAnUndecodableClipOnce) {
     EXPECT_EQ(log.Count(Platform::Log::Severity::Error), 1u);
     EXPECT_TRUE(log.Contains("Sounds/Hollow"));
     EXPECT_EQ(Audio::Played().size(), 2u) << "the record still shows what was asked for";
+}
+
+// The device opens on its own thread; what is asked meanwhile is recorded, and a track asked
+// for before the device was there plays once it is.
+TEST_F(AudioTest, OpeningInTheBackgroundPlaysTheTrackAskedForMeanwhile) {
+    auto music = Audio::LoadClip("Sounds/Music");
+    auto tile = Audio::LoadClip("Sounds/Tile");
+    EXPECT_EQ(Audio::InitInBackground(), Backend::None);
+    Audio::PlayMusic(music, true, 0.5f);
+    Audio::PlayEffect(tile);
+    // The opener posts its end to the main-thread queue; a frame would run it.
+    ASSERT_TRUE(Eventually([] {
+        Platform::Tasks::MainThreadQueue::RunPending();
+        return !Audio::IsOpening();
+    }));
+    EXPECT_EQ(Audio::CurrentBackend(), Backend::Real);
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the track went on to the device";
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_TRUE(Audio::IsMusicPlaying());
+    ASSERT_EQ(Audio::Played().size(), 2u);
+    EXPECT_EQ(Audio::Played()[0].kind, PlayKind::Music);
+    EXPECT_EQ(Audio::Played()[1].kind, PlayKind::Effect);
+
+    // Shutting down while the device is still opening waits for the opener.
+    Audio::InitInBackground();
+    Audio::Shutdown();
+    EXPECT_EQ(Audio::CurrentBackend(), Backend::None);
+    EXPECT_FALSE(Audio::IsOpening());
+    EXPECT_EQ(Audio::InitInBackground({.forceSilent = true}), Backend::Silent);
 }
 
 TEST_F(AudioTest, ClipsSurviveTheSystemClosingAndOpeningAgain) {

@@ -89,6 +89,43 @@ TEST_F(Scenes, LoadingReplacesTheSceneAtFrameEndAndKeepsPersistentObjects) {
                             "GameRoot.OnDestroy", "GameRoot.Awake", "GameRoot.OnEnable"));
 }
 
+// A program's first scene is built before its first frame, which then starts and draws it; the
+// scene it replaces goes at once. Inside a frame the load waits for the frame's end as always.
+TEST_F(Scenes, LoadingNowBetweenFramesBuildsAtOnceAndInAFrameAtItsEnd) {
+    SceneManager::Register(
+        "Menu", [this] { GameObject::Create("MenuRoot")->AddComponent<Recorder>(journal); });
+    SceneManager::Register(
+        "Game", [this] { GameObject::Create("GameRoot")->AddComponent<Recorder>(journal); });
+    SceneManager::LoadSceneNow("Menu");
+    EXPECT_FALSE(SceneManager::IsLoadPending());
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
+    EXPECT_THAT(journal, ElementsAre("MenuRoot.Awake", "MenuRoot.OnEnable"));
+    journal.clear();
+    Frame();
+    EXPECT_THAT(journal, ElementsAre("MenuRoot.Start", "MenuRoot.Update", "MenuRoot.LateUpdate"))
+        << "the first frame is the scene's";
+
+    journal.clear();
+    SceneManager::LoadSceneNow("Game");
+    EXPECT_THAT(journal, ElementsAre("MenuRoot.OnDisable", "MenuRoot.OnDestroy", "GameRoot.Awake",
+                                     "GameRoot.OnEnable"));
+
+    // From inside a frame (a component asks for it), the scene changes at the frame's end.
+    static std::string seenDuringFrame;
+    class Changer : public Component {
+    protected:
+        void Update() override {
+            SceneManager::LoadSceneNow("Menu");
+            seenDuringFrame = SceneManager::ActiveSceneName();
+        }
+    };
+    Ref<Changer> changer = GameObject::Create("Changer")->AddComponent<Changer>();
+    Frame();
+    EXPECT_EQ(seenDuringFrame, "Game");
+    EXPECT_FALSE(changer);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
+}
+
 TEST_F(Scenes, AnUnknownSceneIsLoggedAndTheCurrentOneStays) {
     SceneManager::Register("Menu", [] { GameObject::Create("MenuRoot"); });
     SceneManager::LoadScene("Menu");

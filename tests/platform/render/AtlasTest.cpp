@@ -1,6 +1,7 @@
 #include "RenderFixture.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/SpriteAtlas.hpp"
+#include "platform/resources/Resources.hpp"
 
 namespace RenderTest {
 namespace {
@@ -40,6 +41,22 @@ TEST_F(AtlasTest, FramesBecomeSpritesWithPivotBorderAndScale) {
     EXPECT_FLOAT_EQ(atlas->GetSprite("Dot")->pixelsPerUnit, 4.0f);
     EXPECT_EQ(atlas->GetSprite("Nope"), nullptr);
     EXPECT_EQ(SpriteAtlas::Load("Atlases/Main"), atlas);  // cached
+}
+
+// What shows an atlas holds only its sprites: the atlas stays cached while one of them is
+// shown, so that loading it again hands out the very sprites on screen, and goes once none is.
+TEST_F(AtlasTest, AnAtlasStaysCachedWhileASpriteOfItIsHeld) {
+    WriteAtlas("Atlases/Kit", Red, OneFrame("Icon"));
+    std::weak_ptr<SpriteAtlas> cached = SpriteAtlas::Load("Atlases/Kit");
+    std::shared_ptr<Sprite> shown = cached.lock()->GetSprite("Icon");
+    ASSERT_NE(shown, nullptr);
+    Resources::ReleaseUnused();
+    EXPECT_FALSE(cached.expired());
+    EXPECT_EQ(SpriteAtlas::Load("Atlases/Kit")->GetSprite("Icon"), shown);
+
+    shown.reset();
+    Resources::ReleaseUnused();
+    EXPECT_TRUE(cached.expired()) << "nothing shows it: the atlas and its image go";
 }
 
 TEST_F(AtlasTest, ReducedVariantIsUsedWhenAskedForAndPresent) {

@@ -1,9 +1,13 @@
 #include <SDL_image.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "RenderFixture.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/render/Draw.hpp"
 
 namespace RenderTest {
@@ -167,6 +171,117 @@ TEST_F(DisplayTest, WindowFramesAreCapturedLikeHeadlessOnes) {
     EXPECT_TRUE(Near(PixelOf(captured, 6, 6), RedPx));
     EXPECT_TRUE(Near(PixelOf(captured, 20, 20), BluePx));
     SDL_FreeSurface(captured);
+}
+
+// Opens a window on SDL's offscreen driver (see above); false when it makes none here.
+bool OpenOffscreenWindow(int width, int height) {
+    Display::Close();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const bool opened = Display::Open({.width = width, .height = height, .title = "Test"});
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    return opened && !Display::IsHeadless();
+}
+
+TEST_F(DisplayTest, AResizedWindowGetsAFrameOfItsNewSize) {
+    if (!OpenOffscreenWindow(64, 48)) {
+        GTEST_SKIP() << "the offscreen driver made no window here";
+    }
+    std::vector<std::pair<int, int>> raised;
+    const auto token =
+        Display::Resized().Add([&](int width, int height) { raised.emplace_back(width, height); });
+    const float density = Display::PixelDensity();
+
+    // Asked for by the program, and made by the window system (seen as a size event).
+    Display::Resize(120, 40);
+    SDL_SetWindowSize(Display::Window(), 50, 90);
+    Display::PumpEvents();
+    Display::Resized().Remove(token);
+
+    const auto pixels = [density](int points) {
+        return static_cast<int>(static_cast<float>(points) * density);
+    };
+    ASSERT_EQ(raised.size(), 2u);
+    EXPECT_EQ(raised[0], std::make_pair(pixels(120), pixels(40)));
+    EXPECT_EQ(raised[1], std::make_pair(pixels(50), pixels(90)));
+    EXPECT_EQ(Display::PixelWidth(), pixels(50));
+    EXPECT_EQ(Display::PixelHeight(), pixels(90));
+    EXPECT_FLOAT_EQ(Display::PixelDensity(), density) << "pointer events map through it";
+    Display::BeginFrame({0, 0, 1, 1});
+    Draw::FillRect({0, static_cast<float>(pixels(80)), 4, 4}, {1, 0, 0, 1});
+    Display::EndFrame();
+    SDL_Surface* captured = Display::Capture();
+    ASSERT_NE(captured, nullptr);
+    EXPECT_EQ(captured->w, pixels(50));
+    EXPECT_EQ(captured->h, pixels(90));
+    EXPECT_TRUE(Near(PixelOf(captured, 1, pixels(80) + 1), RedPx)) << "drawn where it lies";
+    SDL_FreeSurface(captured);
+}
+
+TEST_F(DisplayTest, AFrameWokenByEventsIsDrawnOnlyForEventsThatCanChangeThePicture) {
+    struct Case {
+        std::string what;
+        SDL_Event event;
+        bool drawn;
+    };
+    const auto make = [](Uint32 type, auto&& fill) {
+        SDL_Event event{};
+        event.type = type;
+        fill(event);
+        return event;
+    };
+    const auto none = [](SDL_Event&) {
+    };
+    const std::vector<Case> cases = {
+        {"the pointer moving", make(SDL_MOUSEMOTION, none), false},
+        {"a key let go", make(SDL_KEYUP, none), false},
+        {"the pointer leaving the window",
+         make(SDL_WINDOWEVENT, [](SDL_Event& e) { e.window.event = SDL_WINDOWEVENT_LEAVE; }),
+         false},
+        {"a drag", make(SDL_MOUSEMOTION, [](SDL_Event& e) { e.motion.state = SDL_BUTTON_LMASK; }),
+         true},
+        {"a press", make(SDL_MOUSEBUTTONDOWN, [](SDL_Event& e) { e.button.button = 1; }), true},
+        {"a key", make(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_h; }), true},
+        {"a finger", make(SDL_FINGERDOWN, none), true},
+        {"the window uncovered",
+         make(SDL_WINDOWEVENT, [](SDL_Event& e) { e.window.event = SDL_WINDOWEVENT_EXPOSED; }),
+         true},
+        {"the focus lost",
+         make(SDL_WINDOWEVENT, [](SDL_Event& e) { e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; }),
+         true},
+    };
+    Engine::RunFrame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Event event = c.event;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        const uint64_t before = Display::FramesPresented();
+        Engine::RunFrame(FrameWake{.idleSeconds = 0.0, .eventsOnly = true});
+        EXPECT_EQ(Display::FramesPresented() - before, c.drawn ? 1u : 0u);
+    }
+    // Frames that follow a busy frame, and fixed steps, are always drawn.
+    const uint64_t before = Display::FramesPresented();
+    Engine::RunFrame();
+    Engine::Step(0.1f);
+    EXPECT_EQ(Display::FramesPresented() - before, 2u);
+}
+
+TEST_F(DisplayTest, AWakeUpFromAnotherThreadEndsAWait) {
+    Display::PumpEvents();
+    std::thread waker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Display::WakeUp();
+    });
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Display::WaitForEvents(5000));
+    waker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+    const uint64_t before = Display::FramesPresented();
+    Engine::RunFrame(FrameWake{.idleSeconds = 0.05, .eventsOnly = true});
+    EXPECT_EQ(Display::FramesPresented(), before) << "the wake-up alone shows nothing new";
 }
 
 TEST_F(DisplayTest, ClosedDisplayDrawsAndCapturesNothing) {

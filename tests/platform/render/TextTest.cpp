@@ -92,11 +92,38 @@ TEST_F(TextTest, LabelsNotUsedForAWhileAreDropped) {
 
 TEST_F(TextTest, MissingFontAndEmptyTextGiveNoTexture) {
     Log::Capture log;
+    // The fallback font is not in this content root either.
     EXPECT_EQ(Text::Render("x", {.font = "Fonts/Missing", .size = 20}), nullptr);
     EXPECT_TRUE(log.Contains("Fonts/Missing"));
     EXPECT_EQ(Text::Render("", Style()), nullptr);
     EXPECT_EQ(Text::Render("x", Style(0)), nullptr);
     EXPECT_EQ(Text::LineHeight("Fonts/Missing", 20), 0);
+}
+
+// A font that is missing or broken is named once in the log, with its file, and its texts are
+// drawn with the fallback font: the same label as the fallback's own.
+TEST_F(TextTest, TextsOfAFontThatCannotBeReadUseTheFallbackFont) {
+    SaveText("Fonts/Broken.ttf", "not a font at all");
+    const std::string fallback = Text::FallbackFont();
+    Text::SetFallbackFont(_font);
+    int expectedWidth = 0;
+    int expectedHeight = 0;
+    Text::Measure("Play", {.font = _font, .size = 20}, expectedWidth, expectedHeight);
+    for (const char* font : {"Fonts/Missing", "Fonts/Broken"}) {
+        SCOPED_TRACE(font);
+        Log::Capture log;
+        int width = 0;
+        int height = 0;
+        Text::Measure("Play", {.font = font, .size = 20}, width, height);
+        EXPECT_EQ(width, expectedWidth);
+        EXPECT_EQ(height, expectedHeight);
+        Text::Render("Again", {.font = font, .size = 20});
+        EXPECT_EQ(log.Count(Log::Severity::Error), 1u) << "said once";
+        EXPECT_TRUE(log.Contains(std::string(font) + "\" (" + (_root / font).string() + ".ttf)") ||
+                    log.Contains(std::string(font) + "\" does not open"));
+        EXPECT_TRUE(log.Contains(_font)) << "the log says which font is used instead";
+    }
+    Text::SetFallbackFont(fallback);
 }
 
 TEST_F(TextTest, FontsLoadFromTheContentRootByResourcePath) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -108,6 +109,33 @@ TEST_F(MainThreadQueueTest, ClearFromAnActionDropsTheRestOfTheBatch) {
     EXPECT_EQ(MainThreadQueue::PendingCount(), 1u);
     EXPECT_EQ(MainThreadQueue::RunPending(), 1u);
     EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+}
+
+std::atomic<int> wakes{0};
+std::atomic<int> wakesSeeingNothing{0};
+
+TEST_F(MainThreadQueueTest, EveryPostWakesTheLoopOnceTheActionIsQueued) {
+    wakes = 0;
+    wakesSeeingNothing = 0;
+    MainThreadQueue::SetWakeFunction([] {
+        ++wakes;
+        // A wake that came before its action could let the loop sleep past it.
+        if (MainThreadQueue::PendingCount() == 0) {
+            ++wakesSeeingNothing;
+        }
+    });
+    std::thread poster([] {
+        for (int i = 0; i < 100; ++i) {
+            MainThreadQueue::Post([] {});
+        }
+    });
+    poster.join();
+    MainThreadQueue::Post([] {});
+    MainThreadQueue::SetWakeFunction(nullptr);
+    MainThreadQueue::Post([] {});
+    EXPECT_EQ(wakes.load(), 101);
+    EXPECT_EQ(wakesSeeingNothing.load(), 0);
+    EXPECT_EQ(MainThreadQueue::RunPending(), 102u);
 }
 
 TEST_F(MainThreadQueueTest, MisuseIsRejected) {

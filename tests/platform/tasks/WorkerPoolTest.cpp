@@ -15,10 +15,8 @@ using Platform::Log::Capture;
 
 namespace {
 
-TEST(WorkerPoolTest, DefaultThreadCountIsClampedToOneToFour) {
-    EXPECT_GE(WorkerPool::DefaultThreadCount(), 1u);
-    EXPECT_LE(WorkerPool::DefaultThreadCount(), 4u);
-    EXPECT_EQ(WorkerPool::Shared().ThreadCount(), WorkerPool::DefaultThreadCount());
+TEST(WorkerPoolTest, TheSharedPoolHasOneWorkerAndAPoolNeedsOne) {
+    EXPECT_EQ(WorkerPool::Shared().ThreadCount(), 1u);
     EXPECT_THROW(WorkerPool(0), std::invalid_argument);
 }
 

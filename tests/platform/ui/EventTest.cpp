@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "UiFixture.hpp"
 
@@ -204,6 +206,66 @@ TEST_F(UiTest, AHigherSortingOrderDrawsOverAndTakesTheTapFirst) {
     Tap({60, 60});
     EXPECT_EQ(lowClicks, 1);
     EXPECT_EQ(highClicks, 1);
+}
+
+TEST_F(UiTest, AClickAsATapIsRefusedWhereATapWouldNotReachTheButton) {
+    struct Case {
+        const char* name;
+        std::function<void(Button&, InputReceiver&, Image& cover)> set;
+        bool clicks;
+    };
+    const std::vector<Case> cases = {
+        {"shown and free", [](Button&, InputReceiver&, Image&) {}, true},
+        {"hidden", [](Button& b, InputReceiver&, Image&) { b.GetGameObject().SetActive(false); },
+         false},
+        {"not interactable", [](Button& b, InputReceiver&, Image&) { b.SetInteractable(false); },
+         false},
+        {"covered", [](Button&, InputReceiver&, Image& c) { c.GetGameObject().SetActive(true); },
+         false},
+        {"its screen not taking input",
+         [](Button&, InputReceiver& r, Image&) { r.SetEnabled(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int clicks = 0;
+        RectTransform* screen = MakeRect(Root(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        InputReceiver* receiver = screen->GetGameObject().AddComponent<InputReceiver>();
+        Button* button = MakeButton(*screen, 40, 40, 60, 60, clicks);
+        Image* cover = MakeImage(Root(), 0, 0, 200, 200, {0, 0, 0, 0.5f});
+        cover->GetGameObject().SetActive(false);
+        c.set(*button, *receiver, *cover);
+        EXPECT_EQ(ClickAsTap(*button), c.clicks);
+        EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+        Destroy(&screen->GetGameObject());
+        Destroy(&cover->GetGameObject());
+        Engine::Step(1.0f / 60.0f);
+    }
+}
+
+TEST_F(UiTest, APressTheInterfaceTookIsKnownForTheRestOfItsFrame) {
+    int clicks = 0;
+    RectTransform* screen = MakeRect(Root(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    InputReceiver* receiver = screen->GetGameObject().AddComponent<InputReceiver>();
+    Button* button = MakeButton(*screen, 40, 40, 60, 60, clicks);
+    // The click closes the button's screen at once.
+    button->OnClick().Add([receiver] { receiver->SetEnabled(false); });
+    Input::InjectPointerDown({60, 60});
+    Input::InjectPointerUp({60, 60});
+    Engine::Step(1.0f / 60.0f);
+    ASSERT_EQ(clicks, 1);
+    EXPECT_TRUE(EventSystem::PressTakenThisFrame()) << "though nothing is under the pointer now";
+    std::vector<RaycastHit> hits;
+    RaycastAll({60, 60}, hits);
+    EXPECT_TRUE(hits.empty());
+    Engine::Step(1.0f / 60.0f);
+    EXPECT_FALSE(EventSystem::PressTakenThisFrame()) << "the next frame has no press";
+
+    // A press on nothing is not the interface's.
+    Input::InjectPointerDown({150, 150});
+    Engine::Step(1.0f / 60.0f);
+    EXPECT_FALSE(EventSystem::PressTakenThisFrame());
+    Input::InjectPointerUp({150, 150});
+    Engine::Step(1.0f / 60.0f);
 }
 
 }  // namespace

@@ -92,25 +92,39 @@ TEST_F(HudTest, TitleGoalAndReshuffleButtonFollowTheGameType) {
         const char* name;
         GameType type;
         int32_t levelIndex;
+        unsigned month;
         const char* goal;
+        const char* caption;
         const char* title;
         bool reshuffle;
     };
+    // A daily challenge is named by its day, as the calendar names it, not by a level number.
     const std::vector<Case> cases = {
-        {"first level", GameType::Standard, 0, "Goal: 02:05", "1", true},
-        {"twelfth level", GameType::Standard, 11, "Goal: 02:05", "12", true},
-        {"daily challenge", GameType::Daily, 3, "2026-03-07", "#", false},
+        {"first level", GameType::Standard, 0, 3, "Goal: 02:05", "Level", "1", true},
+        {"twelfth level", GameType::Standard, 11, 3, "Goal: 02:05", "Level", "12", true},
+        {"daily challenge", GameType::Daily, 3, 3, "2026-03-07", "Daily challenge", "March 7",
+         false},
+        {"daily challenge of the longest month name", GameType::Daily, 3, 9, "2026-09-07",
+         "Daily challenge", "September 7", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Build(TwoPairs(125.0f), c.type);
         Tessaro::Player::Instance().SetLevelIndex(c.levelIndex);
         Tessaro::Player::Instance().SetSelectedDaily(
-            std::chrono::local_days{std::chrono::year{2026} / 3 / 7} + std::chrono::hours{18});
+            std::chrono::local_days{std::chrono::year{2026} / c.month / 7} +
+            std::chrono::hours{18});
         ASSERT_TRUE(RunUntil([this] { return Game().State() == GameController::PlayingState; }));
+        Step(2);
         EXPECT_EQ(Hud().TopBar()->GoalValue(), c.goal);
+        EXPECT_EQ(Hud().TopBar()->LevelCaption(), c.caption);
         EXPECT_EQ(Hud().TopBar()->LevelTitle(), c.title);
         EXPECT_EQ(Parts().reshuffleButton->GetGameObject().ActiveSelf(), c.reshuffle);
+        // The title stays inside its entry of the top bar.
+        const auto* title =
+            Part(Hud(), "Level").GetChild(1)->GetGameObject().GetComponent<Platform::UI::Label>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_LE(title->DrawnSize().x, Platform::UI::AsRect(title->GetTransform())->RectSize().x);
         TearDown();
     }
 }

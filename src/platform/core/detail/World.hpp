@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +67,15 @@ struct World {
     float maximumDeltaTime = 1.0f / 3.0f;
     int targetFrameRate = 60;
     std::optional<std::chrono::steady_clock::time_point> lastMeasuredFrame;
+    // Part of this frame's unscaled step the loop spent waiting idle before it.
+    float idleStep = 0.0f;
+
+    // What this frame asked of the next one (see Pacing), and whether it is drawn.
+    struct PacingState {
+        bool requested = false;
+        double deadline = std::numeric_limits<double>::infinity();  // on the real clock
+        bool draw = true;
+    } pacing;
 
     bool inFrame = false;
     bool inEndOfFrame = false;
@@ -130,5 +140,7 @@ void CompactRoutines();
 
 // Scenes.
 void ProcessSceneLoad();
+// The scene load at the end of a frame, with the destruction around it, run between frames.
+void LoadPendingSceneNow();
 
 }  // namespace Platform::Detail

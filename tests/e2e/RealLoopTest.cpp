@@ -1,0 +1,608 @@
+// The game started exactly as main() starts it (App::Program: services, audio, settings, the
+// idle-aware loop on the real clock), in a real window on a private X server, played by events
+// pushed into SDL's queue as the window system would deliver them. Without Xvfb these tests run
+// on the headless surface (same start-up, same loop), except the window resize, which is skipped.
+
+// The baker's header names ::Visualization unqualified from inside Core: it comes first.
+#include "board/LevelTileBaker.hpp"
+// The rest.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Autoplay.hpp"
+#include "app/GameScene.hpp"
+#include "app/Startup.hpp"
+#include "common/Constants.hpp"
+#include "flow/GameController.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Pacing.hpp"
+#include "platform/core/SceneManager.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Display.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "play/LevelController.hpp"
+#include "progress/Settings.hpp"
+#include "screens/game/UIHudScreen.hpp"
+#include "screens/game/UIPauseScreen.hpp"
+#include "support/VirtualDisplay.hpp"
+#include "ui/UIManager.hpp"
+#include "ui/UITopBar.hpp"
+#include "visual/TileView.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using Core::GameController;
+using Core::LevelController;
+using Platform::Render::Display;
+
+double Since(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// "mm:ss" -> seconds.
+int ClockSeconds(const std::string& text) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) {
+        return -1;
+    }
+    return std::stoi(text.substr(0, colon)) * 60 + std::stoi(text.substr(colon + 1));
+}
+
+// Pushes an event into SDL's queue, as the window system does.
+void Push(SDL_Event event) {
+    event.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&event);
+}
+
+void PushKey(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    Push(event);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    Push(event);
+}
+
+// A press and release at a point of the window (in window points, origin top left).
+void PushTap(Platform::Vector2 window) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.clicks = 1;
+    event.button.x = static_cast<int>(std::lround(window.x));
+    event.button.y = static_cast<int>(std::lround(window.y));
+    Push(event);
+    event.type = SDL_MOUSEBUTTONUP;
+    event.button.state = SDL_RELEASED;
+    Push(event);
+}
+
+void PushPointerMove(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    Push(event);
+}
+
+// Frame pixels (origin bottom left, as the camera and the canvas give them) -> the window point
+// where the frame shows them: the frame is copied over the whole window.
+Platform::Vector2 WindowPointOf(Platform::Vector2 pixels) {
+    const float sx =
+        static_cast<float>(Display::WindowWidth()) / static_cast<float>(Display::PixelWidth());
+    const float sy =
+        static_cast<float>(Display::WindowHeight()) / static_cast<float>(Display::PixelHeight());
+    return {pixels.x * sx, (static_cast<float>(Display::PixelHeight()) - pixels.y) * sy};
+}
+
+Platform::Vector2 WindowPointOf(const Platform::UI::RectTransform& rect) {
+    const Platform::UI::Rect area = rect.CanvasRect();
+    const auto* canvas = Platform::UI::Canvas::Of(rect.GetGameObject());
+    const float factor = canvas != nullptr ? canvas->RawScaleFactor() : 1.0f;
+    return WindowPointOf(
+        Platform::Vector2{area.x + area.width * 0.5f, area.y + area.height * 0.5f} * factor);
+}
+
+Platform::Vector2 WindowPointOf(Visualization::TileView& tile) {
+    const Platform::Render::Camera* camera = Platform::Render::Camera::Main();
+    const Platform::Vector3 screen = camera->WorldToScreenPoint(tile.Transform().Position());
+    return WindowPointOf(Platform::Vector2{screen.x, screen.y});
+}
+
+Tessaro::UI::UIHudScreen* Hud() {
+    return Platform::FindObjectOfType<Tessaro::UI::UIHudScreen>(false);
+}
+
+std::string HudClock() {
+    const Tessaro::UI::UIHudScreen* hud = Hud();
+    return hud != nullptr && hud->TopBar() != nullptr ? hud->TopBar()->TimeValue() : "";
+}
+
+bool Playing() {
+    const GameController* game = GameController::Instance();
+    return game != nullptr && game->State() == GameController::PlayingState;
+}
+
+// The 16-bit stereo samples SDL's disk audio driver wrote, at 44.1 kHz, as it played them: in
+// real time from the moment the device opened to the moment it closed.
+struct Recording {
+    std::vector<int16_t> samples;
+    // Seconds of recording at the moment the test's clock started.
+    double offset = 0.0;
+
+    static constexpr double Rate = 44100.0;
+
+    // Root mean square of both channels between two moments of the test's clock.
+    double Level(double from, double to) const {
+        from += offset;
+        to += offset;
+        const auto first = static_cast<size_t>(std::max(0.0, from) * Rate) * 2;
+        const auto last =
+            std::min(samples.size(), static_cast<size_t>(std::max(0.0, to) * Rate) * 2);
+        if (first >= last) {
+            return 0.0;
+        }
+        double sum = 0.0;
+        for (size_t i = first; i < last; ++i) {
+            sum += static_cast<double>(samples[i]) * samples[i];
+        }
+        return std::sqrt(sum / static_cast<double>(last - first));
+    }
+    double Seconds() const { return static_cast<double>(samples.size()) / 2.0 / Rate; }
+};
+
+constexpr double Silent = 8.0;     // what a quiet mixer leaves: nothing at all
+constexpr double Audible = 200.0;  // the music or one effect, well above that
+
+class RealLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto& x = TestSupport::VirtualDisplay::Shared();
+        _window = x.Available();
+        if (!_window) {
+            std::cout << "[ note ] " << x.Problem() << "; running on the headless surface\n";
+        }
+        _data = fs::temp_directory_path() /
+                ("twinstack-loop-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_data);
+        fs::create_directories(_data);
+        _audio = (_data / "audio.raw").string();
+        // The program's own start-up, with what the test environment says: sound goes to a
+        // file, and SDL's own software renderer keeps GPU drivers out of the sanitizers' way.
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", _audio.c_str(), 1);
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("TWINSTACK_AUDIO");
+    }
+
+    void TearDown() override {
+        JoinHelpers();  // before the display closes: they may still wake it
+        _program.reset();
+        std::error_code ignored;
+        fs::remove_all(_data, ignored);
+    }
+
+    bool Window() const { return _window; }
+
+    // Starts the program on level 0:0 as `twinstack --level 0:0` does, with these settings.
+    void StartLevel(bool music = true, bool sfx = true) {
+        App::ProgramOptions options;
+        options.dataDirectory = _data.string();
+        options.seed = 7;
+        options.headless = !_window;
+        App::StartupFailure failure;
+        _program = App::Program::Start(options, failure);
+        ASSERT_NE(_program, nullptr) << failure.message;
+        _opened = Clock::now();
+        Tessaro::Settings::SetIsMusicOn(music);
+        Tessaro::Settings::SetIsSfxOn(sfx);
+        std::string error;
+        ASSERT_TRUE(App::StartGame(App::GameStart::OfLevel(0, 0), error)) << error;
+        Platform::SceneManager::LoadScene(Tessaro::Constants::Scenes::Game);
+    }
+
+    // Runs the program's loop; `step` runs after every frame and returns true when the test is
+    // done. A watchdog wakes a loop that sleeps past `limit` seconds, which then fails.
+    void Run(const std::function<bool()>& step, double limit = 30.0) {
+        std::atomic<bool> over{false};
+        const Clock::time_point began = Clock::now();
+        std::thread watchdog([&] {
+            while (!over) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (Since(began) > limit) {
+                    Display::WakeUp();
+                }
+            }
+        });
+        _program->Run([&] {
+            if (Since(began) > limit) {
+                ADD_FAILURE() << "the test's script did not finish within " << limit << " s";
+                Platform::Engine::RequestQuit();
+            } else if (step()) {
+                Platform::Engine::RequestQuit();
+            }
+        });
+        over = true;
+        watchdog.join();
+    }
+
+    // Runs `action` on a helper thread `seconds` from now (joined when the test ends).
+    void Later(double seconds, std::function<void()> action) {
+        _helpers.emplace_back([seconds, action = std::move(action)] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            action();
+        });
+    }
+    void JoinHelpers() {
+        for (std::thread& helper : _helpers) {
+            helper.join();
+        }
+        _helpers.clear();
+    }
+
+    // Whether nothing moves: the loop will sleep after this frame.
+    static bool Still() {
+        const std::optional<double> due = Platform::Pacing::NextFrameDue();
+        return !due || *due > 0.1;
+    }
+
+    // Seconds on the test's clock, which starts when the program has started.
+    double Now() const { return Since(_opened); }
+
+    Recording ReadAudio() {
+        const double closed = Now();
+        _program.reset();  // closes the device: the file is complete
+        Recording recording;
+        std::ifstream file(_audio, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+        recording.samples.resize(bytes.size() / 2);
+        std::memcpy(recording.samples.data(), bytes.data(), recording.samples.size() * 2);
+        // The end of the file is the moment the device closed.
+        recording.offset = recording.Seconds() - closed;
+        return recording;
+    }
+
+    std::unique_ptr<App::Program> _program;
+    Clock::time_point _opened;
+    std::vector<std::thread> _helpers;
+
+private:
+    bool _window = false;
+    fs::path _data;
+    std::string _audio;
+};
+
+// Steps through the stages of a script, one condition after another.
+struct Script {
+    int stage = 0;
+    Clock::time_point since = Clock::now();
+    void Next() {
+        ++stage;
+        since = Clock::now();
+    }
+    double InStage() const { return Since(since); }
+};
+
+TEST_F(RealLoop, AnIdleBoardsClockKeepsRealTimeWhileTheLoopSleeps) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Script script;
+    int64_t firstFrame = 0;
+    uint64_t firstShown = 0;
+    float firstTimer = 0.0f;
+    std::vector<std::string> clocks;
+    double watched = 0.0;
+    Run([&] {
+        switch (script.stage) {
+            case 0:  // the board is built and has settled
+                if (Playing() && Still()) {
+                    script.Next();
+                    firstFrame = Platform::Time::FrameCount();
+                    firstShown = Display::FramesPresented();
+                    firstTimer = GameController::Instance()->Timer();
+                }
+                return false;
+            default:  // nobody touches anything for six seconds
+                if (clocks.empty() || clocks.back() != HudClock()) {
+                    clocks.push_back(HudClock());
+                }
+                watched = script.InStage();
+                return watched >= 6.0;
+        }
+    });
+    const GameController* game = GameController::Instance();
+    ASSERT_NE(game, nullptr);
+    const float advanced = game->Timer() - firstTimer;
+    EXPECT_NEAR(advanced, watched, 0.25) << "the level's timer keeps real time";
+    EXPECT_EQ(ClockSeconds(HudClock()), static_cast<int>(std::floor(game->Timer())));
+    // The clock showed every second: six or seven texts, each one second after the last.
+    ASSERT_GE(clocks.size(), 6u);
+    for (size_t i = 1; i < clocks.size(); ++i) {
+        EXPECT_EQ(ClockSeconds(clocks[i]) - ClockSeconds(clocks[i - 1]), 1)
+            << clocks[i - 1] << " then " << clocks[i];
+    }
+    // About one frame a second for the clock, instead of sixty.
+    const int64_t frames = Platform::Time::FrameCount() - firstFrame;
+    EXPECT_LE(frames, 14) << "the loop sleeps between the clock's seconds";
+    EXPECT_LE(Display::FramesPresented() - firstShown, static_cast<uint64_t>(frames));
+}
+
+TEST_F(RealLoop, AKeyOnAnIdleBoardActsInTheFrameItWakes) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    struct Key {
+        SDL_Keycode key;
+        const char* what;
+        std::function<bool()> acted;
+    };
+    const std::vector<Key> keys = {
+        {SDLK_h, "H shows a hint",
+         [] {
+             return GameController::Instance()->HintCounter() == 1;
+         }},
+        // The reshuffle goes through the main-thread work queue.
+        {SDLK_s, "S starts a reshuffle",
+         [] {
+             return GameController::Instance()->State() == GameController::ReshuffleHideState;
+         }},
+    };
+    Script script;
+    size_t next = 0;
+    std::atomic<int64_t> pushedAt{0};  // nanoseconds on the steady clock; 0 until pushed
+    int64_t framesBefore = 0;
+    std::vector<double> delays;
+    std::vector<int64_t> frames;
+    Run([&] {
+        switch (script.stage) {
+            case 0:  // a still board, the loop asleep for a while
+                if (Playing() && Still()) {
+                    script.Next();
+                    pushedAt = 0;
+                    Later(0.8, [&, key = keys[next].key] {
+                        pushedAt = Clock::now().time_since_epoch().count();
+                        PushKey(key);
+                    });
+                    framesBefore = Platform::Time::FrameCount();
+                }
+                return false;
+            default:
+                if (pushedAt == 0 || !keys[next].acted()) {
+                    return false;
+                }
+                delays.push_back(std::chrono::duration<double>(Clock::now().time_since_epoch() -
+                                                               Clock::duration(pushedAt.load()))
+                                     .count());
+                frames.push_back(Platform::Time::FrameCount() - framesBefore);
+                script = Script{};
+                return ++next == keys.size();
+        }
+    });
+    JoinHelpers();
+    ASSERT_EQ(delays.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i].what);
+        // Asleep before the key: at most the clock's one frame a second ran meanwhile, and the
+        // key acted within two frames of its arrival (the queue's work runs in the next one).
+        EXPECT_LE(frames[i], 4);
+        EXPECT_LT(delays[i], 0.25) << "seconds from the key to its effect";
+    }
+}
+
+TEST_F(RealLoop, APausedBoardDrawsNothingAndBarePointerMovesShowNothingNew) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Script script;
+    int64_t frames = 0;
+    uint64_t shown = 0;
+    int64_t framesAfterMoves = 0;
+    uint64_t shownAfterMoves = 0;
+    Run([&] {
+        Tessaro::UI::UIHudScreen* hud = Hud();
+        switch (script.stage) {
+            case 0:
+                if (Playing() && Still()) {
+                    script.Next();
+                    PushTap(WindowPointOf(*hud->GetParts().pauseButton));
+                }
+                return false;
+            case 1:  // the pause dialog is open and has settled; the timer stands still
+                if (GameController::Instance()->IsPaused() && Still()) {
+                    script.Next();
+                    frames = Platform::Time::FrameCount();
+                    shown = Display::FramesPresented();
+                    Later(1.5, [] { Display::WakeUp(); });
+                }
+                return false;
+            case 2:  // woken by the test after a second and a half
+                script.Next();
+                frames = Platform::Time::FrameCount() - frames;
+                shown = Display::FramesPresented() - shown;
+                framesAfterMoves = Platform::Time::FrameCount();
+                shownAfterMoves = Display::FramesPresented();
+                for (int i = 0; i < 5; ++i) {
+                    PushPointerMove(40 + i, 40);
+                }
+                Later(0.3, [] { Display::WakeUp(); });
+                return false;
+            default:
+                if (script.InStage() < 0.3) {
+                    return false;
+                }
+                framesAfterMoves = Platform::Time::FrameCount() - framesAfterMoves;
+                shownAfterMoves = Display::FramesPresented() - shownAfterMoves;
+                return true;
+        }
+    });
+    JoinHelpers();
+    EXPECT_EQ(frames, 1) << "asleep until the test woke it";
+    EXPECT_EQ(shown, 0u) << "the wake-up alone draws nothing";
+    EXPECT_GE(framesAfterMoves, 1) << "the moves were handled";
+    EXPECT_EQ(shownAfterMoves, 0u) << "the pointer moving over a still screen draws nothing";
+}
+
+TEST_F(RealLoop, MusicAndEffectsFollowTheSettingsAndButtonsClick) {
+    struct Case {
+        bool music;
+        bool sfx;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(std::string("music ") + (c.music ? "on" : "off") + ", effects " +
+                     (c.sfx ? "on" : "off"));
+        Platform::Audio::ClearPlayed();
+        ASSERT_NO_FATAL_FAILURE(StartLevel(c.music, c.sfx));
+        Script script;
+        double still = 0.0;
+        double tapped = 0.0;
+        double musicOn = 0.0;
+        const auto step = [&] {
+            switch (script.stage) {
+                case 0:  // the board has been built (its layers clack) and settled
+                    if (Playing() && Still()) {
+                        script.Next();
+                        still = Now();
+                    }
+                    return false;
+                case 1:  // a second of quiet play, then a tap on the pause button
+                    if (script.InStage() < 1.0) {
+                        return false;
+                    }
+                    script.Next();
+                    tapped = Now();
+                    PushTap(WindowPointOf(*Hud()->GetParts().pauseButton));
+                    return false;
+                case 2:  // after the click, music is switched on from the settings
+                    if (script.InStage() < 0.8) {
+                        return false;
+                    }
+                    script.Next();
+                    musicOn = Now();
+                    Tessaro::Settings::SetIsMusicOn(true);
+                    return false;
+                default:
+                    return script.InStage() >= 1.0;
+            }
+        };
+        Run([&] {
+            const bool done = step();
+            // The script looks at the clock every 50 ms, whatever the game needs.
+            Platform::Pacing::RequestFrameInRealtime(0.05f);
+            return done;
+        });
+        bool clicked = false;
+        for (const Platform::Audio::PlayRecord& played : Platform::Audio::Played()) {
+            if (played.kind == Platform::Audio::PlayKind::Effect && played.name == "Button") {
+                clicked = true;
+                EXPECT_FLOAT_EQ(played.groupVolume, c.sfx ? 1.0f : 0.0f);
+            }
+        }
+        EXPECT_TRUE(clicked) << "the pause button plays \"Button\"";
+        Platform::Audio::ClearPlayed();
+        const Recording sound = ReadAudio();
+        ASSERT_GT(sound.Seconds(), 3.0) << "the recording covers the run";
+
+        // The recording keeps real time to within a tenth of a second or so.
+        const double quiet = sound.Level(still + 0.2, tapped - 0.25);
+        const double click = sound.Level(tapped - 0.25, tapped + 0.5);
+        const double music = sound.Level(musicOn + 0.3, musicOn + 0.8);
+        if (c.music) {
+            EXPECT_GT(quiet, Audible) << "the music plays on a still board";
+        } else {
+            EXPECT_LT(quiet, Silent) << "no music, and no effect without a move";
+        }
+        if (c.sfx && !c.music) {
+            EXPECT_GT(click, Audible) << "the click is heard";
+        }
+        if (!c.sfx && !c.music) {
+            EXPECT_LT(click, Silent) << "the click is silent with effects off";
+        }
+        EXPECT_GT(music, Audible) << "music switched on is heard at once";
+    }
+}
+
+TEST_F(RealLoop, AResizedWindowRefitsAndTapsHitTheTileDrawnUnderThem) {
+    if (!Window()) {
+        GTEST_SKIP() << TestSupport::VirtualDisplay::Shared().Problem();
+    }
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Script script;
+    Visualization::TileView* tapped = nullptr;
+    Visualization::TileView* selected = nullptr;
+    bool landscape = false;
+    int offScreen = -1;
+    Run([&] {
+        switch (script.stage) {
+            case 0:
+                if (Playing() && Still()) {
+                    script.Next();
+                    // As a player drags the window's corner: the window system resizes it.
+                    SDL_SetWindowSize(Display::Window(), 900, 600);
+                }
+                return false;
+            case 1:  // the new size arrived, and everything has settled in it
+                if (Display::WindowWidth() != 900 || !Still()) {
+                    return false;
+                }
+                script.Next();
+                landscape = Tessaro::UI::UIManager::Instance().CurrentOrientation() ==
+                            Tessaro::UI::Orientation::Landscape;
+                offScreen = 0;
+                for (Visualization::TileView* tile : LevelController::Instance()->Tiles()) {
+                    const Platform::Vector2 at = WindowPointOf(*tile);
+                    offScreen += at.x < 0 || at.x > 900 || at.y < 0 || at.y > 600 ? 1 : 0;
+                }
+                {
+                    Visualization::TileView* other = nullptr;
+                    if (App::AutoplayBot::ChoosePair(tapped, other)) {
+                        PushTap(WindowPointOf(*tapped));
+                    }
+                }
+                return tapped == nullptr;
+            default:
+                selected = LevelController::Instance()->SelectedTileView();
+                return selected != nullptr || script.InStage() > 1.0;
+        }
+    });
+    const float density = Display::PixelDensity();
+    EXPECT_EQ(Display::PixelWidth(), static_cast<int>(std::lround(900 * density)));
+    EXPECT_EQ(Display::PixelHeight(), static_cast<int>(std::lround(600 * density)));
+    EXPECT_TRUE(landscape) << "the screens are laid out anew for the wider window";
+    EXPECT_EQ(offScreen, 0) << "the camera was refitted";
+    ASSERT_NE(tapped, nullptr);
+    EXPECT_EQ(selected, tapped) << "the tap selects the tile drawn under it";
+    SDL_Surface* frame = Display::Capture();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->w, Display::PixelWidth()) << "the picture is drawn at the new size";
+    SDL_FreeSurface(frame);
+}
+
+}  // namespace
