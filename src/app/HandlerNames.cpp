@@ -26,6 +26,7 @@
 #include "screens/menu/UIMenuLists.hpp"
 #include "screens/menu/UIMenuScreen.hpp"
 #include "screens/menu/UISettingsScreen.hpp"
+#include "services/RateController.hpp"
 
 namespace App::Detail {
 
@@ -104,6 +105,9 @@ Table MakeTable() {
     TS_HANDLER(UISettingsScreen, HandleConsentButtonClicked);
     TS_HANDLER(UISettingsScreen, HandleAnalyticsLogClicked);
     TS_HANDLER(UISelectionScreen, HandleCrossButtonClicked);
+    TS_HANDLER(UIRateScreen, HandleRateButtonClicked);
+    TS_HANDLER(UIRateScreen, HandleLaterButtonClicked);
+    TS_HANDLER(UIRateScreen, HandleNoButtonClicked);
     TS_HANDLER(UITutorialPromptScreen, HandleYesButtonClicked);
     TS_HANDLER(UITutorialPromptScreen, HandleNoButtonClicked);
     // The tutorial scene.

@@ -192,4 +192,37 @@ void ShowShareNotices() {
         [](const std::string& text) { Tessaro::UI::UINotice::Instance().Show(text); });
 }
 
+Tessaro::UI::UIRateScreen& AddRateScreen(const SceneUi& ui) {
+    using Tessaro::UI::UIRateScreen;
+    auto dialog = ui.Screen<UIRateScreen>("RateScreen");
+    dialog.Edge(Tessaro::UI::ScreenEdge::Bottom)
+        .Backdrop()
+        .Escapable()
+        .Animated()
+        .DangerZone(AllSides);
+    auto panel = dialog.Content().Panel("Panel", Place::Center({880, 900}));
+    panel.FitInParent(32);
+    auto stars = panel.Group("Stars", Place::Top(120, 60, 200));
+    for (int i = 0; i < 5; ++i) {
+        stars
+            .Image("Star" + std::to_string(i),
+                   Place::Center({96, 96}, {(static_cast<float>(i) - 2.0f) * 104.0f, 0}),
+                   "icon_star_on", {0.96f, 0.72f, 0.2f, 1.0f})
+            .Object()
+            .GetComponent<Platform::UI::Image>()
+            ->SetRaycastTarget(false);
+    }
+    panel.Text("Title", Place::Top(100, 200, 60), Term("RATE_TITLE"), TextStyle::Title());
+    panel.Text("Body", Place::Stretch(64, 420, 64, 320), Term("RATE_DESCRIPTION"));
+    panel.IconButton("Cross", Place::Corner({1, 1}, {110, 110}, {22, 22}), "icon_cross",
+                     &UIRateScreen::HandleLaterButtonClicked);
+    panel.Button("Rate", Place::Bottom(120, 210, 140), ButtonStyle::Primary, Term("RATE_LABEL"),
+                 &UIRateScreen::HandleRateButtonClicked);
+    panel.Button("Later", Place::Corner({0, 0}, {340, 120}, {64, 60}), ButtonStyle::Secondary,
+                 Term("RATE_LATER_LABEL"), &UIRateScreen::HandleLaterButtonClicked);
+    panel.Button("No", Place::Corner({1, 0}, {340, 120}, {64, 60}), ButtonStyle::Secondary,
+                 Term("RATE_NO_LABEL"), &UIRateScreen::HandleNoButtonClicked);
+    return dialog.Screen();
+}
+
 }  // namespace App
