@@ -1,6 +1,8 @@
 #include "ads/AdsController.hpp"
 
 #include <cmath>
+#include <exception>
+#include <string>
 #include <utility>
 
 #include "ads/LocalAdsSdk.hpp"
@@ -14,6 +16,18 @@ namespace Tessaro::MobileExtensions {
 
 using Consent::ConsentBehaviour;
 using Consent::PersonalizedAdsStatus;
+
+namespace {
+
+void Guarded(const char* what, const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        TsDebug::LogError(std::string("AdsController: could not ") + what + ": " + error.what());
+    }
+}
+
+}  // namespace
 
 AdsController& AdsController::Instance() {
     static AdsController controller;
@@ -141,7 +155,7 @@ void AdsController::HandleOpening(uint64_t sender) {
     }
     _resumingFromVideo = true;
     AppController::UnlockOrientation();
-    AudioManager::Instance().Mute();
+    Guarded("silence the game", [] { AudioManager::Instance().Mute(); });
     if (OnRewardedVideoOpened) {
         OnRewardedVideoOpened();
     }
@@ -163,7 +177,8 @@ void AdsController::HandleClosed(uint64_t sender) {
     _showing = false;
     _currentRewardedVideoAd = nullptr;
     AppController::UpdateOrientation();
-    AudioManager::Instance().UnMute();
+    // Whatever happens to the sound, the offering screen hears of the close.
+    Guarded("restore the sound", [] { AudioManager::Instance().UnMute(); });
     if (OnRewardVideoClosed) {
         OnRewardVideoClosed();
     }

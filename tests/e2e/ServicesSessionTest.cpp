@@ -553,3 +553,34 @@ TEST_F(ServicesSession, TheRatePromptShowsAtTheThirdWinAndLaterWaitsOutItsCoolDo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServicesSession, StoredChoicesTheGameDoesNotKnowFallBackToTheDefaultsWithALogLine) {
+    std::ofstream(DataDirectory() / "Preferences.json")
+        << R"({"Language": "xx", "Tileset": 42, "BackgroundStyle": -3, "RotationMode": 7,
+              "FirstLoad": false})";
+    Platform::Log::Capture log;
+    Start();
+    ASSERT_TRUE(Run(R"(
+        wait-scene Menu
+        press HandleSettingsClicked
+        wait-screen UISettingsScreen
+    )")) << Errors();
+    EXPECT_EQ(Platform::Localization::LocalizationManager::CurrentLanguage(), "en");
+    EXPECT_EQ(Settings::Tileset(), Tessaro::Tileset::Default);
+    EXPECT_EQ(Settings::BackgroundStyle(), Tessaro::BackgroundStyle::Red);
+    EXPECT_EQ(Settings::SelectedRotationMode(), Tessaro::RotationMode::Auto);
+    EXPECT_EQ(SettingsScreen().GetParts().orientationSegment->SelectedIndex(), 0);
+    EXPECT_TRUE(log.Contains("\"xx\" is not available"));
+    for (const char* key : {"Tileset", "BackgroundStyle", "RotationMode"}) {
+        bool named = false;
+        for (const auto& line : log.Lines()) {
+            named = named || (line.message.find(key) != std::string::npos &&
+                              line.severity == Platform::Log::Severity::Warning);
+        }
+        EXPECT_TRUE(named) << key;
+    }
+}
+
+}  // namespace

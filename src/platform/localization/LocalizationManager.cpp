@@ -180,6 +180,8 @@ std::string ChooseLanguage() {
         if (const Language* language = FindLanguage(*saved)) {
             return language->Code;
         }
+        Log::Write(Log::Severity::Warning, "Localization: the remembered language \"" + *saved +
+                                               "\" is not available; choosing again");
     }
     const std::string locale = s.systemLocale ? s.systemLocale() : EnvironmentLocale();
     std::string chosen;
