@@ -340,6 +340,9 @@ Backend InitInBackground(const Options& options) {
     // Thread: opens the audio device and ends; its result is taken on the main thread.
     opening->thread = std::thread([opening] {
         opening->problem = OpenDevice(opening->options);
+        // SDL keeps per-thread data (its error text) for threads it did not create until told
+        // to let it go.
+        SDL_TLSCleanup();
         opening->done.store(true, std::memory_order_release);
         Tasks::MainThreadQueue::Post([] { FinishOpening(); });
     });
