@@ -145,20 +145,23 @@ void RegisterRewardedVideoTemplate() {
         RewardedVideoView::Parts parts;
         parts.picture = &logo.Object();
         auto bar = stage.Panel("Progress", Place::Bottom(28, 56, 80), "timebar_track");
-        auto fill = bar.Image("Fill", Place::Fill(), "timebar_fill");
+        auto fill = bar.Image("Fill", Place::Fill(6), "", {0.96f, 0.66f, 0.27f, 1.0f});
         parts.progress = fill.Object().GetComponent<Platform::UI::Image>();
         parts.progress->SetType(Platform::UI::Image::Type::Filled);
         parts.progress->SetFillMethod(Platform::Render::Draw::FillMethod::Horizontal);
         parts.progress->SetFillAmount(0.0f);
         parts.progress->SetRaycastTarget(false);
 
+        // The seconds and the close button in the window's top corners, clear of a notch.
+        auto corners = node.Group("Corners", Place::Fill(48));
         auto badge =
-            stage.Image("Seconds", Place::Corner({0, 1}, {110, 110}, {32, 32}), "button_round");
+            corners.Image("Seconds", Place::Corner({0, 1}, {110, 110}, {32, 32}), "button_round");
         badge.Object().GetComponent<Platform::UI::Image>()->SetRaycastTarget(false);
         TextStyle seconds = TextStyle::Title().Size(54).Color({1, 1, 1, 1});
         parts.countdown = badge.Text("Text", Place::Fill(), Plain(""), seconds);
-        const Control close = stage.IconButton("Close", Place::Corner({1, 1}, {110, 110}, {32, 32}),
-                                               "icon_cross", Named("HandleCloseClicked", [] {}));
+        const Control close =
+            corners.IconButton("Close", Place::Corner({1, 1}, {110, 110}, {32, 32}), "icon_cross",
+                               Named("HandleCloseClicked", [] {}));
         parts.close = close.button;
         view->SetParts(parts);
     });
