@@ -188,7 +188,7 @@ void AdsController::HandleClosed(uint64_t sender) {
 void AdsController::Reset() {
     _currentRewardedVideoAd = nullptr;
     _rewardedVideoId.clear();
-    _inProgress = false;
+    IAdsController::IsRewardedVideoInProgress = false;
     _showing = false;
     _resumingFromVideo = false;
     OnRewardVideoRewarded = nullptr;

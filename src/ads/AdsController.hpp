@@ -39,14 +39,17 @@ public:
     // Shows the loaded video. One that cannot be shown reports a close at once (so the offering
     // screen stops waiting).
     void ShowRewardedVideo() override;
-    bool IsRewardedVideoInProgress() const override { return _inProgress; }
-    void SetIsRewardedVideoInProgress(bool value) override { _inProgress = value; }
+    // The flag the offering screen sets through either interface.
+    bool IsRewardedVideoInProgress() const override {
+        return IAdsController::IsRewardedVideoInProgress;
+    }
+    void SetIsRewardedVideoInProgress(bool value) override {
+        IAdsController::IsRewardedVideoInProgress = value;
+    }
     void SetRewardVideoCallbacks(std::function<void(int)> rewarded,
                                  std::function<void()> closed) override;
 
-    // Assigned by the offering screen.
-    std::function<void(int)> OnRewardVideoRewarded;
-    std::function<void()> OnRewardVideoClosed;
+    // The offering screen assigns OnRewardVideoRewarded and OnRewardVideoClosed (IAdsController).
     // Raised on load, failed load and opening; nothing here listens.
     std::function<void()> OnRewardVideoLoaded;
     std::function<void()> OnRewardVideoFailedToLoad;
@@ -75,7 +78,6 @@ private:
     std::string _rewardedVideoId;
     // Requests made so far; the current ad is the last one's.
     uint64_t _requests = 0;
-    bool _inProgress = false;
     bool _showing = false;
     bool _resumingFromVideo = false;
 };

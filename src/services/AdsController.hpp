@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 namespace Tessaro {
 struct ProjectProfile;
 }
@@ -16,6 +19,18 @@ public:
     virtual void Init(const ProjectProfile& profile) = 0;
     virtual void RequestRewardBasedVideo() = 0;
     virtual void UpdateConsentAds() = 0;
+
+    // The rewarded video the level list offers to unlock a level with. By default none is ever
+    // loaded, so the offer is never made.
+    virtual bool IsRewardedVideoAvailable() const { return false; }
+    virtual void ShowRewardedVideo() {}
+    // True from the player's choice to watch until the video closes; set and cleared by the
+    // screen that offered the video. Level taps wait meanwhile.
+    bool IsRewardedVideoInProgress = false;
+    // Assigned (not added) by the screen that offers a video, so the last offer wins; the
+    // service runs them on the main thread: the reward with its amount, then the close.
+    std::function<void(int32_t)> OnRewardVideoRewarded;
+    std::function<void()> OnRewardVideoClosed;
 };
 
 }  // namespace Tessaro::MobileExtensions
