@@ -111,6 +111,8 @@ void AdsController::ShowRewardedVideo() {
         return;
     }
     TsDebug::LogWarning("AdsController: no rewarded video could be shown");
+    // Otherwise every level tap would wait for a video that never comes.
+    IAdsController::IsRewardedVideoInProgress = false;
     // The offering screen waits for the close: give it one, on the main thread as always.
     MainThreadDispatcher::Enqueue([this] {
         if (OnRewardVideoClosed) {

@@ -337,7 +337,9 @@ TEST_F(AdsControllerTest, AShowThatCannotPlayStillReportsAClose) {
     ad.Load();
     ad.showable = false;
     Deliver();
+    ads.SetIsRewardedVideoInProgress(true);
     ads.ShowRewardedVideo();  // loaded, but the SDK cannot show it
+    EXPECT_FALSE(ads.IsRewardedVideoInProgress());
     Deliver();
     EXPECT_EQ(events, (std::vector<std::string>{"closed", "closed"}));
 }
