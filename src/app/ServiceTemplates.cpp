@@ -191,7 +191,10 @@ void RegisterNoticeTemplate() {
 void ShowShareNotices() {
     // Terms, translated when shown, so that a later language change is followed.
     Platform::Device::SetShareNoticeTexts("SHARE_COPIED_TEXT", "SHARE_FAILED_TEXT");
-    Platform::Device::Notice().Add(
+    // One handler however often the program starts in a process.
+    static Platform::EventToken token;
+    Platform::Device::Notice().Remove(token);
+    token = Platform::Device::Notice().Add(
         [](const std::string& text) { Tessaro::UI::UINotice::Instance().Show(text); });
 }
 
