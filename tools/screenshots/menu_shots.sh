@@ -4,7 +4,7 @@
 # menu, the exit question, the settings, the language, tileset and background choosers, the
 # consent dialog opened from the settings, the rules page, the tutorial offer, every tutorial
 # step, the completion screen, the continue question, and the rate prompt at the third win
-# (21 PNG files per device and orientation). Each device and orientation plays one scripted
+# (20 PNG files per device and orientation). Each device and orientation plays one scripted
 # session from a first start (twinstack --script), in a data folder of its own.
 #
 #   tools/screenshots/menu_shots.sh [OUT_DIR] [BUILD_DIR]
