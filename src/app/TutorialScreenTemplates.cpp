@@ -12,6 +12,13 @@ using Tessaro::UI::UITutorialStepScreen;
 namespace {
 constexpr float DialogWidth = 880.0f;
 constexpr float DialogMargin = 32.0f;
+// The step bar in landscape (canvas units): two lines of text beside the skip, this far from
+// each column, no wider than a comfortable line, and this much clear between it and the board.
+constexpr float LandscapeBarHeight = 160.0f;
+constexpr float LandscapeBarSides = 30.0f;
+constexpr float LandscapeBarMaxWidth = 1500.0f;
+constexpr float LandscapeBarGap = 24.0f;
+constexpr float PortraitBarGap = 30.0f;
 }  // namespace
 
 TutorialScreenSet AddTutorialScreens(const SceneUi& ui) {
@@ -21,27 +28,30 @@ TutorialScreenSet AddTutorialScreens(const SceneUi& ui) {
     // taps, so the board below stays playable. The back key goes on to the pause screen.
     auto step = ui.Screen<UITutorialStepScreen>("TutorialStepScreen");
     step.Edge(ScreenEdge::Bottom).Escapable(false).Animated().DangerZone(AllSides);
-    // In portrait a wide bar below the board; in landscape a panel in the free room right of
-    // the board, the skip under the text.
+    // A wide bar with the text on the left and the skip on the right: in portrait above the tab
+    // bar, in landscape along the bottom of the room between the HUD's columns; the board camera
+    // leaves it free (TutorialScreensLink reports the room it takes).
     auto bar = step.Content().Panel("Bar", Place::Bottom(230, 0, 40));
     TextStyle text = TextStyle::Body().Size(38);
     text.align = Platform::Render::TextAlign::Left;
     auto* label = bar.Text("Instruction", Place::Stretch(48, 20, 300, 20), Plain(""), text);
-    SetLandscapePlace(label->GetGameObject(), Place::Stretch(36, 170, 36, 30));
+    SetLandscapePlace(label->GetGameObject(), Place::Stretch(40, 14, 290, 14));
     bar.Button("Skip", Place::Corner({1, 0.5f}, {230, 120}, {40, 0}), ButtonStyle::Secondary,
-               Term("SKIP_LABEL"), &UITutorialStepScreen::HandleSkipButtonClicked)
-        .InLandscape(Place::Corner({0.5f, 0}, {230, 120}, {0, 36}));
+               Term("SKIP_LABEL"), &UITutorialStepScreen::HandleSkipButtonClicked);
     UITutorialStepScreen::BarPlace portrait;
     portrait.anchorMin = {0, 0};
     portrait.anchorMax = {1, 0};
     portrait.pivot = {0.5f, 0};
     portrait.sizeDelta = {-80, 230};
+    portrait.gap = PortraitBarGap;
     UITutorialStepScreen::BarPlace landscape;
-    landscape.anchorMin = {1, 0};
+    landscape.anchorMin = {0, 0};
     landscape.anchorMax = {1, 0};
-    landscape.pivot = {1, 0};
-    landscape.sizeDelta = {540, 440};
-    landscape.x = -30;
+    landscape.pivot = {0.5f, 0};
+    landscape.sizeDelta = {-2 * LandscapeBarSides, LandscapeBarHeight};
+    landscape.betweenColumns = true;
+    landscape.maxWidth = LandscapeBarMaxWidth;
+    landscape.gap = LandscapeBarGap;
     step.Screen().SetParts(&bar.Rect(), label);
     step.Screen().SetBarPlaces(portrait, landscape);
     set.step = &step.Screen();
@@ -75,12 +85,22 @@ void TutorialScreensLink::SetScreens(const TutorialScreenSet& screens) {
 
 void TutorialScreensLink::Awake() {
     Core::TutorialScreens::Set(this);
+    Core::Visualization::SetBoardReserve(this);
 }
 
 void TutorialScreensLink::OnDestroy() {
     if (Core::TutorialScreens::Current() == this) {
         Core::TutorialScreens::Set(nullptr);
     }
+    if (Core::Visualization::BoardReserve() == this) {
+        Core::Visualization::SetBoardReserve(nullptr);
+    }
+}
+
+float TutorialScreensLink::BottomUnscaled() const {
+    // From the start, before the step screen opens: the board is fitted before it.
+    const UITutorialStepScreen* step = _step.Get();
+    return step != nullptr ? step->ReserveUnscaled() : 0.0f;
 }
 
 void TutorialScreensLink::OpenStepScreen() {

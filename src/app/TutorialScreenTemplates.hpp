@@ -3,6 +3,7 @@
 #include "app/ScreenTemplate.hpp"
 #include "play/TutorialScreens.hpp"
 #include "screens/game/UITutorialScreens.hpp"
+#include "visual/VisualizationLinks.hpp"
 
 // The looks of the tutorial scene's own screens: the step bar over the board and the
 // completion dialog.
@@ -17,8 +18,11 @@ struct TutorialScreenSet {
 // (Core::TutorialScreens) for as long as the scene lives.
 TutorialScreenSet AddTutorialScreens(const SceneUi& ui);
 
-// What the tutorial level asks of its screens, answered by the scene's two screens.
-class TutorialScreensLink : public Platform::Component, public Core::ITutorialScreens {
+// What the tutorial level asks of its screens, answered by the scene's two screens, and the
+// room the step bar keeps free of the board in landscape.
+class TutorialScreensLink : public Platform::Component,
+                            public Core::ITutorialScreens,
+                            public Core::Visualization::IBoardReserve {
 public:
     void SetScreens(const TutorialScreenSet& screens);
 
@@ -26,6 +30,7 @@ public:
     bool IsStepScreenOpen() const override;
     void ShowNextStep() override;
     void OpenCompleteScreen() override;
+    float BottomUnscaled() const override;
 
 protected:
     void Awake() override;

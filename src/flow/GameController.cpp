@@ -95,13 +95,20 @@ void GameController::InitSingleton() {
 
 void GameController::RegisterStates() {
     auto& machine = *_stateMachine;
+    // A state's own update first runs in the frame after the one that entered it (the clock of
+    // play, the waits of the hide and show states): entering one asks for that frame, so the
+    // loop does not sleep through it when nothing else moves.
     auto add = [&machine, this](int32_t id, void (GameController::*update)(),
                                 void (GameController::*begin)()) {
         machine.AddState(id,
                          update != nullptr
                              ? std::function<void()>([this, update] { (this->*update)(); })
                              : std::function<void()>(),
-                         [this, begin] { (this->*begin)(); }, {});
+                         [this, begin] {
+                             Platform::Pacing::RequestFrame();
+                             (this->*begin)();
+                         },
+                         {});
     };
     add(LevelConstructionState, &GameController::UpdateLevelConstructionState,
         &GameController::StartLevelConstructionState);

@@ -5,10 +5,34 @@
 #include <stdexcept>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "ui/UIManager.hpp"
 #include "ui/WidgetPlacement.hpp"
 
 namespace Tessaro::UI {
+
+namespace {
+
+using Platform::Pacing::Region;
+
+// The frame pixels of a rectangle as its canvas draws it; none outside a canvas.
+std::optional<Platform::Render::RectF> PixelsOf(const Platform::UI::RectTransform* rect) {
+    const Platform::UI::Canvas* canvas =
+        rect != nullptr ? Platform::UI::Canvas::Of(rect->GetGameObject()) : nullptr;
+    if (canvas == nullptr) {
+        return std::nullopt;
+    }
+    return canvas->CanvasToPixels(rect->CanvasRect());
+}
+
+// Grown to whole pixels, and by one more for SDL's rounding of float rectangles.
+Region Covering(const std::optional<Platform::Render::RectF>& pixels, float growLeft = 0.0f) {
+    return pixels ? Region::Covering(pixels->x - growLeft, pixels->y, pixels->w + growLeft,
+                                     pixels->h, 1)
+                  : Region{};
+}
+
+}  // namespace
 
 Platform::UI::RectTransform& UITopBar::Rect() const {
     if (_rectTransform != nullptr) {
@@ -84,6 +108,25 @@ void UITopBar::PlaceHandle(float value) {
     const float track = _fillArea != nullptr ? _fillArea->RectSize().x : 0.0f;
     const float kept = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f;
     _handle->SetAnchoredPosition({-(1.0f - kept) * track, 0.0f});
+}
+
+Platform::Pacing::Region UITopBar::ClockArea() const {
+    // The bar's whole panel: it is drawn in nine slices scaled to its size, and a region that cut
+    // through a scaled slice would have it resampled a shade differently from a whole frame.
+    Region area = _rectTransform != nullptr || Platform::UI::AsRect(GetTransform()) != nullptr
+                      ? Covering(PixelsOf(&Rect()))
+                      : Region{};
+    if (_time != nullptr) {
+        area = area.United(Covering(_time->PixelRect())).United(Covering(_time->TextPixels()));
+    }
+    if (_fill != nullptr) {
+        area = area.United(Covering(_fill->PixelRect()));
+    }
+    const std::optional<Platform::Render::RectF> track = PixelsOf(_fillArea);
+    area = area.United(Covering(track));
+    // The handle wherever the time left puts it: from the end of the track to its start.
+    area = area.United(Covering(PixelsOf(_handle), track ? track->w : 0.0f));
+    return area;
 }
 
 void UITopBar::UpdateProgress(float value) {

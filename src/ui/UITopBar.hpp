@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "ui/LocalizedLabel.hpp"
@@ -44,6 +45,10 @@ public:
     // of the track's end, both kept within 0-1: a time beyond the limit leaves the handle at
     // the track's start (where the empty fill ends) instead of pushing it off the bar.
     void UpdateProgress(float value);
+    // The frame pixels the clock can change: the time's label with its text, and the time
+    // bar's track with the handle wherever it can go, within the bar's own rectangle. Empty
+    // when none of them is placed.
+    Platform::Pacing::Region ClockArea() const;
     // Lays the bar out for UIManager::CurrentOrientation.
     void ApplyOrientationChange();
 

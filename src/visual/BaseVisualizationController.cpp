@@ -44,6 +44,10 @@ namespace {
 struct Bars {
     Vector2 top;
     Vector2 tab;
+    // What a panel over the play area keeps clear at the bottom of the safe area.
+    float reserve = 0.0f;
+    // The height taken at the bottom in portrait: the tab bar, or the panel above it.
+    float PortraitBottom() const { return std::max(tab.y, reserve); }
 };
 
 Bars HudBars() {
@@ -51,6 +55,10 @@ Bars HudBars() {
     if (const IHudLayout* hud = HudLayout()) {
         bars.top = hud->TopBarSizeUnscaled();
         bars.tab = hud->TabBarSizeUnscaled();
+    }
+    if (const IBoardReserve* reserve = BoardReserve()) {
+        const float bottom = reserve->BottomUnscaled();
+        bars.reserve = bottom > 0.0f ? bottom : 0.0f;
     }
     return bars;
 }
@@ -76,13 +84,13 @@ void BaseVisualizationController::ChangeSize(float leftBorder, float rightBorder
     if (Links::CurrentOrientation() == Orientation::Portrait) {
         s1 = (rightBorder - leftBorder + 2.0f * settings.CameraHorizontalBorderWidthPortrait) /
              aspect;
-        occupiedHeight = insets.top + insets.bottom + bars.top.y + bars.tab.y;
+        occupiedHeight = insets.top + insets.bottom + bars.top.y + bars.PortraitBottom();
         vertical = settings.CameraVerticalBorderWidthPortrait;
     } else {
         freeWidth = 1.0f - (bars.tab.x + bars.top.x + insets.left + insets.right) / w;
         s1 = (rightBorder - leftBorder + 2.0f * settings.CameraHorizontalBorderWidthLandscape) /
              freeWidth / aspect;
-        occupiedHeight = insets.bottom;
+        occupiedHeight = insets.bottom + bars.reserve;
         vertical = settings.CameraVerticalBorderWidthLandscape;
     }
     const float freeHeight = 1.0f - occupiedHeight / h;
@@ -112,12 +120,12 @@ void BaseVisualizationController::PlaceCameraToCenter(float leftBorder, float ri
     if (Links::CurrentOrientation() == Orientation::Portrait) {
         position = {cx,
                     cy + (insets.top + bars.top.y) / h * _actualHeight -
-                        (insets.bottom + bars.tab.y) / h * _actualHeight,
+                        (insets.bottom + bars.PortraitBottom()) / h * _actualHeight,
                     CameraDepth};
     } else {
         position = {cx - (bars.tab.x + insets.left) / w * _actualWidth +
                         (bars.top.x + insets.right) / w * _actualWidth,
-                    cy - insets.bottom / h * _actualHeight, CameraDepth};
+                    cy - (insets.bottom + bars.reserve) / h * _actualHeight, CameraDepth};
     }
     MoveCamera(position, animated);
 }

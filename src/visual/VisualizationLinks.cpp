@@ -13,6 +13,7 @@ namespace Core::Visualization {
 namespace {
 
 IHudLayout* g_hudLayout = nullptr;
+const IBoardReserve* g_boardReserve = nullptr;
 std::optional<Tessaro::UI::Orientation> g_orientationOverride;
 
 // The scene's object of type T, or nullptr without logging: the board is also drawn where
@@ -35,6 +36,14 @@ void SetHudLayout(IHudLayout* layout) {
 
 IHudLayout* HudLayout() {
     return g_hudLayout;
+}
+
+void SetBoardReserve(const IBoardReserve* reserve) {
+    g_boardReserve = reserve;
+}
+
+const IBoardReserve* BoardReserve() {
+    return g_boardReserve;
 }
 
 namespace Links {

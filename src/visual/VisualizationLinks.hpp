@@ -33,6 +33,21 @@ public:
 void SetHudLayout(IHudLayout* layout);
 IHudLayout* HudLayout();
 
+// A panel that lies over the play area along the bottom of the room the HUD leaves (the
+// tutorial's instructions: above the tab bar in portrait, between the HUD's columns in
+// landscape). The board camera fits and centres the board in the room above it. The panel's
+// owner registers it while the scene lives and refits the board when the room it takes changes.
+class IBoardReserve {
+public:
+    virtual ~IBoardReserve() = default;
+    // The height, in screen pixels from the safe area's bottom, the board keeps clear in the
+    // current orientation; 0 when the panel takes no room (any more).
+    virtual float BottomUnscaled() const = 0;
+};
+
+void SetBoardReserve(const IBoardReserve* reserve);
+const IBoardReserve* BoardReserve();
+
 namespace Links {
 
 // The game controller's settings asset, or the asset loaded from content when there is none.

@@ -359,6 +359,109 @@ TEST_F(RealLoop, AnIdleBoardsClockKeepsRealTimeWhileTheLoopSleeps) {
     EXPECT_LE(Display::FramesPresented() - firstShown, static_cast<uint64_t>(frames));
 }
 
+// Pixels of two captures of the same size that differ, inside or outside a region.
+struct Difference {
+    int inside = 0;
+    int outside = 0;
+};
+
+Difference Compare(SDL_Surface* a, SDL_Surface* b, const Platform::Render::RectInt& region) {
+    Difference difference;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* rowA = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(a->pixels) + static_cast<ptrdiff_t>(y) * a->pitch);
+        const auto* rowB = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(b->pixels) + static_cast<ptrdiff_t>(y) * b->pitch);
+        for (int x = 0; x < a->w; ++x) {
+            if (rowA[x] != rowB[x]) {
+                const bool in = x >= region.x && x < region.x + region.w && y >= region.y &&
+                                y < region.y + region.h;
+                ++(in ? difference.inside : difference.outside);
+            }
+        }
+    }
+    return difference;
+}
+
+TEST_F(RealLoop, TheClocksSecondRedrawsOnlyItsRegionAndMatchesAWholeRedraw) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Script script;
+    SDL_Surface* part = nullptr;
+    SDL_Surface* whole = nullptr;
+    Display::FrameArea area;
+    Platform::Pacing::Region clockArea;
+    std::string clockBefore;
+    std::string clockAfter;
+    uint64_t shown = 0;
+    const SDL_Rect marker{10, 400, 40, 40};  // on the board's backdrop, far from the clock
+    Run([&] {
+        switch (script.stage) {
+            case 0:  // a still board
+                if (Playing() && Still()) {
+                    script.Next();
+                    Platform::Pacing::RequestFrame();  // drawn whole once more
+                }
+                return false;
+            case 1:  // its last frame drawn whole
+                if (Display::LastFrameArea().whole && Still()) {
+                    script.Next();
+                    clockBefore = HudClock();
+                    shown = Display::FramesPresented();
+                    // Something the game did not draw: a part frame leaves it where it is.
+                    SDL_SetRenderDrawColor(Display::Renderer(), 255, 0, 255, 255);
+                    SDL_RenderFillRect(Display::Renderer(), &marker);
+                }
+                return false;
+            case 2:  // the next frame shown is the clock's next second
+                if (Display::FramesPresented() == shown) {
+                    return false;
+                }
+                script.Next();
+                area = Display::LastFrameArea();
+                clockAfter = HudClock();
+                clockArea = Hud()->TopBar()->ClockArea();
+                part = Display::Capture();
+                // The same state drawn whole: the game clock stops, and a frame is asked for.
+                Platform::Time::SetTimeScale(0.0f);
+                Platform::Pacing::RequestFrame();
+                return false;
+            default:
+                if (!Display::LastFrameArea().whole) {
+                    return false;
+                }
+                whole = Display::Capture();
+                return true;
+        }
+    });
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_NE(clockAfter, clockBefore) << "the frame showed the next second";
+    EXPECT_FALSE(area.whole) << "the clock's second alone redraws a region";
+    // The region the HUD names, cut to the frame.
+    const int right = std::min(clockArea.x + clockArea.width, part->w);
+    const int bottom = std::min(clockArea.y + clockArea.height, part->h);
+    const Platform::Render::RectInt named{std::max(clockArea.x, 0), std::max(clockArea.y, 0),
+                                          right - std::max(clockArea.x, 0),
+                                          bottom - std::max(clockArea.y, 0)};
+    EXPECT_EQ(area.region, named);
+    EXPECT_LE(static_cast<int64_t>(area.region.w) * area.region.h * 10,
+              static_cast<int64_t>(part->w) * part->h)
+        << "a tenth of the frame at most";
+    // Outside the region, the part frame left the marker; inside, it drew what a whole frame
+    // draws.
+    const Difference difference = Compare(part, whole, area.region);
+    EXPECT_EQ(difference.inside, 0);
+    EXPECT_EQ(difference.outside, marker.w * marker.h);
+    const auto pixel = [](SDL_Surface* frame, int x, int y) {
+        return static_cast<const uint32_t*>(
+            frame->pixels)[static_cast<ptrdiff_t>(y) * (frame->pitch / 4) + x];
+    };
+    EXPECT_EQ(pixel(part, marker.x + 5, marker.y + 5), 0xFFFF00FFu);
+    EXPECT_NE(pixel(whole, marker.x + 5, marker.y + 5), 0xFFFF00FFu);
+    SDL_FreeSurface(part);
+    SDL_FreeSurface(whole);
+}
+
 TEST_F(RealLoop, AKeyOnAnIdleBoardActsInTheFrameItWakes) {
     ASSERT_NO_FATAL_FAILURE(StartLevel());
     struct Key {

@@ -61,11 +61,14 @@ protected:
     }
 
     // Starts the game on a display of this device (a previous start is stopped first), on the
-    // scene the player would see first.
-    // Consent is not asked unless a test says so (the consent tests do).
+    // scene the player would see first, in the device's own orientation unless one is given
+    // ("portrait" or "landscape"). Consent is not asked unless a test says so (the consent
+    // tests do).
     void Start(const std::string& device = "desktop", const std::string& scene = "Splash",
-               const std::string& contentRoot = {}) {
-        StartWith(device, scene, contentRoot, [](App::ProgramOptions&) {});
+               const std::string& contentRoot = {}, const std::string& orientation = {}) {
+        StartWith(device, scene, contentRoot, [&orientation](App::ProgramOptions& options) {
+            options.orientation = orientation;
+        });
     }
 
     // The same with options of the test's own (consent, ads, offline).

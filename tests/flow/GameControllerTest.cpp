@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Pacing.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/resources/Resources.hpp"
 #include "play/PlayScene.hpp"
@@ -157,6 +158,43 @@ TEST(GameControllerTest, ConstructionWaitsForTheBoardThenOneLayerStepPerLayer) {
     EXPECT_FLOAT_EQ(s.game->TimeLimit(), 120.0f);
     ASSERT_FALSE(s.hud.timers.empty());
     EXPECT_EQ(s.hud.timers.front(), 0.0f) << "the clock is shown from the start";
+}
+
+TEST(GameControllerTest, EnteringAStateAsksForTheFrameThatRunsIt) {
+    // Nothing else moves in this scene (the HUD and the visuals only record): without the
+    // request, a real loop would sleep after the frame that starts play, its clock standing
+    // at 0 until the player's first event.
+    Scene s(Row(), Tessaro::GameType::Standard, Tuning());
+    s.game->Initialize();
+    std::vector<int32_t> entered;
+    int32_t last = s.game->State();
+    const auto watch = [&] {
+        if (s.game->State() == last) {
+            return;
+        }
+        last = s.game->State();
+        entered.push_back(last);
+        EXPECT_EQ(Platform::Pacing::NextFrameDue(), 0.0) << "after entering state " << last;
+    };
+    const auto built = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (entered.size() < 2 && std::chrono::steady_clock::now() < built) {
+        s.Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        watch();
+    }
+    s.game->Reshuffle();  // between frames, as a button's action is
+    watch();
+    // The new deal is baked on a worker, which a loaded machine may keep waiting for a while.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (entered.size() < 5 && std::chrono::steady_clock::now() < giveUp) {
+        s.Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        watch();
+    }
+    EXPECT_EQ(entered, (std::vector<int32_t>{
+                           GameController::LevelConstructionState, GameController::PlayingState,
+                           GameController::ReshuffleHideState, GameController::ReshufflePauseState,
+                           GameController::ReshuffleShowState}));
 }
 
 TEST(GameControllerTest, TimerRunsOnlyWhilePlayingAndNotPaused) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -447,14 +448,49 @@ struct FrameGuard {
     }
 };
 
+// What the previous frame asked for has been waited for; this frame asks afresh. A frame the
+// loop came to for events alone, or for deadlines alone, starts with nothing to draw.
+void BeginPacing(bool measured, const FrameWake& wake, double& deadline) {
+    World& world = TheWorld();
+    World::PacingState& pacing = world.pacing;
+    deadline = pacing.deadline;
+    world.dueChanges.clear();
+    world.dueChanges.swap(pacing.changes);
+    pacing.requested = false;
+    pacing.deadline = std::numeric_limits<double>::infinity();
+    pacing.region = {};
+    pacing.drawing = measured && (wake.eventsOnly || wake.deadline) ? Pacing::Drawing::Nothing
+                                                                    : Pacing::Drawing::Whole;
+}
+
+// A frame woken by deadlines draws what came due: the regions named with them, or the whole
+// picture for a deadline without one. (Routines whose time came invalidate as they resume.)
+void DrawWhatCameDue(bool measured, const FrameWake& wake, double deadline) {
+    World& world = TheWorld();
+    if (!measured || !wake.deadline) {
+        return;
+    }
+    // The loop's wait and the frame's clock are read at slightly different moments.
+    constexpr double slack = 0.002;
+    const double now = world.realTime + slack;
+    if (deadline <= now) {
+        Pacing::Invalidate();
+    }
+    for (const World::PacingState::Change& change : world.dueChanges) {
+        if (change.due <= now) {
+            Pacing::InvalidateRegion(change.region);
+        }
+    }
+}
+
 void Frame(double realStep, bool measured, const FrameWake& wake) {
     FrameGuard guard;
     World& world = TheWorld();
-    // What the previous frame asked for has been waited for; this frame asks afresh.
-    world.pacing = World::PacingState{};
-    world.pacing.draw = !(measured && wake.eventsOnly);
+    double deadline = 0.0;
+    BeginPacing(measured, wake, deadline);
     CallHook(FramePhase::PollEvents);
     AdvanceClocks(realStep, measured, measured ? wake.idleSeconds : 0.0);
+    DrawWhatCameDue(measured, wake, deadline);
     CallHook(FramePhase::MainThreadQueue);
     RunStarts();
     RunUpdates(false);
@@ -557,6 +593,7 @@ void Engine::Reset() {
     world.lastMeasuredFrame.reset();
     world.idleStep = 0.0f;
     world.pacing = World::PacingState{};
+    world.dueChanges.clear();
     world.quitRequested = false;
     for (auto& hook : world.hooks) {
         hook = nullptr;

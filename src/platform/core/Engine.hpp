@@ -24,6 +24,11 @@ struct FrameWake {
     // The wait ended for OS events alone, before anything was due: the frame is drawn only when
     // something in it invalidates the picture (Pacing::Invalidate).
     bool eventsOnly = false;
+    // The loop came to this frame because something was due at this moment, with nothing
+    // moving (after an idle wait, or at the normal pace for a deadline less than a frame
+    // away): the frame draws what came due (a region named with a deadline, or all of it; see
+    // Pacing), and whatever is invalidated in it.
+    bool deadline = false;
 };
 
 class Engine {

@@ -18,15 +18,49 @@
 // Requests made during a frame count for the wait that follows it; they are forgotten when the
 // next frame begins. Requests made between frames count for the next wait too.
 //
-//   // in an Update that shows whole seconds:
-//   Platform::Pacing::RequestFrameIn(std::floor(elapsed) + 1.0f - elapsed);
+//   // in an Update that shows whole seconds, in a small part of the screen:
+//   Platform::Pacing::RequestFrameIn(std::floor(elapsed) + 1.0f - elapsed, clockArea);
 //
-// Drawing: a frame that follows a busy frame, or that a deadline woke, is drawn. A frame that
-// woke from an idle wait for OS events alone is drawn only when something invalidated the picture
-// before the world is drawn: an event that can change it (a press, a key, a resize), queued
-// main-thread work, a Start, a routine resuming, a tween step, or a RequestFrame. Fixed-step
-// frames (tests, tools) are always drawn. Main thread only.
+// Drawing: each frame draws the whole picture, a part of it, or nothing.
+//   - Whole: fixed-step frames (tests, tools), a frame that follows a busy frame, and any frame
+//     in which something invalidated the picture before the world is drawn (Invalidate): an
+//     event that can change it (a press, a key, a resize, the window exposed), queued
+//     main-thread work, a Start, a routine resuming, a tween step, a RequestFrame, or a
+//     deadline without a region coming due.
+//   - A part: a frame the loop came to only because deadlines were due (after an idle wait, or
+//     at the normal pace while nothing moved), when every due deadline named the region it
+//     changes; also a frame woken by events alone in which only regions were invalidated
+//     (InvalidateRegion). The part is the smallest rectangle covering those regions; the
+//     render phase draws it with the rest of the last picture kept (where the display cannot
+//     keep it, it draws the whole frame).
+//   - Nothing: a frame woken by events alone, or by a deadline that was not due yet, in which
+//     nothing invalidated the picture.
+// Main thread only.
 namespace Platform::Pacing {
+
+// A rectangle of the frame in pixels: origin at the top left, y down (the drawing code's
+// convention).
+struct Region {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    // The smallest region covering both (an empty region adds nothing).
+    Region United(const Region& other) const;
+    // The smallest region of whole pixels covering the rectangle, grown by `margin` pixels on
+    // every side; empty for an empty or non-finite rectangle.
+    static Region Covering(float x, float y, float width, float height, int margin = 0);
+    bool operator==(const Region&) const = default;
+};
+
+// What the render phase draws this frame.
+enum class Drawing {
+    Nothing,  // the last picture stays as it is
+    Part,     // only FrameRegion() changes; the rest of the last picture stays
+    Whole,
+};
 
 // Something moves: the next frame is needed at the normal pace. Also invalidates this frame's
 // picture when called before the world is drawn.
@@ -35,6 +69,10 @@ void RequestFrame();
 // scale of 0 the game clock stands still and the moment never comes. Negative or non-finite
 // spans count as 0.
 void RequestFrameIn(float gameSeconds);
+// The same, for a change that stays inside `region` (frame pixels): when this is all that is due
+// at that moment, the frame draws only the region (see above). An empty region asks for
+// nothing to be drawn, only for the frame.
+void RequestFrameIn(float gameSeconds, const Region& region);
 // The picture changes once this many seconds of real time have passed.
 void RequestFrameInRealtime(float seconds);
 
@@ -42,9 +80,16 @@ void RequestFrameInRealtime(float seconds);
 // last: 0 while something moves, none when nothing is due before the next OS event.
 std::optional<double> NextFrameDue();
 
-// The picture of this frame may differ from the last one drawn: draw this frame.
+// The picture of this frame may differ from the last one drawn: draw this frame, all of it.
 void Invalidate();
-// Whether this frame is to be drawn (read by the render phase).
+// Only this region (frame pixels) of this frame's picture may differ from the last one drawn:
+// draw at least the region. Ignored when the whole frame is drawn anyway; an empty region
+// changes nothing.
+void InvalidateRegion(const Region& region);
+// What this frame draws (read by the render phase), and the region of a Part.
+Drawing FrameDrawing();
+Region FrameRegion();
+// Whether this frame draws anything.
 bool FrameNeedsDrawing();
 
 }  // namespace Platform::Pacing

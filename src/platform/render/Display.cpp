@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <optional>
@@ -42,6 +43,16 @@ struct State {
     // Hints this display set for its renderer, reset when it closes.
     bool setFramebufferHint = false;
     uint64_t presented = 0;
+    // The frame target's pixels: `target` changes whenever they may have been lost (a new
+    // renderer, frame texture or window surface); `kept` is the target a whole frame was last
+    // drawn into, and `drawing` the one the frame in progress started on. A frame may redraw
+    // only a part while the target still holds that whole frame.
+    uint64_t target = 0;
+    uint64_t kept = 0;
+    uint64_t drawing = 0;
+    bool partial = false;  // the frame in progress redraws only `part`
+    RectInt part{};
+    Display::FrameArea lastArea{};
 };
 
 // The event WakeUp pushes: it only ends a wait (registered once per process).
@@ -234,9 +245,15 @@ void ResetRendererHints() {
     }
 }
 
+// The frame's pixels may be gone: the next frame draws everything.
+void LoseTarget() {
+    ++S().target;
+}
+
 void NewGeneration() {
     State& s = S();
     s.generation = ++s.lastGeneration;
+    LoseTarget();
 }
 
 void Configure(SDL_Renderer* renderer) {
@@ -293,6 +310,7 @@ bool EnsureFrameTexture() {
         s.pixelWidth = width;
         s.pixelHeight = height;
         if (changed) {
+            LoseTarget();  // SDL makes the window's surface anew at the new size
             ResizedList().Raise(width, height);
         }
         return true;
@@ -303,6 +321,7 @@ bool EnsureFrameTexture() {
     if (s.frame != nullptr) {
         SDL_DestroyTexture(s.frame);
     }
+    LoseTarget();
     s.frame = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                 width, height);
     if (s.frame == nullptr) {
@@ -479,6 +498,8 @@ void Display::Close() {
     s.background = false;
     s.headless = false;
     s.inFrame = false;
+    s.partial = false;
+    LoseTarget();
     s.pixelWidth = 0;
     s.pixelHeight = 0;
 }
@@ -592,6 +613,44 @@ void Display::BeginFrame(Color clear) {
     SDL_RenderClear(s.renderer);
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     s.inFrame = true;
+    s.partial = false;
+    s.drawing = s.target;
+}
+
+bool Display::BeginFrameIn(const RectInt& region, Color clear) {
+    State& s = S();
+    if (!s.open || s.inFrame) {
+        return false;
+    }
+    if (!s.headless) {
+        EnsureFrameTexture();
+        SDL_SetRenderTarget(s.renderer, s.frame);
+    }
+    // Every target here keeps its pixels from frame to frame (the headless surface, the frame
+    // texture, the software renderer's window surface) until it is made anew.
+    if (s.kept != s.target) {
+        return false;
+    }
+    SDL_Rect part{};
+    const SDL_Rect frame{0, 0, s.pixelWidth, s.pixelHeight};
+    const SDL_Rect wanted{region.x, region.y, std::max(0, region.w), std::max(0, region.h)};
+    if (SDL_IntersectRect(&wanted, &frame, &part) == SDL_FALSE) {
+        part = {0, 0, 0, 0};
+    }
+    Draw::Detail::LimitToPart(part.x, part.y, part.w, part.h);
+    // SDL_RenderClear ignores the clip: fill the part instead.
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(s.renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b),
+                           ToByte(clear.a));
+    if (part.w > 0 && part.h > 0) {
+        SDL_RenderFillRect(s.renderer, &part);
+    }
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    s.inFrame = true;
+    s.partial = true;
+    s.part = {part.x, part.y, part.w, part.h};
+    s.drawing = s.target;
+    return true;
 }
 
 void Display::EndFrame() {
@@ -612,7 +671,17 @@ void Display::EndFrame() {
         SDL_SetRenderTarget(s.renderer, s.frame);
     }
     ++s.presented;
+    Draw::Detail::EndFrame(!s.partial);
+    s.lastArea = s.partial ? FrameArea{false, s.part} : FrameArea{};
+    if (!s.partial && s.drawing == s.target) {
+        s.kept = s.target;
+    }
+    s.partial = false;
     Text::EndFrame();
+}
+
+Display::FrameArea Display::LastFrameArea() {
+    return S().lastArea;
 }
 
 bool Display::InFrame() {
@@ -665,6 +734,9 @@ void Display::PumpEvents() {
     while (SDL_PollEvent(&event) != 0) {
         if (ChangesThePicture(event)) {
             Pacing::Invalidate();
+        }
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+            LoseTarget();  // the frame texture's pixels are gone
         }
         FollowBackground(event);
         if (event.type == SDL_QUIT) {
@@ -724,11 +796,28 @@ Event<>& Display::UiPass() {
 void Display::InstallFrameHooks() {
     Engine::SetHook(FramePhase::PollEvents, [] { PumpEvents(); });
     Engine::SetHook(FramePhase::RenderWorld, [] {
-        // A frame with nothing new to show keeps the last picture (see Pacing).
-        if (IsOpen() && Pacing::FrameNeedsDrawing()) {
-            BeginFrame(S().clearColor);
-            World::Render();
+        // A frame with nothing new to show keeps the last picture, and one that changes only a
+        // part of it redraws that part (see Pacing).
+        if (!IsOpen()) {
+            return;
         }
+        switch (Pacing::FrameDrawing()) {
+            case Pacing::Drawing::Nothing:
+                return;
+            case Pacing::Drawing::Part: {
+                const Pacing::Region region = Pacing::FrameRegion();
+                if (BeginFrameIn({region.x, region.y, region.width, region.height},
+                                 S().clearColor)) {
+                    World::Render();
+                    return;
+                }
+                break;  // the last picture is not there to keep: draw all of it
+            }
+            case Pacing::Drawing::Whole:
+                break;
+        }
+        BeginFrame(S().clearColor);
+        World::Render();
     });
     Engine::SetHook(FramePhase::RenderUI, [] {
         if (IsOpen() && InFrame()) {

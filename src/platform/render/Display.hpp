@@ -30,7 +30,17 @@
 // loop calls it while nothing moves (see Pacing) instead of running frames that show nothing
 // new, and WakeUp (from any thread) ends such a wait. Events that can change the picture
 // invalidate the frame that reads them; the render hooks draw only frames that need drawing,
-// and the last picture stays on screen otherwise.
+// and the last picture stays on screen otherwise. A frame that changes only a region of the
+// picture (a clock's next second) redraws just that region, clipped to it, over the last
+// frame, which every target here keeps (the headless surface, the frame texture, the software
+// renderer's window surface) until it is made anew; after that, and before the first whole
+// frame, such a frame is drawn whole.
+//
+// A region's edge cuts what crosses it: a scaled image it cuts can come out a shade different
+// inside it from a whole frame's (SDL's software renderer resamples a cut image from the cut),
+// except a large backdrop reaching past the frame, which Draw keeps scaled. A region is best
+// laid where it cuts only plain or unscaled pictures, as the HUD's clock region, spanning the
+// top bar's whole panel, is.
 //
 // Main thread only.
 namespace Platform::Render {
@@ -86,10 +96,23 @@ public:
 
     // Starts a frame: makes the frame the drawing target and fills it with the colour.
     static void BeginFrame(Color clear = Colors::Black());
+    // Starts a frame that redraws only `region` (frame pixels, cut to the frame): it is filled
+    // with the colour, every drawing is clipped to it, and the rest of the frame keeps the
+    // last frame's pixels. False, with nothing started, when the frame does not hold a whole
+    // frame to keep (none drawn yet since the display opened, was resized or made its
+    // renderer or frame anew, or a frame is already in progress).
+    static bool BeginFrameIn(const RectInt& region, Color clear = Colors::Black());
     // Ends the frame: shows it in the window (headless: finishes the drawing into the surface)
     // and ages the text cache. Without a BeginFrame it does nothing.
     static void EndFrame();
     static bool InFrame();
+    // What the last frame shown drew: all of it, or only `region`.
+    struct FrameArea {
+        bool whole = true;
+        RectInt region{};
+        bool operator==(const FrameArea&) const = default;
+    };
+    static FrameArea LastFrameArea();
 
     // A copy of the frame's pixels as a new ARGB8888 surface (the caller frees it with
     // SDL_FreeSurface), or nullptr when no display is open. Inside a frame: what is drawn so
@@ -122,9 +145,10 @@ public:
     // Raised in the RenderUI phase between the world and the present: the UI layer draws here.
     static Event<>& UiPass();
     // Installs the frame hooks: PollEvents -> PumpEvents; RenderWorld -> BeginFrame with the
-    // clear colour, then every camera's view of the world (World::Render); RenderUI -> UiPass,
-    // then EndFrame. Without an open display, and in frames that Pacing says need no drawing,
-    // the render hooks do nothing. Engine::Reset (and
+    // clear colour (BeginFrameIn for a frame that Pacing says changes only a part), then every
+    // camera's view of the world (World::Render); RenderUI -> UiPass, then EndFrame. Without
+    // an open display, and in frames that Pacing says need no drawing, the render hooks do
+    // nothing. Engine::Reset (and
     // so Runtime::Initialize) clears hooks: install them after it.
     static void InstallFrameHooks();
     // Colour the frame hooks clear each frame with.

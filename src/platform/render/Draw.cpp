@@ -15,6 +15,9 @@ namespace {
 struct ClipState {
     std::vector<SDL_Rect> stack;
     bool empty = false;  // the innermost clip has no area: nothing is drawn
+    // A frame that redraws only a part of the picture: every drawing stays inside it.
+    bool limited = false;
+    SDL_Rect part{};
 };
 
 ClipState& Clips() {
@@ -28,6 +31,167 @@ ClipState& Clips() {
 
 bool Visible(Color tint) {
     return Display::Renderer() != nullptr && !Clips().empty && ToByte(tint.a) > 0;
+}
+
+// Whether pixels drawn within [x0, x1) x [y0, y1) can land inside the clip. Without a clip
+// SDL keeps drawing within the frame itself, and cameras cull what lies beyond it; with one,
+// this spares the calls a part-frame would clip away entirely. A pixel of margin covers the
+// rounding of SDL's float rectangles.
+bool ReachesClip(float x0, float y0, float x1, float y1) {
+    const ClipState& clips = Clips();
+    if (clips.stack.empty() && !clips.limited) {
+        return true;
+    }
+    const SDL_Rect& clip = clips.stack.empty() ? clips.part : clips.stack.back();
+    constexpr float margin = 1.0f;
+    return x1 + margin > static_cast<float>(clip.x) &&
+           x0 - margin < static_cast<float>(clip.x + clip.w) &&
+           y1 + margin > static_cast<float>(clip.y) &&
+           y0 - margin < static_cast<float>(clip.y + clip.h);
+}
+
+bool ReachesClip(const RectF& rect) {
+    return ReachesClip(rect.x, rect.y, rect.Right(), rect.Bottom());
+}
+
+// The rectangle the clip starts from: the part being redrawn, or the whole frame.
+SDL_Rect Outermost() {
+    const ClipState& clips = Clips();
+    return clips.limited ? clips.part
+                         : SDL_Rect{0, 0, Display::PixelWidth(), Display::PixelHeight()};
+}
+
+void ApplyClip(SDL_Renderer* renderer) {
+    const ClipState& clips = Clips();
+    if (renderer == nullptr) {
+        return;
+    }
+    if (!clips.stack.empty()) {
+        if (!clips.empty) {
+            SDL_RenderSetClipRect(renderer, &clips.stack.back());
+        }
+    } else if (clips.limited) {
+        SDL_RenderSetClipRect(renderer, &clips.part);
+    } else {
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+}
+
+// A large scaled picture that reaches past the frame (a backdrop that covers the window).
+// SDL's software renderer draws such a copy by scaling all of it into a temporary surface and
+// copying the part inside the frame: exact, but the whole scale in every frame, a part-frame's
+// too. The part inside the frame of that result is kept here and copied 1:1 while the same
+// picture is drawn at the same place: the same pixels for the cost of a plain copy, and a clip
+// cuts a plain copy without resampling it.
+struct ScaledCopy {
+    SDL_Texture* texture = nullptr;  // a render target of `inside`'s size
+    uint64_t generation = 0;         // the renderer it was made for
+    const Texture* picture = nullptr;
+    uint64_t upload = 0;
+    SDL_Rect source{};
+    SDL_Rect dest{};    // as SDL rounds the float rectangle: toward zero
+    SDL_Rect inside{};  // dest cut to the frame
+    bool used = false;  // drawn since the last whole frame
+};
+
+ScaledCopy& Kept() {
+    static ScaledCopy kept;
+    return kept;
+}
+
+void Forget(ScaledCopy& kept) {
+    if (kept.texture != nullptr && kept.generation == Display::Generation()) {
+        SDL_DestroyTexture(kept.texture);
+    }
+    kept = ScaledCopy{};
+}
+
+// Whether the frame is drawn by SDL's software renderer (the headless surface or a window).
+bool SoftwareFrame() {
+    static uint64_t generation = 0;
+    static bool software = false;
+    if (generation != Display::Generation()) {
+        generation = Display::Generation();
+        software = Display::RendererName() == "software";
+    }
+    return software;
+}
+
+// Draws the copy from the kept result when it qualifies (see ScaledCopy); false when it does
+// not, and SDL draws it as usual.
+bool DrawKeptScaled(const Texture& picture, SDL_Texture* handle, const SDL_Rect& source,
+                    const RectF& dest) {
+    if (!SoftwareFrame()) {
+        return false;
+    }
+    const SDL_Rect rounded{static_cast<int>(dest.x), static_cast<int>(dest.y),
+                           static_cast<int>(dest.w), static_cast<int>(dest.h)};
+    const int frameWidth = Display::PixelWidth();
+    const int frameHeight = Display::PixelHeight();
+    const bool scaled = rounded.w != source.w || rounded.h != source.h;
+    const bool pastFrame = rounded.x < 0 || rounded.y < 0 || rounded.x + rounded.w > frameWidth ||
+                           rounded.y + rounded.h > frameHeight;
+    const SDL_Rect frame{0, 0, frameWidth, frameHeight};
+    SDL_Rect inside{};
+    // Worth keeping when it covers a good part of the frame.
+    if (!scaled || !pastFrame || SDL_IntersectRect(&rounded, &frame, &inside) == SDL_FALSE ||
+        static_cast<int64_t>(inside.w) * inside.h * 4 <
+            static_cast<int64_t>(frameWidth) * frameHeight) {
+        return false;
+    }
+    SDL_Renderer* renderer = Display::Renderer();
+    ScaledCopy& kept = Kept();
+    const uint64_t generation = Display::Generation();
+    Uint8 r = 255;
+    Uint8 g = 255;
+    Uint8 b = 255;
+    Uint8 a = 255;
+    SDL_GetTextureColorMod(handle, &r, &g, &b);
+    SDL_GetTextureAlphaMod(handle, &a);
+    const bool same = kept.texture != nullptr && kept.generation == generation &&
+                      kept.picture == &picture && kept.upload == picture.UploadId() &&
+                      SDL_RectEquals(&kept.source, &source) && SDL_RectEquals(&kept.dest, &rounded);
+    if (!same) {
+        Forget(kept);
+        SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_TARGET, inside.w, inside.h);
+        if (made == nullptr) {
+            return false;
+        }
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        if (SDL_SetRenderTarget(renderer, made) != 0) {
+            SDL_DestroyTexture(made);
+            SDL_SetRenderTarget(renderer, target);
+            return false;
+        }
+        // The scale alone, as SDL makes its temporary surface: no blending, no tint.
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        SDL_GetTextureBlendMode(handle, &blend);
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(handle, 255, 255, 255);
+        SDL_SetTextureAlphaMod(handle, 255);
+        const SDL_Rect at{rounded.x - inside.x, rounded.y - inside.y, rounded.w, rounded.h};
+        SDL_RenderCopy(renderer, handle, &source, &at);
+        SDL_SetTextureBlendMode(handle, blend);
+        SDL_SetTextureColorMod(handle, r, g, b);
+        SDL_SetTextureAlphaMod(handle, a);
+        SDL_SetTextureBlendMode(made, blend);
+        SDL_SetRenderTarget(renderer, target);
+        kept.texture = made;
+        kept.generation = generation;
+        kept.picture = &picture;
+        kept.upload = picture.UploadId();
+        kept.source = source;
+        kept.dest = rounded;
+        kept.inside = inside;
+    }
+    // Switching targets drops the clip: set it again.
+    ApplyClip(renderer);
+    SDL_SetTextureColorMod(kept.texture, r, g, b);
+    SDL_SetTextureAlphaMod(kept.texture, a);
+    SDL_RenderCopy(renderer, kept.texture, nullptr, &kept.inside);
+    kept.used = true;
+    return true;
 }
 
 void ApplyTint(SDL_Texture* texture, Color tint) {
@@ -169,7 +333,7 @@ void Radial(const Sprite& sprite, SDL_Texture* texture, const RectF& dest, const
 }  // namespace
 
 void FillRect(const RectF& rect, Color color) {
-    if (!Visible(color) || rect.w <= 0.0f || rect.h <= 0.0f) {
+    if (!Visible(color) || rect.w <= 0.0f || rect.h <= 0.0f || !ReachesClip(rect)) {
         return;
     }
     SDL_Renderer* renderer = Display::Renderer();
@@ -185,6 +349,21 @@ void TextureRegion(const Texture& texture, const RectInt* source, const RectF& d
     if (!Visible(tint) || dest.w <= 0.0f || dest.h <= 0.0f) {
         return;
     }
+    if (degrees == 0.0f) {
+        if (!ReachesClip(dest)) {
+            return;
+        }
+    } else {
+        // Turned about the centre, the rectangle stays within the circle through its farthest
+        // corner.
+        const float cx = dest.x + centerX;
+        const float cy = dest.y + centerY;
+        const float r = std::hypot(std::max(std::abs(centerX), std::abs(dest.w - centerX)),
+                                   std::max(std::abs(centerY), std::abs(dest.h - centerY)));
+        if (!ReachesClip(cx - r, cy - r, cx + r, cy + r)) {
+            return;
+        }
+    }
     SDL_Texture* handle = texture.Handle();
     if (handle == nullptr) {
         return;
@@ -199,7 +378,10 @@ void TextureRegion(const Texture& texture, const RectInt* source, const RectF& d
     const SDL_FRect area{dest.x, dest.y, dest.w, dest.h};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     if (degrees == 0.0f && flip == 0) {
-        SDL_RenderCopyF(Display::Renderer(), handle, src, &area);
+        const SDL_Rect whole{0, 0, texture.Width(), texture.Height()};
+        if (!DrawKeptScaled(texture, handle, src != nullptr ? *src : whole, dest)) {
+            SDL_RenderCopyF(Display::Renderer(), handle, src, &area);
+        }
         return;
     }
     const SDL_FPoint center{centerX, centerY};
@@ -208,7 +390,8 @@ void TextureRegion(const Texture& texture, const RectInt* source, const RectF& d
 }
 
 void SpriteRect(const Sprite& sprite, const RectF& dest, const SpriteStyle& style) {
-    if (!sprite.texture || !Visible(style.tint) || dest.w <= 0.0f || dest.h <= 0.0f) {
+    if (!sprite.texture || !Visible(style.tint) || dest.w <= 0.0f || dest.h <= 0.0f ||
+        !ReachesClip(dest)) {
         return;
     }
     const float amount =
@@ -306,9 +489,7 @@ void PushClip(const RectF& rect) {
     const int x1 = static_cast<int>(std::ceil(rect.Right()));
     const int y1 = static_cast<int>(std::ceil(rect.Bottom()));
     SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    const SDL_Rect frame = clips.stack.empty()
-                               ? SDL_Rect{0, 0, Display::PixelWidth(), Display::PixelHeight()}
-                               : clips.stack.back();
+    const SDL_Rect frame = clips.stack.empty() ? Outermost() : clips.stack.back();
     SDL_Rect result{};
     if (SDL_IntersectRect(&clip, &frame, &result) == SDL_FALSE) {
         result = {frame.x, frame.y, 0, 0};
@@ -326,19 +507,13 @@ void PopClip() {
         return;
     }
     clips.stack.pop_back();
-    SDL_Renderer* renderer = Display::Renderer();
     if (clips.stack.empty()) {
-        clips.empty = false;
-        if (renderer != nullptr) {
-            SDL_RenderSetClipRect(renderer, nullptr);
-        }
-        return;
+        clips.empty = clips.limited && (clips.part.w <= 0 || clips.part.h <= 0);
+    } else {
+        const SDL_Rect& top = clips.stack.back();
+        clips.empty = top.w <= 0 || top.h <= 0;
     }
-    const SDL_Rect& top = clips.stack.back();
-    clips.empty = top.w <= 0 || top.h <= 0;
-    if (!clips.empty && renderer != nullptr) {
-        SDL_RenderSetClipRect(renderer, &top);
-    }
+    ApplyClip(Display::Renderer());
 }
 
 namespace Detail {
@@ -346,9 +521,47 @@ void ResetClips() {
     ClipState& clips = Clips();
     clips.stack.clear();
     clips.empty = false;
-    if (SDL_Renderer* renderer = Display::Renderer()) {
-        SDL_RenderSetClipRect(renderer, nullptr);
+    clips.limited = false;
+    ApplyClip(Display::Renderer());
+}
+
+void EndFrame(bool whole) {
+    ScaledCopy& kept = Kept();
+    if (kept.generation != Display::Generation()) {
+        kept = ScaledCopy{};  // its renderer is gone, and the texture with it
+    } else if (whole) {
+        if (!kept.used) {
+            Forget(kept);
+        }
+        kept.used = false;
     }
+}
+
+size_t KeptBytes(int& width, int& height) {
+    const ScaledCopy& kept = Kept();
+    if (kept.texture == nullptr || kept.generation != Display::Generation()) {
+        width = 0;
+        height = 0;
+        return 0;
+    }
+    width = kept.inside.w;
+    height = kept.inside.h;
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+
+void LimitToPart(int x, int y, int width, int height) {
+    ClipState& clips = Clips();
+    clips.stack.clear();
+    const SDL_Rect frame{0, 0, Display::PixelWidth(), Display::PixelHeight()};
+    const SDL_Rect wanted{x, y, std::max(0, width), std::max(0, height)};
+    SDL_Rect part{};
+    if (SDL_IntersectRect(&wanted, &frame, &part) == SDL_FALSE) {
+        part = {0, 0, 0, 0};
+    }
+    clips.limited = true;
+    clips.part = part;
+    clips.empty = part.w <= 0 || part.h <= 0;
+    ApplyClip(Display::Renderer());
 }
 }  // namespace Detail
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/render/Sprite.hpp"
 #include "platform/render/Texture.hpp"
 #include "platform/render/Types.hpp"
@@ -62,13 +64,25 @@ void SpriteRect(const Sprite& sprite, const RectF& dest, const SpriteStyle& styl
 void TextureAt(const Texture& texture, float x, float y, Color tint = Colors::White());
 
 // Restricts drawing to a rectangle (intersected with the current one) until the matching
-// PopClip. Clips nest; BeginFrame clears them.
+// PopClip. Clips nest; BeginFrame clears them. In a frame that redraws only a part of the
+// picture (Display::BeginFrameIn), every clip lies within that part.
+//
+// While a clip is set, a drawing whose rectangle (turned: the circle it turns in) lies wholly
+// outside it is skipped before it reaches SDL.
 void PushClip(const RectF& rect);
 void PopClip();
 
 namespace Detail {
 // Drops every clip (BeginFrame and EndFrame call it).
 void ResetClips();
+// At the end of each frame shown: after a whole frame, the kept result of a large scaled copy
+// that reaches past the frame (see Draw.cpp) is freed unless that frame drew it.
+void EndFrame(bool whole);
+// Bytes of that kept result, and its size in pixels (0 when none is kept).
+size_t KeptBytes(int& width, int& height);
+// Drops every clip and keeps all drawing inside the rectangle (frame pixels; cut to the frame),
+// for a frame that redraws only that part (Display::BeginFrameIn calls it).
+void LimitToPart(int x, int y, int width, int height);
 }  // namespace Detail
 
 }  // namespace Platform::Render::Draw

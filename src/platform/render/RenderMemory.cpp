@@ -5,6 +5,7 @@
 
 #include "platform/core/MemoryReport.hpp"
 #include "platform/render/Display.hpp"
+#include "platform/render/Draw.hpp"
 #include "platform/render/Text.hpp"
 #include "platform/render/Texture.hpp"
 
@@ -64,6 +65,14 @@ void AddFrame(std::vector<Item>& items) {
     }
 }
 
+void AddKeptScaled(std::vector<Item>& items) {
+    int width = 0;
+    int height = 0;
+    if (const size_t bytes = Draw::Detail::KeptBytes(width, height); bytes > 0) {
+        items.push_back({"cache", "scaled picture past the frame", Size(width, height), bytes});
+    }
+}
+
 void AddFonts(std::vector<Item>& items) {
     for (const Text::FontFileInfo& font : Text::FontFiles()) {
         items.push_back(
@@ -78,6 +87,7 @@ void RegisterMemorySources() {
         MemoryReport::AddSource([](std::vector<Item>& items) {
             AddTextures(items);
             AddFrame(items);
+            AddKeptScaled(items);
             AddFonts(items);
         });
         return true;

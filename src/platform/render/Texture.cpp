@@ -178,6 +178,8 @@ SDL_Texture* Texture::Handle() const {
         return nullptr;
     }
     SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
+    static uint64_t uploads = 0;
+    _upload = ++uploads;
     if (_source) {
         // The renderer holds the image now; the source makes it again when needed.
         SDL_FreeSurface(_surface);

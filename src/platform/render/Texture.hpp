@@ -82,6 +82,9 @@ public:
     size_t UploadedBytes() const;
     // How many times the pixels were made again by the source.
     int RemakeCount() const { return _remakes; }
+    // Changes with every upload of the pixels (a new renderer, new pixels): what was drawn
+    // from an older upload may show other pixels.
+    uint64_t UploadId() const { return _upload; }
     // Every texture alive, in no particular order.
     static std::vector<const Texture*> All();
 
@@ -96,6 +99,7 @@ private:
     mutable uint64_t _failedGeneration = 0;
     mutable bool _changed = false;
     mutable int _remakes = 0;
+    mutable uint64_t _upload = 0;
 };
 
 // Decodes image bytes (PNG and the other formats SDL_image reads) into a surface; nullptr with

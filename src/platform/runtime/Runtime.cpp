@@ -255,10 +255,15 @@ int64_t Runtime::RunUntilQuit(const IdlePolicy& idle) {
                 const bool event = timeoutMs != 0 && idle.waitForEvents(timeoutMs);
                 const LoopClock::time_point woke = LoopClock::now();
                 wake.idleSeconds = std::chrono::duration<double>(woke - from).count();
-                wake.eventsOnly = event && !(deadline && woke >= *deadline);
+                const bool reached = deadline && woke >= *deadline;
+                wake.eventsOnly = event && !reached;
+                wake.deadline = reached;
                 due = woke;
                 continue;
             }
+            // Due within a frame: the next one comes at the normal pace, and only for a deadline
+            // when nothing moves.
+            wake.deadline = *next > 0.0;
         }
         const LoopClock::time_point now = LoopClock::now();
         if (rate <= 0) {

@@ -81,8 +81,9 @@ public:
     // main-thread work counts as due at once): while something moves, frames run at the target
     // rate; otherwise `waitForEvents(ms)` blocks until the OS has an event for the game or the
     // next thing is due (ms < 0: no limit) and says whether an event came. The frame after the
-    // wait counts the time waited in full on the game clock, and is drawn when a deadline woke
-    // it or its events change the picture (see Pacing and FrameWake). Without `waitForEvents`,
+    // wait counts the time waited in full on the game clock, and draws what came due when a
+    // deadline woke it (the region a deadline named, or all of it) and whatever its events or
+    // its work invalidated (see Pacing and FrameWake). Without `waitForEvents`,
     // and in fixed-step runs, the loop never waits idle.
     struct IdlePolicy {
         std::function<void()> afterFrame;

@@ -19,6 +19,15 @@ RectTransform* Graphic::Rect() const {
     return AsRect(GetTransform());
 }
 
+std::optional<Render::RectF> Graphic::PixelRect() const {
+    const Canvas* canvas = Canvas::Of(GetGameObject());
+    const RectTransform* rect = Rect();
+    if (canvas == nullptr || rect == nullptr) {
+        return std::nullopt;
+    }
+    return canvas->CanvasToPixels(rect->CanvasRect());
+}
+
 Render::Color Graphic::EffectiveColor(float alpha) const {
     Render::Color color = Render::Multiply(_color, _stateTint);
     color.a *= alpha;
@@ -135,6 +144,42 @@ Vector2 Label::PreferredSize() const {
     return {static_cast<float>(width) / factor, static_cast<float>(height) / factor};
 }
 
+std::optional<Render::RectF> Label::TextPixels() const {
+    const Canvas* canvas = Canvas::Of(GetGameObject());
+    const RectTransform* rect = Rect();
+    if (_text.empty() || canvas == nullptr || rect == nullptr) {
+        return std::nullopt;
+    }
+    // As the canvas walk computes it for Draw.
+    const Render::RectF pixels = canvas->CanvasToPixels(rect->CanvasRect());
+    const float pixelsPerUnit = canvas->RawScaleFactor() * std::abs(rect->CanvasMapping().scale.y);
+    int width = 0;
+    int height = 0;
+    Render::Text::Measure(_text, FittedStyleAt(pixelsPerUnit, pixels.w), width, height);
+    if (width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    return Place(pixels, width, height);
+}
+
+Render::RectF Label::Place(const Render::RectF& pixels, int width, int height) const {
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    float x = pixels.x;
+    if (_align == Render::TextAlign::Center) {
+        x += (pixels.w - w) * 0.5f;
+    } else if (_align == Render::TextAlign::Right) {
+        x += pixels.w - w;
+    }
+    float y = pixels.y;
+    if (_vertical == VerticalAlign::Middle) {
+        y += (pixels.h - h) * 0.5f;
+    } else if (_vertical == VerticalAlign::Bottom) {
+        y += pixels.h - h;
+    }
+    return {std::round(x), std::round(y), w, h};
+}
+
 void Label::Draw(const DrawContext& context) {
     if (_text.empty()) {
         return;
@@ -148,21 +193,8 @@ void Label::Draw(const DrawContext& context) {
     if (!texture) {
         return;
     }
-    const auto width = static_cast<float>(texture->Width());
-    const auto height = static_cast<float>(texture->Height());
-    float x = context.pixels.x;
-    if (_align == Render::TextAlign::Center) {
-        x += (context.pixels.w - width) * 0.5f;
-    } else if (_align == Render::TextAlign::Right) {
-        x += context.pixels.w - width;
-    }
-    float y = context.pixels.y;
-    if (_vertical == VerticalAlign::Middle) {
-        y += (context.pixels.h - height) * 0.5f;
-    } else if (_vertical == VerticalAlign::Bottom) {
-        y += context.pixels.h - height;
-    }
-    Render::Draw::TextureAt(*texture, std::round(x), std::round(y), color);
+    const Render::RectF at = Place(context.pixels, texture->Width(), texture->Height());
+    Render::Draw::TextureAt(*texture, at.x, at.y, color);
 }
 
 }  // namespace Platform::UI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ public:
     void SetStateTint(Render::Color tint) { _stateTint = tint; }
 
     RectTransform* Rect() const;
+    // Its rectangle in frame pixels, as its canvas draws it now; none outside a canvas.
+    std::optional<Render::RectF> PixelRect() const;
     // Colour × state tint × alpha.
     Render::Color EffectiveColor(float alpha) const;
 
@@ -113,6 +116,9 @@ public:
     Vector2 PreferredSize() const;
     // The same at the size it is drawn with: PreferredSize, or less where it shrinks to fit.
     Vector2 DrawnSize() const;
+    // The frame pixels its text covers as drawn now (it may run over the rectangle); none
+    // without a text or a canvas.
+    std::optional<Render::RectF> TextPixels() const;
 
     // The font labels start with.
     static void SetDefaultFont(std::string_view font);
@@ -125,6 +131,8 @@ private:
     Render::TextStyle StyleAt(float pixelsPerUnit, float wrapPixels) const;
     // StyleAt, with the font made smaller where the text must shrink to fit `widthPixels`.
     Render::TextStyle FittedStyleAt(float pixelsPerUnit, float widthPixels) const;
+    // Where a rendered text of this size goes in the rectangle `pixels`, aligned.
+    Render::RectF Place(const Render::RectF& pixels, int width, int height) const;
 
     std::string _text;
     std::string _font;

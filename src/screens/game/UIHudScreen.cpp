@@ -436,16 +436,25 @@ void UIHudScreen::UpdateTimer(float elapsed) {
     if (bar == nullptr) {
         return;
     }
-    bar->SetTimeValue(StringExtension::GetFormattedTime(elapsed));
-    // The clock shows whole seconds: it next changes when the next second begins.
-    if (std::isfinite(elapsed)) {
-        Platform::Pacing::RequestFrameIn(std::floor(elapsed) + 1.0f - elapsed);
-    }
+    const std::string shown = StringExtension::GetFormattedTime(elapsed);
+    // A new text can be wider than the last: this frame redraws what both cover.
+    const bool newText = shown != bar->TimeValue();
+    const Platform::Pacing::Region before = newText ? bar->ClockArea() : Platform::Pacing::Region{};
+    bar->SetTimeValue(shown);
     const Core::GameController* game = Core::GameController::Instance();
     const float limit = game != nullptr ? game->TimeLimit() : 0.0f;
     // Without a finite limit (not known yet, or a daily challenge) the bar stays full.
     const bool hasLimit = limit > 0.0f && std::isfinite(limit);
     bar->UpdateProgress(hasLimit ? (limit - elapsed) / limit : 1.0f);
+    const Platform::Pacing::Region area = bar->ClockArea();
+    if (newText) {
+        Platform::Pacing::InvalidateRegion(before.United(area));
+    }
+    // The clock shows whole seconds: it next changes when the next second begins, and then
+    // only the clock and its time bar change.
+    if (std::isfinite(elapsed)) {
+        Platform::Pacing::RequestFrameIn(std::floor(elapsed) + 1.0f - elapsed, area);
+    }
 }
 
 }  // namespace Tessaro::UI

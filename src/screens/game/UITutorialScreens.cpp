@@ -9,6 +9,7 @@
 #include "services/AppController.hpp"
 #include "ui/SceneFade.hpp"
 #include "ui/UIManager.hpp"
+#include "visual/VisualizationLinks.hpp"
 
 namespace Tessaro::UI {
 
@@ -75,6 +76,9 @@ void UITutorialStepScreen::ShowNextStep() {
         Platform::Localization::LocalizationManager::TryGetTranslation(term, text) && !text.empty();
     UIManager& manager = UIManager::Instance();
     if (!found && manager.IsScreenOpen(this)) {
+        // The board takes back the room the bar kept in landscape.
+        _stepsOver = true;
+        Core::Visualization::Links::FitCamera(true, false, false);
         if (manager.TopScreen() == this) {
             CloseSelf();
         } else {
@@ -151,9 +155,51 @@ void UITutorialStepScreen::PlaceBar() {
         _tabBar->SetSizeDelta(place.sizeDelta);
         position.x = place.x;
     }
+    if (_barPlaces) {
+        const BarPlace& place = portrait ? _portraitBar : _landscapeBar;
+        if (place.betweenColumns) {
+            PlaceBetweenColumns(place, position);
+        }
+    }
     const float height = _tabBar->RectSize().y;
     position.y = height * (portrait ? 1.5f : 0.5f);
     _tabBar->SetAnchoredPosition(position);
+}
+
+void UITutorialStepScreen::PlaceBetweenColumns(const BarPlace& place, Platform::Vector2& position) {
+    // The columns' widths in canvas units (the bar and the HUD both lie in the safe area).
+    const float scale = UIManager::Instance().ScaleFactor();
+    float left = 0.0f;
+    float right = 0.0f;
+    if (const Core::Visualization::IHudLayout* hud = Core::Visualization::HudLayout();
+        hud != nullptr && scale > 0.0f) {
+        left = hud->TabBarSizeUnscaled().x / scale;
+        right = hud->TopBarSizeUnscaled().x / scale;
+    }
+    const float room = _tabBar->ParentRect().width;
+    float delta = place.sizeDelta.x - left - right;
+    if (place.maxWidth > 0.0f && room + delta > place.maxWidth) {
+        delta = place.maxWidth - room;
+    }
+    _tabBar->SetSizeDelta({delta, place.sizeDelta.y});
+    position.x = place.x + (left - right) * 0.5f;
+}
+
+float UITutorialStepScreen::ReserveUnscaled() const {
+    if (_stepsOver || !_barPlaces || !UIManager::Instantiated()) {
+        return 0.0f;
+    }
+    const Orientation orientation = UIManager::Instance().CurrentOrientation();
+    if (orientation == Orientation::Unknown) {
+        return 0.0f;
+    }
+    // The bar stands 1.5 of its heights above the bottom in portrait (over the tab bar), half
+    // a height in landscape; the board keeps clear up to its top and a gap.
+    const bool portrait = orientation == Orientation::Portrait;
+    const BarPlace& place = portrait ? _portraitBar : _landscapeBar;
+    const float height = place.sizeDelta.y;
+    const float top = height * (portrait ? 2.5f : 1.5f) + place.gap;
+    return top * UIManager::Instance().ScaleFactor();
 }
 
 // ---- Completion ----

@@ -50,6 +50,13 @@ public:
         Platform::Vector2 pivot{0.5f, 0.0f};
         Platform::Vector2 sizeDelta{0.0f, 230.0f};
         float x = 0.0f;
+        // Stretched between the HUD's columns (the tab bar on the left, the top bar on the
+        // right), `sizeDelta.x` then being what it gives up beyond them, and at most this wide
+        // (0: no limit).
+        bool betweenColumns = false;
+        float maxWidth = 0.0f;
+        // Kept clear above the bar for the board, in canvas units.
+        float gap = 0.0f;
     };
     void SetParts(Platform::UI::RectTransform* tabBar, Platform::UI::Label* label) {
         _tabBar = tabBar;
@@ -61,6 +68,14 @@ public:
         _barPlaces = true;
     }
     int32_t Step() const { return _step; }
+    // The bar with the instruction and the skip.
+    const Platform::UI::RectTransform* Bar() const { return _tabBar; }
+    // Whether the instructions have run out (the screen closes, or has closed, for good).
+    bool StepsOver() const { return _stepsOver; }
+    // The room the bar takes from the bottom of the safe area in the current orientation, in
+    // screen pixels: the bar, the space under it and the gap above, while instructions are
+    // left to show.
+    float ReserveUnscaled() const;
     // The instruction shown.
     std::string Instruction() const {
         const Platform::UI::Label* label = _label.Get();
@@ -83,6 +98,7 @@ protected:
 private:
     void CloseSelf();
     void PlaceBar();
+    void PlaceBetweenColumns(const BarPlace& place, Platform::Vector2& position);
 
     BarPlace _portraitBar;
     BarPlace _landscapeBar;
@@ -93,6 +109,7 @@ private:
     int32_t _step = 0;
     // The steps ran out while another screen lay above this one: it closes once on top.
     bool _closePending = false;
+    bool _stepsOver = false;
 };
 
 // Opens when the tutorial board has been cleared: the first real level or the menu.

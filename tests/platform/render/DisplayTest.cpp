@@ -1,6 +1,8 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -267,6 +269,180 @@ TEST_F(DisplayTest, AFrameWokenByEventsIsDrawnOnlyForEventsThatCanChangeThePictu
     Engine::RunFrame();
     Engine::Step(0.1f);
     EXPECT_EQ(Display::FramesPresented() - before, 2u);
+}
+
+bool Same(const Rgba& a, const Rgba& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Runs a function in every Update.
+class EveryUpdate : public Component {
+public:
+    explicit EveryUpdate(std::function<void()> call) : _call(std::move(call)) {}
+
+protected:
+    void Update() override { _call(); }
+
+private:
+    std::function<void()> _call;
+};
+
+// A scene with a backdrop scaled past the frame's edges and a sprite; between frames, the
+// whole frame is painted over so that what a frame leaves undrawn shows.
+class PartFrameTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        MakeCamera();
+        SDL_Surface* gradient = MakeSurface(150, 150, {0, 0, 0, 255});
+        for (int y = 0; y < gradient->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(gradient->pixels) +
+                                                    static_cast<ptrdiff_t>(y) * gradient->pitch);
+            for (int x = 0; x < gradient->w; ++x) {
+                row[x] = 0xFF000000u | static_cast<uint32_t>(x * 255 / 149) << 16 |
+                         static_cast<uint32_t>((x * 7 + y * 13) % 256) << 8 |
+                         static_cast<uint32_t>(y * 255 / 149);
+            }
+        }
+        // 150 pixels at 60 per unit, seen at 100 per unit: 250 pixels over a 200-pixel frame.
+        MakeSprite(Sprite::FromTexture(Texture::FromSurface(gradient), 60.0f), {0.1f, 0.05f, 0.0f},
+                   -1);
+        _sprite = MakeSprite(SolidSprite(30, 30, {255, 255, 255, 255}), {0.3f, 0.3f, 0.0f});
+        _sprite->GetGameObject().AddComponent<EveryUpdate>([this] {
+            if (_inUpdate) {
+                _inUpdate();
+            }
+        });
+    }
+    static void PaintOver() {
+        SDL_SetRenderDrawColor(Display::Renderer(), 255, 0, 255, 255);
+        SDL_RenderFillRect(Display::Renderer(), nullptr);
+    }
+    SpriteRenderer* _sprite = nullptr;
+    std::function<void()> _inUpdate;
+};
+
+TEST_F(PartFrameTest, AFrameDueForARegionRedrawsOnlyItExactlyAsAWholeFrameDoes) {
+    const Pacing::Region region{20, 30, 90, 60};
+    Engine::RunFrame();
+    PaintOver();
+    Pacing::RequestFrameIn(0.0f, region);
+    Engine::RunFrame(FrameWake{.idleSeconds = 0.0, .deadline = true});
+    EXPECT_EQ(Display::LastFrameArea(), (Display::FrameArea{false, {20, 30, 90, 60}}));
+    Frame part;
+    part.surface = Display::Capture();
+    const auto whole = StepAndCapture();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            const bool in = x >= 20 && x < 110 && y >= 30 && y < 90;
+            const Rgba shown = part.At(x, y);
+            if (in ? !Same(shown, whole->At(x, y)) : !Same(shown, Rgba{255, 0, 255, 255})) {
+                ++(in ? inside : outside);
+            }
+        }
+    }
+    EXPECT_EQ(inside, 0) << "pixels inside the region unlike a whole frame's";
+    EXPECT_EQ(outside, 0) << "pixels outside the region drawn over";
+}
+
+TEST_F(PartFrameTest, WhatEachWakeDraws) {
+    struct Case {
+        std::string what;
+        std::function<void()> between;  // after a whole frame, before the frame looked at
+        FrameWake wake;
+        std::optional<Display::FrameArea> drawn;  // none: nothing shown
+    };
+    const Pacing::Region region{10, 10, 50, 40};
+    const Display::FrameArea part{false, {10, 10, 50, 40}};
+    const Display::FrameArea whole{};
+    const FrameWake deadline{.idleSeconds = 0.0, .deadline = true};
+    const FrameWake events{.idleSeconds = 0.0, .eventsOnly = true};
+    const auto regional = [region] {
+        Pacing::RequestFrameIn(0.0f, region);
+    };
+    const auto push = [](Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event event{};
+        event.type = type;
+        event.window.event = windowEvent;
+        SDL_PushEvent(&event);
+    };
+    const std::vector<Case> cases = {
+        {"a region's deadline", regional, deadline, part},
+        {"two regions due at once",
+         [region] {
+             Pacing::RequestFrameIn(0.0f, region);
+             Pacing::RequestFrameIn(0.0f, {100, 120, 20, 10});
+         },
+         deadline, Display::FrameArea{false, {10, 10, 110, 120}}},
+        {"a region cut to the frame",
+         [] {
+             Pacing::RequestFrameIn(0.0f, {-20, 190, 50, 50});
+         },
+         deadline, Display::FrameArea{false, {0, 190, 30, 10}}},
+        {"a deadline without a region", [] { Pacing::RequestFrameIn(0.0f); }, deadline, whole},
+        {"a region's deadline and a plain one",
+         [regional] {
+             regional();
+             Pacing::RequestFrameInRealtime(0.0f);
+         },
+         deadline, whole},
+        {"a region's deadline not due yet", [region] { Pacing::RequestFrameIn(10.0f, region); },
+         deadline, std::nullopt},
+        {"a region's deadline and a press",
+         [&] {
+             regional();
+             push(SDL_MOUSEBUTTONDOWN);
+         },
+         deadline, whole},
+        {"a region's deadline and the window exposed",
+         [&] {
+             regional();
+             push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED);
+         },
+         deadline, whole},
+        {"a region's deadline after a resize",
+         [&] {
+             regional();
+             Display::Resize(Size + 20, Size);
+         },
+         deadline, whole},
+        {"a region invalidated in a frame woken by events",
+         [&] {
+             push(SDL_KEYUP);
+             _inUpdate = [region] {
+                 Pacing::InvalidateRegion(region);
+             };
+         },
+         events, part},
+        {"a region's deadline after a frame that moved",
+         [regional] {
+             regional();
+             Pacing::RequestFrame();
+         },
+         FrameWake{}, whole},
+        {"a fixed step", regional, FrameWake{}, whole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Display::Resize(Size, Size);
+        Engine::Step(0.0f);  // a whole frame to keep
+        c.between();
+        const uint64_t shown = Display::FramesPresented();
+        if (c.what == "a fixed step") {
+            Engine::Step(0.0f);
+        } else {
+            Engine::RunFrame(c.wake);
+        }
+        if (!c.drawn) {
+            EXPECT_EQ(Display::FramesPresented(), shown);
+        } else {
+            EXPECT_EQ(Display::FramesPresented(), shown + 1);
+            EXPECT_EQ(Display::LastFrameArea(), *c.drawn);
+        }
+        _inUpdate = nullptr;
+    }
 }
 
 TEST_F(DisplayTest, AWakeUpFromAnotherThreadEndsAWait) {

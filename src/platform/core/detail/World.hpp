@@ -16,6 +16,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Event.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/core/Routine.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Templates.hpp"
@@ -70,12 +71,22 @@ struct World {
     // Part of this frame's unscaled step the loop spent waiting idle before it.
     float idleStep = 0.0f;
 
-    // What this frame asked of the next one (see Pacing), and whether it is drawn.
+    // What this frame asked of the next one (see Pacing), and what it draws.
     struct PacingState {
+        // A deadline that names the region of the picture it changes.
+        struct Change {
+            double due = 0.0;  // on the real clock
+            Pacing::Region region;
+        };
         bool requested = false;
         double deadline = std::numeric_limits<double>::infinity();  // on the real clock
-        bool draw = true;
+        std::vector<Change> changes;
+        Pacing::Drawing drawing = Pacing::Drawing::Whole;
+        Pacing::Region region;  // what a Part draws
     } pacing;
+    // The previous frame's deadlines with regions while a frame looks at what came due (kept
+    // here so that the lists keep their storage from frame to frame).
+    std::vector<PacingState::Change> dueChanges;
 
     bool inFrame = false;
     bool inEndOfFrame = false;
