@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -75,6 +76,22 @@ protected:
         });
         RecordLinks();
     }
+
+    // Runs the game until the condition holds: what a worker thread answers (the menu's
+    // release after the start-up check, a video's load) may take longer than a count of frames
+    // on a loaded machine. At most ten seconds of real time.
+    bool WaitFor(const std::function<bool()>& condition) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds{10} ||
+                !Run("wait 0.1\n")) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static bool VideoLoaded() { return Tessaro::UI::RewardedVideo::IsRewardedVideoAvailable(); }
 
     static Tessaro::UI::UISettingsScreen& SettingsScreen() {
         auto* screen = Platform::FindObjectOfType<Tessaro::UI::UISettingsScreen>();
@@ -317,12 +334,13 @@ TEST_F(ServicesSession, TheFirstStartAsksForConsentOnceAndTheAnswerReachesEveryo
         EXPECT_TRUE(dialog.IsShowing());
         EXPECT_FALSE(dialog.Toggle()->IsOn()) << "off for a first-time user";
         ASSERT_TRUE(Run(std::string(c.flip ? "press HandleAdsClicked\n" : "") +
-                        "press HandleAgreeClicked\nwait-scene Menu\nwait 1\n"))
+                        "press HandleAgreeClicked\nwait-scene Menu\n"))
             << Errors();
+        // The menu's release asks for the first video.
+        ASSERT_TRUE(WaitFor([] { return !LocalAdsSdk::Instance().Requests().empty(); }));
         EXPECT_EQ(ConsentBehaviour::AdsStatus(), c.stored);
         EXPECT_FALSE(ConsentBehaviour::HasUpdatedConsentAds()) << "forwarded by the start-up";
         EXPECT_EQ(AnalyticsController::UserConsentAdsProperty(), c.property);
-        ASSERT_FALSE(LocalAdsSdk::Instance().Requests().empty());
         EXPECT_EQ(LocalAdsSdk::Instance().Requests().back().Extra("npa"), c.npa);
         EXPECT_EQ(LocalAdsSdk::Instance().PartnerConsent(), c.partnersConsent);
 
@@ -342,6 +360,7 @@ TEST_F(ServicesSession, WhereNoConsentIsRequiredNothingIsAskedAndTheRowIsHidden)
     )")) << Errors();
     EXPECT_EQ(ConsentBehaviour::AdsStatus(), PersonalizedAdsStatus::NotRequired);
     EXPECT_FALSE(SettingsScreen().GetParts().consentRow->ActiveSelf());
+    ASSERT_TRUE(WaitFor([] { return !LocalAdsSdk::Instance().Requests().empty(); }));
     EXPECT_EQ(LocalAdsSdk::Instance().Requests().back().Extra("npa"), "")
         << "not required counts as consent";
 }
@@ -430,8 +449,8 @@ TEST_F(ServicesSession, AVideoWatchedToTheEndRewardsOnceAndRestoresSoundAndOrien
     Start();
     Settings::SetIsMusicOn(false);
     Settings::SetSelectedRotationMode(Tessaro::RotationMode::Portrait);
-    ASSERT_TRUE(Run("wait-scene Menu\nwait 0.5\n")) << Errors();
-    ASSERT_TRUE(Tessaro::UI::RewardedVideo::IsRewardedVideoAvailable());
+    ASSERT_TRUE(Run("wait-scene Menu\n")) << Errors();
+    ASSERT_TRUE(WaitFor(VideoLoaded));
     const size_t requests = LocalAdsSdk::Instance().Requests().size();
     Watch watch;
     watch.Start();
@@ -445,6 +464,7 @@ TEST_F(ServicesSession, AVideoWatchedToTheEndRewardsOnceAndRestoresSoundAndOrien
     EXPECT_EQ(view->GetParts().countdown->GetText(), "3");
     // The back key does not end it early.
     ASSERT_TRUE(Run("key Escape\nwait 3.5\n")) << Errors();
+    ASSERT_TRUE(WaitFor([&] { return watch.closes > 0; }));
     EXPECT_EQ(watch.rewards, std::vector<int>{1});
     EXPECT_EQ(watch.closes, 1);
     EXPECT_FALSE(Tessaro::UI::RewardedVideo::IsRewardedVideoInProgress());
@@ -452,16 +472,19 @@ TEST_F(ServicesSession, AVideoWatchedToTheEndRewardsOnceAndRestoresSoundAndOrien
     EXPECT_EQ(Platform::Audio::MusicVolume(), 0.0f) << "the settings, not the old volumes";
     EXPECT_EQ(Platform::Audio::EffectsVolume(), 1.0f);
     EXPECT_EQ(Platform::FindObjectOfType<Tessaro::MobileExtensions::RewardedVideoView>(), nullptr);
-    EXPECT_EQ(LocalAdsSdk::Instance().Requests().size(), requests + 1) << "the next one is loaded";
-    EXPECT_TRUE(Tessaro::UI::RewardedVideo::IsRewardedVideoAvailable());
+    EXPECT_EQ(LocalAdsSdk::Instance().Requests().size(), requests + 1)
+        << "the next one is asked for";
+    EXPECT_TRUE(WaitFor(VideoLoaded));
 }
 
 TEST_F(ServicesSession, ClosingTheVideoEarlyGivesNoReward) {
     Start();
-    ASSERT_TRUE(Run("wait-scene Menu\nwait 0.5\n")) << Errors();
+    ASSERT_TRUE(Run("wait-scene Menu\n")) << Errors();
+    ASSERT_TRUE(WaitFor(VideoLoaded));
     Watch watch;
     watch.Start();
     ASSERT_TRUE(Run("wait 1\npress HandleCloseClicked\nwait 0.5\n")) << Errors();
+    ASSERT_TRUE(WaitFor([&] { return watch.closes > 0; }));
     EXPECT_TRUE(watch.rewards.empty());
     EXPECT_EQ(watch.closes, 1);
     EXPECT_FALSE(Tessaro::UI::RewardedVideo::IsRewardedVideoInProgress());
@@ -479,7 +502,10 @@ TEST_F(ServicesSession, NoFillAFailedLoadOrNoNetworkLeaveNothingWaiting) {
             options.ads = c.ads;
             options.offline = c.offline;
         });
-        ASSERT_TRUE(Run("wait-scene Menu\nwait 0.5\n")) << Errors();
+        ASSERT_TRUE(Run("wait-scene Menu\n")) << Errors();
+        // The first request has been answered (or, offline, made).
+        ASSERT_TRUE(WaitFor([] { return !LocalAdsSdk::Instance().Requests().empty(); }));
+        ASSERT_TRUE(Run("wait 0.5\n")) << Errors();
         EXPECT_EQ(Tessaro::MobileExtensions::AppController::HasInternetConnection(), !c.offline);
         if (!c.offline) {
             EXPECT_FALSE(Tessaro::UI::RewardedVideo::IsRewardedVideoAvailable());
