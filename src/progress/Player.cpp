@@ -186,9 +186,16 @@ void Player::RepairWinCount() {
     }
     const std::optional<int32_t> previous = file.TryLoadBackup<int32_t>(key);
     const int32_t repaired = previous && *previous >= 0 ? *previous : 0;
-    file.ReportDamage("\"" + std::string(key) + "\" holds " + stored->value.dump() +
-                      ", which is no count of wins; repaired to " + std::to_string(repaired) +
-                      (previous && *previous >= 0 ? ", the last good copy's count" : ""));
+    // Built by appending: GCC 12 wrongly warns (-Wrestrict) about "literal" + string when
+    // optimising.
+    std::string message = "\"";
+    message += key;
+    message += "\" holds " + stored->value.dump() + ", which is no count of wins; repaired to " +
+               std::to_string(repaired);
+    if (previous && *previous >= 0) {
+        message += ", the last good copy's count";
+    }
+    file.ReportDamage(message);
     Store(key, repaired);
 }
 
