@@ -125,10 +125,12 @@ int main() {
         }
         bareMs.push_back(Since(b, "presented"));
 
-        // A first start ever: an empty data folder.
+        // A first start ever: an empty data folder (in a region where no consent dialog stands
+        // between the splash and the menu).
         fs::remove_all(data, ignored);
         fs::create_directories(data);
-        const std::vector<std::string> args = {game, "--headless", "--startup-report", "--data-dir",
+        const std::vector<std::string> args = {game,         "--headless",   "--startup-report",
+                                               "--consent",  "not-required", "--data-dir",
                                                data.string()};
         const Run fresh = Start(args);
         // A returning player: the same folder again.

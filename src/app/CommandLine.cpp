@@ -112,6 +112,12 @@ const char* Usage() {
            "                         autoplay, expect-scene, expect-screen, wait-scene,\n"
            "                         wait-screen, screenshot), print \"script ok\" and quit\n"
            "  --no-analytics         keep no event log in this run\n"
+           "  --ads none|fail        the rewarded videos find no fill, or fail to load\n"
+           "  --offline              the game reads the network as unreachable (no rewarded\n"
+           "                         videos)\n"
+           "  --consent required|not-required\n"
+           "                         whether this run asks for advertising consent (default:\n"
+           "                         the project profile's answer)\n"
            "  --startup-report       print when the first scene was shown and when the main\n"
            "                         menu took taps (steady-clock nanoseconds), then quit\n";
 }
@@ -185,6 +191,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.script = value();
         } else if (arg == "--no-analytics") {
             line.noAnalytics = true;
+        } else if (arg == "--ads") {
+            line.ads = value();
+            if (line.ads != "none" && line.ads != "fail") {
+                throw std::invalid_argument("--ads takes none or fail, not " + line.ads);
+            }
+        } else if (arg == "--offline") {
+            line.offline = true;
+        } else if (arg == "--consent") {
+            const std::string answer = value();
+            if (answer != "required" && answer != "not-required") {
+                throw std::invalid_argument("--consent takes required or not-required, not " +
+                                            answer);
+            }
+            line.consentRequired = answer == "required";
         } else if (arg == "--startup-report") {
             line.startupReport = true;
         } else {

@@ -49,6 +49,12 @@ struct CommandLine {
     std::string script;
     // Keep no event log in this run, whatever the player's setting.
     bool noAnalytics = false;
+    // The rewarded videos of the ads stand-in: "" load, "none" find no fill, "fail" fail.
+    std::string ads;
+    // The network reads as unreachable.
+    bool offline = false;
+    // Whether consent is asked in this run; none: the project profile's answer.
+    std::optional<bool> consentRequired;
     // Print when the first scene was first shown and when the main menu took taps, then quit
     // (the start-up benchmark).
     bool startupReport = false;

@@ -19,6 +19,7 @@
 #include "app/GameScreenTemplates.hpp"
 #include "app/MenuScene.hpp"
 #include "app/ScreenTemplate.hpp"
+#include "app/ServiceTemplates.hpp"
 #include "app/TutorialScreenTemplates.hpp"
 #include "app/WinScreenTemplates.hpp"
 #include "board/CardsDatabase.hpp"
@@ -240,6 +241,7 @@ void BuildInterface(bool tutorial) {
     AddInfoScreen(ui);
     if (!tutorial) {
         AddWinScreens(ui);
+        AddRateScreen(ui);
         return;
     }
     const TutorialScreenSet steps = AddTutorialScreens(ui);

@@ -25,6 +25,8 @@
 #include "screens/menu/UIInfoScreen.hpp"
 #include "screens/menu/UIMenuLists.hpp"
 #include "screens/menu/UIMenuScreen.hpp"
+#include "screens/menu/UISettingsScreen.hpp"
+#include "services/RateController.hpp"
 
 namespace App::Detail {
 
@@ -90,9 +92,24 @@ Table MakeTable() {
     TS_HANDLER(UILevelsScreen, HandlePreviousButtonClicked);
     TS_HANDLER(UIDailyScreen, HandlePlayButtonClicked);
     TS_HANDLER(UIDailyScreen, HandleBackButtonClicked);
-    TS_HANDLER(UISettingsScreen, HandleRulesButtonClicked);
-    TS_HANDLER(UISettingsScreen, HandleAnalyticsLogClicked);
+    TS_HANDLER(UISettingsScreen, HandleLanguageClicked);
+    TS_HANDLER(UISettingsScreen, HandleTilesetClicked);
+    TS_HANDLER(UISettingsScreen, HandleBackgroundClicked);
+    TS_HANDLER(UISettingsScreen, HandleTutorialClicked);
+    TS_HANDLER(UISettingsScreen, HandleScoringClicked);
     TS_HANDLER(UISettingsScreen, HandleBackButtonClicked);
+    TS_HANDLER(UISettingsScreen, HandleLikeButtonClicked);
+    TS_HANDLER(UISettingsScreen, HandleFollowButtonClicked);
+    TS_HANDLER(UISettingsScreen, HandleInviteButtonClicked);
+    TS_HANDLER(UISettingsScreen, HandleSupportButtonClicked);
+    TS_HANDLER(UISettingsScreen, HandlePrivacyPolicyButtonClicked);
+    TS_HANDLER(UISettingsScreen, HandleTermsOfUsageButtonClicked);
+    TS_HANDLER(UISettingsScreen, HandleConsentButtonClicked);
+    TS_HANDLER(UISettingsScreen, HandleAnalyticsLogClicked);
+    TS_HANDLER(UISelectionScreen, HandleCrossButtonClicked);
+    TS_HANDLER(UIRateScreen, HandleRateButtonClicked);
+    TS_HANDLER(UIRateScreen, HandleLaterButtonClicked);
+    TS_HANDLER(UIRateScreen, HandleNoButtonClicked);
     TS_HANDLER(UITutorialPromptScreen, HandleYesButtonClicked);
     TS_HANDLER(UITutorialPromptScreen, HandleNoButtonClicked);
     // The tutorial scene.

@@ -7,6 +7,8 @@
 #include "app/DialogTemplates.hpp"
 #include "app/EntryPoint.hpp"
 #include "app/GameScreenTemplates.hpp"
+#include "app/SettingsTemplates.hpp"
+#include "app/WinScreenTemplates.hpp"
 #include "common/Constants.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
@@ -583,24 +585,6 @@ void BuildDaily(const SceneUi& ui) {
     screen.Screen().SetParts(parts);
 }
 
-void BuildSettings(const SceneUi& ui) {
-    auto screen = ListScreen<UISettingsScreen>(ui, "SettingsScreen", Term("SETTINGS_TITLE"),
-                                               &UISettingsScreen::HandleBackButtonClicked);
-    auto area = screen.Content().Group("Area", Place::Stretch(0, 20, 0, TopBarHeight + 20));
-    auto panel = area.Panel("Panel", Place::Center({DialogWidth, 520}));
-    panel.FitInParent(DialogMargin);
-    panel.Button("Rules", Place::Top(MenuButton.y, 70, 120), ButtonStyle::Primary,
-                 Term("RULES_LABEL"), &UISettingsScreen::HandleRulesButtonClicked);
-    const Control log =
-        panel.Button("AnalyticsLog", Place::Top(MenuButton.y, 230, 120), ButtonStyle::Secondary,
-                     Plain(""), &UISettingsScreen::HandleAnalyticsLogClicked);
-    screen.Screen().SetAnalyticsLabel(log.caption);
-    auto* version =
-        panel.Text("Version", Place::Bottom(60, 50), Plain(""), TextStyle::Body().Size(30));
-    version->GetGameObject().AddComponent<LocalizedLabel>()->SetTerm("VERSION_LABEL");
-    version->GetGameObject().AddComponent<UIVersionBuildLabel>();
-}
-
 // ---- Dialogs ----
 
 void BuildExit(const SceneUi& ui) {
@@ -645,8 +629,10 @@ void BuildMenuScene() {
     BuildChapters(ui);
     BuildLevels(ui);
     BuildDaily(ui);
-    BuildSettings(ui);
+    AddSettingsScreen(ui);
+    AddSelectionScreen(ui);
     AddRulesScreen(ui);
+    AddScoringScreen(ui);
     BuildExit(ui);
     AddUnlockLevelScreen(ui);
     BuildTutorialPrompt(ui);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/Display.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "services/DeviceInfo.hpp"
 #include "ui/DangerZoneViews.hpp"
@@ -210,13 +211,19 @@ void OrientedPlace::SetPlaces(const Place& portrait, const Place& landscape) {
 
 void OrientedPlace::Apply() {
     RectTransform* rect = Platform::UI::AsRect(GetTransform());
-    Tessaro::UI::UIManager* manager = Tessaro::UI::UIManager::Existing();
-    if (rect == nullptr || manager == nullptr) {
+    if (rect == nullptr) {
         return;
     }
-    Tessaro::UI::Orientation orientation = manager->CurrentOrientation();
+    Tessaro::UI::UIManager* manager = Tessaro::UI::UIManager::Existing();
+    Tessaro::UI::Orientation orientation =
+        manager != nullptr ? manager->CurrentOrientation() : Tessaro::UI::Orientation::Unknown;
     if (orientation == Tessaro::UI::Orientation::Unknown) {
-        const Vector2 size = manager->ScreenSize();
+        // A scene without screens (the splash, under an overlay): the frame's own shape.
+        const Vector2 size =
+            manager != nullptr
+                ? manager->ScreenSize()
+                : Vector2{static_cast<float>(Platform::Render::Display::PixelWidth()),
+                          static_cast<float>(Platform::Render::Display::PixelHeight())};
         orientation = size.x < size.y ? Tessaro::UI::Orientation::Portrait
                                       : Tessaro::UI::Orientation::Landscape;
     }

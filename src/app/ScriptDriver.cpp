@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -538,6 +539,9 @@ private:
     bool Press(const std::string& handler, int index) {
         const auto start = RealClock::now();
         std::string why;
+        // A control still moving into place (a panel that grows or slides in) would take the
+        // press and lose the release: it is tapped once its middle stayed put for a frame.
+        std::optional<Platform::Vector2> last;
         while (true) {
             const std::vector<Platform::UI::Selectable*> controls = ControlsBoundTo(handler);
             if (static_cast<int>(controls.size()) <= index) {
@@ -547,7 +551,14 @@ private:
             } else {
                 Platform::Vector2 middle{};
                 if (ReadyForTap(*controls[static_cast<size_t>(index)], middle, why)) {
-                    return Tap(middle);
+                    if (last && std::abs(last->x - middle.x) < 0.5f &&
+                        std::abs(last->y - middle.y) < 0.5f) {
+                        return Tap(middle);
+                    }
+                    last = middle;
+                    why = "it is still moving";
+                } else {
+                    last.reset();
                 }
             }
             if (RealSeconds(start) > _options.pressTimeout) {

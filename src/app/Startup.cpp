@@ -3,9 +3,12 @@
 #include <cmath>
 #include <utility>
 
+#include "ads/AdsController.hpp"
+#include "ads/LocalAdsSdk.hpp"
 #include "app/CommandLine.hpp"
 #include "app/GameScene.hpp"
 #include "app/MenuScene.hpp"
+#include "app/ServiceTemplates.hpp"
 #include "app/UiDemoScene.hpp"
 #include "app/UiTestScene.hpp"
 #include "platform/audio/Audio.hpp"
@@ -19,8 +22,11 @@
 #include "platform/tasks/WorkerPool.hpp"
 #include "progress/Enumerations.hpp"
 #include "progress/Settings.hpp"
+#include "screens/game/RewardedVideo.hpp"
 #include "services/AppController.hpp"
 #include "services/AudioManager.hpp"
+#include "services/Consent.hpp"
+#include "services/ConsentStep.hpp"
 #include "ui/SceneFade.hpp"
 
 namespace App {
@@ -41,6 +47,9 @@ ProgramOptions ProgramOptionsFor(const CommandLine& line, const std::string& exe
     options.silentAudio = line.headless;
     options.orientation = line.orientation;
     options.tileset = line.tileset;
+    options.ads = line.ads;
+    options.offline = line.offline;
+    options.consentRequired = line.consentRequired;
     return options;
 }
 
@@ -48,6 +57,9 @@ void RegisterTemplatesAndScenes() {
     Tessaro::RegisterSceneFadeTemplate();
     Tessaro::MobileExtensions::RegisterAppControllerTemplate();
     Tessaro::RegisterAudioManagerTemplate();
+    RegisterConsentDialogTemplate();
+    RegisterRewardedVideoTemplate();
+    RegisterNoticeTemplate();
     RegisterUiTestScene();
     RegisterUiDemoScenes();
     RegisterGameScene();
@@ -76,6 +88,42 @@ WindowBridge::~WindowBridge() {
 }
 
 namespace {
+
+// The app's services for this run: the consent step, the ads stand-in behind the ads
+// interface, the network's reachability, and the notice a share leaves on screen.
+void ConnectServices(const ProgramOptions& options) {
+    using namespace Tessaro::MobileExtensions;
+    Tessaro::Consent::AttributionTracker::SetRequiredOverride(options.consentRequired);
+    Tessaro::ConsentStep::Set(&Tessaro::Consent::ConsentFlow::Instance());
+    LocalAdsSdk& sdk = LocalAdsSdk::Instance();
+    sdk.Reset();
+    sdk.SetFill(options.ads == "none"   ? LocalAdsSdk::Fill::NoFill
+                : options.ads == "fail" ? LocalAdsSdk::Fill::Fail
+                                        : LocalAdsSdk::Fill::Video);
+    AdsController& ads = AdsController::Instance();
+    ads.Reset();
+    ads.SetSdk(&sdk);
+    AppController::SetAdsController(&ads);
+    Tessaro::UI::RewardedVideo::Set(&ads);
+    // The videos are local: the game counts as online unless told otherwise.
+    Platform::Device::SetReachabilityOverride(
+        options.offline ? Platform::Device::NetworkReachability::NotReachable
+                        : Platform::Device::NetworkReachability::ViaLocalArea);
+    ShowShareNotices();
+}
+
+// What one process keeps of the services goes with it.
+void DisconnectServices() {
+    using namespace Tessaro::MobileExtensions;
+    Tessaro::ConsentStep::Set(nullptr);
+    Tessaro::Consent::AttributionTracker::SetRequiredOverride(std::nullopt);
+    Tessaro::Consent::ConsentBehaviour::SetHasUpdatedConsentAds(false);
+    AppController::SetAdsController(nullptr);
+    Tessaro::UI::RewardedVideo::Set(nullptr);
+    AdsController::Instance().Reset();
+    AdsController::Instance().SetSdk(nullptr);
+    Platform::Device::SetReachabilityOverride(std::nullopt);
+}
 
 // Shows the named tileset; false when there is none of that name.
 bool ChooseTileset(const std::string& name) {
@@ -144,6 +192,7 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
                                              : Platform::Device::Orientation::Portrait);
     }
     RegisterTemplatesAndScenes();
+    ConnectServices(options);
     if (!options.tileset.empty() && !ChooseTileset(options.tileset)) {
         failure = {2, "no tileset \"" + options.tileset + "\""};
         return nullptr;
@@ -170,6 +219,7 @@ void Program::Stop() {
         _displayOpen = false;
     }
     Platform::Runtime::Shutdown();
+    DisconnectServices();
 }
 
 int64_t Program::Run(const std::function<void()>& afterFrame) {

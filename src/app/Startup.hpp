@@ -53,6 +53,12 @@ struct ProgramOptions {
     std::string orientation;
     // A tileset name ("Default", "Farm"...) to show; empty: the player's setting.
     std::string tileset;
+    // The ads stand-in's answers: "" (videos load), "none" (no fill), "fail" (load errors).
+    std::string ads;
+    // The network reads as unreachable (the ads stand-in is local, so otherwise reachable).
+    bool offline = false;
+    // Whether the attribution tracker asks consent of this user; none: the profile's answer.
+    std::optional<bool> consentRequired;
 };
 
 // The options main() starts with for this command line.

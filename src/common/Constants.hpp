@@ -108,6 +108,19 @@ struct Constants {
 
     // The preference key of the personalised-ads consent status.
     static constexpr const char* AdsStatusKey = "AdsStatus";
+    // What the desktop's attribution tracker remembers: consent granted, prompt shown.
+    static constexpr const char* AttributionConsentGrantedKey = "Attribution_ConsentGranted";
+    static constexpr const char* AttributionPromptShownKey = "Attribution_PromptShown";
+    // The rate prompt's statistics.
+    struct Rate {
+        static constexpr const char* Launches = "Rate_Launches";
+        static constexpr const char* Events = "Rate_Events";
+        static constexpr const char* InstallTime = "Rate_InstallTime";
+        static constexpr const char* Shown = "Rate_Shown";
+        static constexpr const char* Rated = "Rate_Rated";
+        static constexpr const char* Declined = "Rate_Declined";
+        static constexpr const char* PostponedUntil = "Rate_PostponedUntil";
+    };
 
     // Content locations, each named after the folder it names.
     struct Resources {
@@ -153,6 +166,14 @@ struct Constants {
         // The settings' switch of the local event log, on and off.
         static constexpr const char* AnalyticsLogOn = "ANALYTICS_LOG_ON_LABEL";
         static constexpr const char* AnalyticsLogOff = "ANALYTICS_LOG_OFF_LABEL";
+        // The invitation (filled with the app's name and the share link) and the support
+        // mail's subject after the app's name.
+        static constexpr const char* InviteText = "INVITE_TEXT";
+        static constexpr const char* SupportText = "SUPPORT_TEXT";
+        // The selection screen's titles.
+        static constexpr const char* SelectLanguageTitle = "SELECT_LANGUAGE_TITLE";
+        static constexpr const char* SelectBackgroundTitle = "SELECT_BACKGROUND_TITLE";
+        static constexpr const char* SelectTilesetTitle = "SELECT_TILESET_TITLE";
     };
 
     struct Device {
@@ -220,6 +241,9 @@ struct Constants {
         static constexpr const char* UndoParameter = "Undo";
         static constexpr const char* StarsParameter = "Stars";
         static constexpr const char* ResultParameter = "Result";
+        // A switch's new value ("True"/"False") and a chosen item's name.
+        static constexpr const char* StateParameter = "State";
+        static constexpr const char* NameParameter = "Name";
     };
 };
 

@@ -41,11 +41,30 @@ void SaveEnumeration(std::string_view key, E value) {
 
 bool Settings::IsPreferenceKey(std::string_view key) {
     using Keys = Constants::Settings;
-    for (const char* known :
-         {Keys::FirstLoad, Keys::HasPromptedForPushRegistration, Keys::HasSentTenWinsEvent,
-          Keys::MusicOn, Keys::SfxOn, Keys::RotationMode, Keys::HighlightFreeTiles, Keys::AutoFit,
-          Keys::Tileset, Keys::BackgroundStyle, Keys::ChaptersPosition, Keys::CurrentVersion,
-          Keys::ClassicSelectedPage, Constants::AdsStatusKey}) {
+    for (const char* known : {Keys::FirstLoad,
+                              Keys::HasPromptedForPushRegistration,
+                              Keys::HasSentTenWinsEvent,
+                              Keys::MusicOn,
+                              Keys::SfxOn,
+                              Keys::RotationMode,
+                              Keys::HighlightFreeTiles,
+                              Keys::AutoFit,
+                              Keys::Tileset,
+                              Keys::BackgroundStyle,
+                              Keys::ChaptersPosition,
+                              Keys::CurrentVersion,
+                              Keys::ClassicSelectedPage,
+                              Keys::AnalyticsLog,
+                              Constants::AdsStatusKey,
+                              Constants::AttributionConsentGrantedKey,
+                              Constants::AttributionPromptShownKey,
+                              Constants::Rate::Launches,
+                              Constants::Rate::Events,
+                              Constants::Rate::InstallTime,
+                              Constants::Rate::Shown,
+                              Constants::Rate::Rated,
+                              Constants::Rate::Declined,
+                              Constants::Rate::PostponedUntil}) {
         if (key == known) {
             return true;
         }

@@ -39,7 +39,8 @@ void AppController::Init() {
     UpdateOrientation();
     NotificationController().Init(_profile);
     AdsController().Init(_profile);
-    SocialController().SetProfile(_profile);
+    SocialController().Init(_profile);
+    RateController().Init(_profile);
     _initialized = true;
 }
 

@@ -13,6 +13,9 @@ class IConsentStep {
 public:
     virtual ~IConsentStep() = default;
     virtual bool CheckShouldPrompt() = 0;
+    // Whether the attribution tracker asks consent of this user at all (the settings show
+    // their consent row only then).
+    virtual bool IsConsentRequired() = 0;
     // Shows the dialog; `done` runs once the player has answered.
     virtual void Prompt(std::function<void()> done) = 0;
     virtual void ConsentPromptShown() = 0;
@@ -32,6 +35,7 @@ private:
     class NoConsent final : public IConsentStep {
     public:
         bool CheckShouldPrompt() override { return false; }
+        bool IsConsentRequired() override { return false; }
         void Prompt(std::function<void()> done) override {
             if (done) {
                 done();

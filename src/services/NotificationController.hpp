@@ -1,14 +1,25 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Event.hpp"
 
 namespace Tessaro {
 
-// The hook-up to a push-messaging service. There is none here: the player is never asked to
-// register, and OnPromptFinished is raised only when a test asks it to. Process-wide, main
-// thread only.
 struct ProjectProfile;
 
+// The push-messaging SDK of the desktop build: it never connects, so it never receives a
+// token or a message. A real SDK would raise these from any thread.
+class PushMessaging {
+public:
+    static Platform::Event<const std::string&>& TokenReceived();
+    static Platform::Event<const std::string&>& MessageReceived();
+};
+
+// The hook-up to the push-messaging service: Init subscribes to its token and message events,
+// whose handlers do nothing (the game has no use for them). The player is never asked to
+// register, and OnPromptFinished is raised only when a test asks it to. Process-wide, main
+// thread only.
 class NotificationController {
 public:
     static NotificationController& Instance();
@@ -16,6 +27,8 @@ public:
     // Start-up, once: nothing to connect to here, so it only remembers that it was set up.
     void Init(const ProjectProfile& profile);
     bool IsInitialized() const { return _initialized; }
+    void HandleTokenReceived(const std::string& token);
+    void HandleMessageReceived(const std::string& message);
 
     // Whether the player should be asked to register for push messages now.
     bool ShouldPromptForPushRegistration() const { return _shouldPrompt; }

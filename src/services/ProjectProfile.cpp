@@ -8,6 +8,11 @@
 
 namespace Tessaro {
 
+// Read by nlohmann::json for the "adsProfile" entries.
+void from_json(const nlohmann::json& json, AdsProfile& ads) {
+    ads._rewardedVideo = json.value("_rewardedVideo", std::string());
+}
+
 namespace {
 
 constexpr MobilePlatform Platforms[] = {MobilePlatform::iOS, MobilePlatform::Android,
@@ -63,6 +68,7 @@ const T& PlatformDependent<T>::ValueByPlatform(MobilePlatform platform) const {
 
 template class PlatformDependent<std::string>;
 template class PlatformDependent<std::vector<std::string>>;
+template class PlatformDependent<AdsProfile>;
 
 bool ProjectProfile::Parse(const std::string& text, ProjectProfile& profile, std::string& problem) {
     const Platform::Json::Parsed parsed = Platform::Json::Parse(text);
@@ -92,6 +98,18 @@ bool ProjectProfile::Parse(const std::string& text, ProjectProfile& profile, std
         ReadPlatforms(json, "_publisherPage", read._publisherPage);
         ReadField(json, "_appStoreMoreGamesId", read._appStoreMoreGamesId);
         ReadField(json, "_developerSiteLink", read._developerSiteLink);
+        ReadPlatforms(json, "adsProfile", read.adsProfile);
+        ReadField(json, "_consentRequired", read._consentRequired);
+        if (json.contains("_rateConditions")) {
+            const nlohmann::json& rate = json.at("_rateConditions");
+            RateConditions& c = read._rateConditions;
+            ReadField(rate, "_minLaunches", c._minLaunches);
+            ReadField(rate, "_minEvents", c._minEvents);
+            ReadField(rate, "_hoursSinceInstall", c._hoursSinceInstall);
+            ReadField(rate, "_hoursSinceLaunch", c._hoursSinceLaunch);
+            ReadField(rate, "_postponeHours", c._postponeHours);
+            ReadField(rate, "_requireInternet", c._requireInternet);
+        }
         profile = std::move(read);
         return true;
     } catch (const nlohmann::json::exception& error) {

@@ -27,6 +27,23 @@ private:
     std::map<MobilePlatform, T> _values;
 };
 
+// The advertising unit ids of one platform.
+struct AdsProfile {
+    std::string _rewardedVideo;
+};
+
+// When the rate prompt may ask: at least this many launches and custom events (wins), this many
+// hours after installation and after the launch, and this many hours after the player chose
+// "later"; and, when set, only while online.
+struct RateConditions {
+    int32_t _minLaunches = 3;
+    int32_t _minEvents = 3;
+    float _hoursSinceInstall = 0.0f;
+    float _hoursSinceLaunch = 0.0f;
+    float _postponeHours = 24.0f;
+    bool _requireInternet = false;
+};
+
 // The app's configuration, "Settings/ProjectProfile" in the content: its version and build,
 // the links the menus open and share, and the support address. The advertising part is read
 // by the ads service. Links are placeholders until the publisher fills them in.
@@ -37,6 +54,7 @@ struct ProjectProfile {
     std::string _version = "1.0";
     int32_t _build = 0;
     std::string _appleId;
+    PlatformDependent<AdsProfile> adsProfile;
     bool _useTestDevice = false;
     PlatformDependent<std::vector<std::string>> _testDevices;
     std::string _shareLink;
@@ -48,6 +66,9 @@ struct ProjectProfile {
     PlatformDependent<std::string> _publisherPage;
     int32_t _appStoreMoreGamesId = 0;
     std::string _developerSiteLink;
+    // The desktop's attribution tracker: whether this user is asked for advertising consent.
+    bool _consentRequired = true;
+    RateConditions _rateConditions;
 
     // Reads the profile from the content. A missing or malformed file gives the defaults
     // above, with a log line naming the file and the problem.

@@ -1,5 +1,6 @@
 #include "ui/UIManager.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -157,8 +158,12 @@ void UIManager::Update() {
     CheckBackKey();
 }
 
+void UIManager::HoldBackKey(bool hold) {
+    _backKeyHolds = hold ? _backKeyHolds + 1 : std::max(0, _backKeyHolds - 1);
+}
+
 void UIManager::CheckBackKey() {
-    if (!Platform::Input::BackPressedThisFrame()) {
+    if (!Platform::Input::BackPressedThisFrame() || IsBackKeyHeld()) {
         return;
     }
     // Asked only of a scene fade that exists: the manager never creates one.

@@ -82,6 +82,11 @@ public:
     // configuration error: std::logic_error here (and at start).
     void AddScreen(UIScreen* screen);
     void SetDefaultScreen(UIScreen* screen) { _defaultScreen = screen; }
+    // Overlays that are not screens (the consent dialog, a rewarded video) hold the back key
+    // while they show: every scene's manager then ignores it. Holds are counted.
+    static void HoldBackKey(bool hold);
+    static bool IsBackKeyHeld() { return _backKeyHolds > 0; }
+
     // Run when the back key is pressed while the top screen may not be closed by it.
     void AddEscapeAction(std::function<void()> action) { _onEscape.push_back(std::move(action)); }
 
@@ -108,6 +113,7 @@ private:
     Platform::Event<UIScreen*> _onScreenClosed;
     Platform::Event<> _onOrientationChanged;
     Platform::Vector2 _lastSize{};
+    static inline int _backKeyHolds = 0;
 };
 
 }  // namespace Tessaro::UI

@@ -169,7 +169,6 @@ public:
 
 TEST_F(ListsSession, ALockedLevelIsOfferedForAVideoOnlyOnlineWithOneLoaded) {
     FakeAds ads;
-    Tessaro::MobileExtensions::AppController::SetAdsController(&ads);
     struct Restore {
         ~Restore() {
             Platform::Device::SetReachabilityOverride(std::nullopt);
@@ -177,6 +176,8 @@ TEST_F(ListsSession, ALockedLevelIsOfferedForAVideoOnlyOnlineWithOneLoaded) {
         }
     } restore;
     StartPastTheTutorial();
+    // In place of the one the program's start-up connects.
+    Tessaro::MobileExtensions::AppController::SetAdsController(&ads);
     ASSERT_TRUE(Run(R"(
         press HandleArcadeButtonClicked
         wait-screen UIChaptersScreen

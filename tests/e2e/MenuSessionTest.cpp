@@ -244,7 +244,7 @@ TEST_F(MenuSession, ARuleWithoutTextIsLoggedAndLeftOffTheRulesPage) {
     ASSERT_TRUE(Run(R"(
         wait-screen UIMenuScreen
         press HandleSettingsClicked
-        press HandleRulesButtonClicked
+        press HandleTutorialClicked
         wait-screen UIHowToPlayScreen
     )")) << Errors();
     EXPECT_TRUE(log.Contains("rules page: Localization/en.json has no text for RULES_FREE"));

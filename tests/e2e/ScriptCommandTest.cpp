@@ -85,6 +85,8 @@ protected:
 
 const char* DeclineTheTutorial = R"(# From the splash to the first level.
 expect-scene Splash
+# A first start asks for advertising consent.
+press HandleAgreeClicked
 wait-scene Menu
 press HandleClassicButtonClicked
 wait-screen UITutorialPromptScreen
@@ -126,7 +128,8 @@ TEST_F(ScriptCommand, ABadLineOrAFailedExpectationEndsTheRunWithItsLine) {
         {"wait-scene Game 0.5\n", "script: line 1: expected the scene Game within 0.5 s, found"},
     };
     for (const Case& c : cases) {
-        const GameRun run = RunScript(c.script);
+        // No consent dialog between the splash and the menu here.
+        const GameRun run = RunScript(c.script, "--consent not-required");
         EXPECT_EQ(run.status, 1) << c.script;
         EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("script ok"), std::string::npos) << run.out;

@@ -62,21 +62,32 @@ protected:
 
     // Starts the game on a display of this device (a previous start is stopped first), on the
     // scene the player would see first, in the device's own orientation unless one is given
-    // ("portrait" or "landscape").
+    // ("portrait" or "landscape"). Consent is not asked unless a test says so (the consent
+    // tests do).
     void Start(const std::string& device = "desktop", const std::string& scene = "Splash",
                const std::string& contentRoot = {}, const std::string& orientation = {}) {
+        StartWith(device, scene, contentRoot, [&orientation](App::ProgramOptions& options) {
+            options.orientation = orientation;
+        });
+    }
+
+    // The same with options of the test's own (consent, ads, offline).
+    template <class Adjust>
+    void StartWith(const std::string& device, const std::string& scene,
+                   const std::string& contentRoot, Adjust adjust) {
         _program.reset();
         ForgetTheProcess();
         App::ProgramOptions options;
         options.device = device;
         options.dataDirectory = _data.string();
         options.contentRoot = contentRoot;
-        options.orientation = orientation;
         options.headless = true;
         options.fixedTimeStep = 1.0f / 60.0f;
         options.silentAudio = true;
         options.logFileName = "twinstack.log";
         options.seed = 3;
+        options.consentRequired = false;
+        adjust(options);
         App::StartupFailure failure;
         _program = App::Program::Start(options, failure);
         ASSERT_NE(_program, nullptr) << failure.message;

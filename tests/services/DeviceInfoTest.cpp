@@ -152,7 +152,7 @@ TEST(DeviceInfoTest, MoreGamesLogsFirstThenOpensThePublisherPageOutsideTheApp) {
         ->HandleMoreGamesClicked();
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].back(), AppController::Profile()._publisherPage.Value());
-    EXPECT_EQ(launched[0].back(), "https://example.invalid/publisher/android");
+    EXPECT_EQ(launched[0].back(), "https://twinstack.example.org/games");
     Platform::Device::Reset();
 }
 

@@ -1,11 +1,13 @@
 #!/bin/sh
 # Writes the front door's screenshots for the phone and the tablet profile, in portrait and in
-# landscape: the splash, the menu with its preloader, the menu, the exit question, the rules
-# page, the tutorial offer, every tutorial step, the completion screen, the continue question,
-# and then the lists: a chapter's level page with a starred, an open and locked levels, the
-# chapter list, the classic collection, and the daily calendar of this month and of the month
-# before (18 PNG files per device and orientation). Each device and orientation plays one
-# scripted session from a first start (twinstack --script), in a data folder of its own.
+# landscape: the splash, the consent dialog of a first start, the menu with its preloader, the
+# menu, the exit question, the settings, the language, tileset and background choosers, the
+# consent dialog opened from the settings, the rules page, the tutorial offer, every tutorial
+# step, the completion screen, the continue question, the rate prompt at the third win, and
+# then the lists: a chapter's level page with a starred, an open and locked levels, the chapter
+# list, the classic collection, and the daily calendar of this month and of the month before
+# (25 PNG files per device and orientation). Each device and orientation plays one scripted
+# session from a first start (twinstack --script), in a data folder of its own.
 #
 #   tools/screenshots/menu_shots.sh [OUT_DIR] [BUILD_DIR]
 #
@@ -36,6 +38,11 @@ for device in phone tablet; do
 # The first start: the splash, then the menu while start-up runs, then the menu itself.
 expect-scene Splash
 screenshot $shot-01-splash.png
+# A first start asks for advertising consent (the profile's tracker requires it).
+wait 1.5
+screenshot $shot-01b-consent.png
+press HandleAdsClicked
+press HandleAgreeClicked
 wait-scene Menu
 screenshot $shot-02-preloader.png
 wait 1.5
@@ -46,7 +53,29 @@ screenshot $shot-04-exit.png
 press HandleCrossButtonClicked
 wait-screen UIMenuScreen
 press HandleSettingsClicked
-press HandleRulesButtonClicked
+wait-screen UISettingsScreen
+screenshot $shot-04b-settings.png
+press HandleLanguageClicked
+wait-screen UISelectionScreen
+screenshot $shot-04c-languages.png
+press HandleCrossButtonClicked
+wait-screen UISettingsScreen
+press HandleTilesetClicked
+wait-screen UISelectionScreen
+screenshot $shot-04d-tilesets.png
+press HandleCrossButtonClicked
+wait-screen UISettingsScreen
+press HandleBackgroundClicked
+wait-screen UISelectionScreen
+screenshot $shot-04e-backgrounds.png
+press HandleCrossButtonClicked
+wait-screen UISettingsScreen
+press HandleConsentButtonClicked
+wait 1.5
+screenshot $shot-04f-consent-again.png
+press HandleAgreeClicked
+wait 1
+press HandleTutorialClicked
 wait-screen UIHowToPlayScreen
 screenshot $shot-05-rules.png
 press HandleCrossButtonClicked
@@ -90,36 +119,51 @@ wait-screen UIMenuScreen
 press HandleClassicButtonClicked
 wait-screen UIDecisionScreen
 screenshot $shot-13-continue-question.png
-# The level played to its win: back on its page, starred, the next one open.
+# Three wins: the rate prompt asks after the third; then the last level's page, starred.
 press HandleRightButtonClicked
 wait-scene Game
 wait-playing
 autoplay
+wait-screen UIScoringScreen
+press HandleCrossButtonClicked
+wait-screen UIWinScreen
+press HandleNextButtonClicked
+wait-playing
+autoplay
+wait-screen UIWinScreen
+wait 2
+press HandleNextButtonClicked
+wait-playing
+autoplay
+wait-screen UIRateScreen
+wait 1
+screenshot $shot-14-rate-prompt.png
+press HandleLaterButtonClicked
 wait-screen UIWinScreen
 press HandleMenuButtonClicked
 wait-scene Menu
 wait-screen UILevelsScreen
 wait 0.5
-screenshot $shot-14-level-page.png
+screenshot $shot-15-level-page.png
 key Escape
 wait-screen UIChaptersScreen
 wait 0.5
-screenshot $shot-15-chapters.png
+screenshot $shot-16-chapters.png
 key Escape
 wait-screen UIMenuScreen
 press HandleClassicButtonClicked
 wait-screen UILevelsScreen
 wait 0.5
-screenshot $shot-16-classic.png
+screenshot $shot-17-classic.png
 key Escape
 wait-screen UIMenuScreen
 press HandleDailyClicked
 wait-screen UIDailyScreen
 wait 0.5
-screenshot $shot-17-calendar.png
+screenshot $shot-18-calendar.png
 press HandlePreviousMonthClicked
 wait 0.8
-screenshot $shot-18-calendar-past-month.png
+screenshot $shot-19-calendar-past-month.png
 EOF
         mkdir -p "$work/data-$device-$orientation"
         "$game" --headless --device "$device" --orientation "$orientation" --seed 1 \

@@ -180,6 +180,8 @@ std::string ChooseLanguage() {
         if (const Language* language = FindLanguage(*saved)) {
             return language->Code;
         }
+        Log::Write(Log::Severity::Warning, "Localization: the remembered language \"" + *saved +
+                                               "\" is not available; choosing again");
     }
     const std::string locale = s.systemLocale ? s.systemLocale() : EnvironmentLocale();
     std::string chosen;
@@ -241,6 +243,11 @@ const std::string* Lookup(std::string_view term) {
 void LocalizationManager::SetLanguageStore(LoadLanguage load, SaveLanguage save) {
     S().load = std::move(load);
     S().save = std::move(save);
+}
+
+std::string LocalizationManager::SystemLocaleName() {
+    const State& s = S();
+    return s.systemLocale ? s.systemLocale() : EnvironmentLocale();
 }
 
 void LocalizationManager::SetSystemLocaleSource(SystemLocale source) {

@@ -43,6 +43,8 @@ public:
     // Where the system language comes from: a locale name such as "de_DE.UTF-8". The default
     // reads LC_ALL, LC_MESSAGES and LANG.
     static void SetSystemLocaleSource(SystemLocale source);
+    // The system's locale as the source (or, without one, the environment) reports it.
+    static std::string SystemLocaleName();
 
     // (Re)loads the languages and settles the current language; live labels are re-translated.
     static void Initialize();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 namespace Tessaro::UI {
 
 // What the in-game screens and the level list ask of rewarded video: whether one is being
@@ -13,6 +16,12 @@ public:
     virtual bool IsRewardedVideoAvailable() const = 0;
     virtual void RequestRewardBasedVideo() = 0;
     virtual void ShowRewardedVideo() = 0;
+    // Set by the offering screen when the player chose to watch, cleared when the video closed.
+    virtual void SetIsRewardedVideoInProgress(bool /*value*/) {}
+    // What the offering screen wants to hear: the reward (its amount) and the close. Assigned,
+    // so the last offer wins; each runs on the main thread.
+    virtual void SetRewardVideoCallbacks(std::function<void(int)> /*rewarded*/,
+                                         std::function<void()> /*closed*/) {}
 };
 
 class RewardedVideo {
@@ -26,6 +35,13 @@ public:
     static bool IsRewardedVideoAvailable() { return Current().IsRewardedVideoAvailable(); }
     static void RequestRewardBasedVideo() { Current().RequestRewardBasedVideo(); }
     static void ShowRewardedVideo() { Current().ShowRewardedVideo(); }
+    static void SetIsRewardedVideoInProgress(bool value) {
+        Current().SetIsRewardedVideoInProgress(value);
+    }
+    static void SetRewardVideoCallbacks(std::function<void(int)> rewarded,
+                                        std::function<void()> closed) {
+        Current().SetRewardVideoCallbacks(std::move(rewarded), std::move(closed));
+    }
 
 private:
     class None final : public IRewardedVideo {

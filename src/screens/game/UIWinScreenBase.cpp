@@ -293,7 +293,8 @@ void UIWinScreenBase::ShowTimes(float time, float previous) {
 
 void UIWinScreenBase::PromptForRating() {
     MobileExtensions::RateController& rate = MobileExtensions::AppController::RateController();
-    if (rate.ShouldPrompt()) {
+    // Never over another dialog.
+    if (rate.ShouldPrompt() && UIManager::Instance().TopScreen() == this) {
         _isRateUsDisplayed = true;
         rate.Prompt();
     }

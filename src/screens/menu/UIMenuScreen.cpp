@@ -15,6 +15,7 @@
 #include "screens/menu/ContinueQuestion.hpp"
 #include "screens/menu/UIExitScreen.hpp"
 #include "screens/menu/UIMenuLists.hpp"
+#include "screens/menu/UISettingsScreen.hpp"
 #include "services/AppController.hpp"
 #include "ui/SceneFade.hpp"
 #include "ui/UIManager.hpp"

@@ -176,9 +176,9 @@ TEST(WinRecordingTest, ShareFillsTheTermWithAppNameLinkAndTime) {
         const std::string expected =
             type == Tessaro::GameType::Standard
                 ? "I cleared a level of Twinstack in 01:35. Can you beat my time? "
-                  "https://example.invalid/store/twinstack"
+                  "https://twinstack.example.org/get"
                 : "I solved a daily challenge of Twinstack in 01:35. Try it yourself: "
-                  "https://example.invalid/store/twinstack";
+                  "https://twinstack.example.org/get";
         EXPECT_EQ(shared.message, expected);
     }
 }

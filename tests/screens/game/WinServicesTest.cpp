@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/Links.hpp"
 #include "platform/device/Share.hpp"
 #include "platform/testing/Headless.hpp"
 #include "services/AnalyticsController.hpp"
@@ -26,9 +27,17 @@ TEST(WinServicesTest, TheRateAnswersEachLogTheirResult) {
     rate.LogEvent();
     rate.LogEvent();
     EXPECT_EQ(rate.EventCount(), 2);
+    std::vector<std::string> opened;
+    Platform::Device::SetLauncher([&opened](const std::vector<std::string>& argv) {
+        opened.push_back(argv.back());
+        return true;
+    });
     rate.HandleUserAttemptToRate();
     rate.HandleUserWantReminderToRate();
     rate.HandleUserDeclinedToRate();
+    Platform::Device::SetLauncher({});
+    // Rating sends the player to the store page.
+    EXPECT_EQ(opened, std::vector<std::string>{"https://twinstack.example.org/get"});
     std::vector<std::string> results;
     for (const auto& event : AnalyticsController::RecordedNamed("Rate")) {
         results.push_back(event.Parameter("Result"));
@@ -44,7 +53,7 @@ TEST(WinServicesTest, NoPushQuestionAndSharingGoesToTheClipboard) {
     EXPECT_FALSE(push.ShouldPromptForPushRegistration());
 
     auto& social = Tessaro::MobileExtensions::SocialController::Instance();
-    EXPECT_EQ(social.ShareLink(), "https://example.invalid/store/twinstack");
+    EXPECT_EQ(social.ShareLink(), "https://twinstack.example.org/get");
     Platform::Device::ClearShared();
     social.ShareDialog("Twinstack", "a message");
     ASSERT_EQ(Platform::Device::Shared().size(), 1u);
