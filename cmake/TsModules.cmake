@@ -13,6 +13,12 @@ endfunction()
 if(TS_SANITIZE)
   add_compile_options(-fsanitize=${TS_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${TS_SANITIZE})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND TS_SANITIZE MATCHES "undefined")
+    # Clang 14 cannot emit UBSan's function-type check for some coroutines ("Cannot represent
+    # a difference across sections"); the check guards calls through mistyped function
+    # pointers, which this C++ code makes none of.
+    add_compile_options(-fno-sanitize=function)
+  endif()
 endif()
 
 # ts_add_module(<target> DIRS <folders relative to src/> [DEPS <targets>...])
