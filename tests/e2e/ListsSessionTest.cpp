@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "progress/Player.hpp"
 #include "progress/ResourcesManager.hpp"
 #include "progress/Settings.hpp"
+#include "screens/game/RewardedVideo.hpp"
 #include "screens/game/UIUnlockLevelScreen.hpp"
 #include "screens/menu/UIChaptersScreen.hpp"
 #include "screens/menu/UIDailyScreen.hpp"
@@ -441,3 +443,54 @@ TEST_F(CalendarSession, ADayWithoutAPlayableChallengeCannotBeChosenAndABrokenOne
 }
 
 }  // namespace
+
+// The whole way with the program's own services: a locked level's offer, the local video
+// watched to its end, the level open; a video closed early opens nothing.
+TEST_F(ListsSession, ALockedLevelOpensAfterTheVideoIsWatchedToItsEndAndNotWhenClosedEarly) {
+    // The local video loads on a worker: wait on the real clock, at most ten seconds.
+    const auto until = [this](const std::function<bool()>& condition) {
+        const auto start = steady_clock::now();
+        while (!condition()) {
+            if (steady_clock::now() - start > seconds{10} || !Run("wait 0.1\n")) {
+                return false;
+            }
+        }
+        return true;
+    };
+    StartPastTheTutorial();
+    ASSERT_TRUE(Run(R"(
+        press HandleArcadeButtonClicked
+        wait-screen UIChaptersScreen
+        press HandleItemClicked_0
+        wait-screen UILevelsScreen
+    )")) << Errors();
+    ASSERT_TRUE(until([] { return Tessaro::UI::RewardedVideo::IsRewardedVideoAvailable(); }));
+    ASSERT_FALSE(Player::Instance().IsLevelUnlocked(0, 4));
+    // Closed after a second: no reward, the lock stays, and a new video is asked for.
+    ASSERT_TRUE(Run(R"(
+        press HandleItemClicked_4
+        wait-screen UIUnlockLevelScreen
+        press HandleWatchAdClicked
+        wait 1
+        press HandleCloseClicked
+        wait-screen UILevelsScreen
+    )")) << Errors();
+    // The close is answered through the main-thread dispatcher.
+    EXPECT_TRUE(until([] { return !Tessaro::UI::RewardedVideo::IsRewardedVideoInProgress(); }));
+    EXPECT_FALSE(Player::Instance().IsLevelUnlocked(0, 4));
+    ASSERT_TRUE(until([] { return Tessaro::UI::RewardedVideo::IsRewardedVideoAvailable(); }));
+
+    AnalyticsController::ClearRecorded();
+    ASSERT_TRUE(Run(R"(
+        press HandleItemClicked_4
+        wait-screen UIUnlockLevelScreen
+        press HandleWatchAdClicked
+        wait 6
+        wait-screen UILevelsScreen
+    )")) << Errors();
+    ASSERT_TRUE(until([] { return Player::Instance().IsLevelUnlocked(0, 4); }));
+    auto* levels = Screen<Tessaro::UI::UILevelsScreen>();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_FALSE(Locked(*levels->LevelView(4)));
+    EXPECT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked_Rewarded").size(), 1u);
+}
