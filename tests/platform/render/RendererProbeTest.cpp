@@ -18,16 +18,13 @@ TEST(RendererProbeTest, SoftwareOpenGlDriversAreToldFromHardwareOnes) {
         const char* glRenderer;
         bool software;
     };
-    for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
-                          Case{"softpipe", true},
-                          Case{"Mesa DRI swrast", true},
-                          Case{"Software Rasterizer", true},
-                          Case{"Microsoft Basic Render Driver", true},
-                          Case{"", true},  // no context could be made
-                          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
-                          Case{"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
-                          Case{"NVIDIA GeForce GTX 1660/PCIe/SSE2", false},
-                          Case{"Mali-G78", false}}) {
+    for (const Case& c :
+         {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+          Case{"Mesa DRI swrast", true}, Case{"Software Rasterizer", true},
+          Case{"Microsoft Basic Render Driver", true}, Case{"", true},  // no context could be made
+          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+          Case{"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
+          Case{"NVIDIA GeForce GTX 1660/PCIe/SSE2", false}, Case{"Mali-G78", false}}) {
         EXPECT_EQ(Probe::IsSoftwareGl(c.glRenderer), c.software) << c.glRenderer;
     }
 }
@@ -35,8 +32,8 @@ TEST(RendererProbeTest, SoftwareOpenGlDriversAreToldFromHardwareOnes) {
 // The answer is kept with the display it belongs to; another display, or a damaged file, asks
 // again.
 TEST(RendererProbeTest, AnAnswerIsKeptForItsFingerprintOnly) {
-    const fs::path file = fs::temp_directory_path() /
-                          ("ts_probe_" + std::to_string(getpid()) + "/renderer.json");
+    const fs::path file =
+        fs::temp_directory_path() / ("ts_probe_" + std::to_string(getpid()) + "/renderer.json");
     fs::create_directories(file.parent_path());
     EXPECT_FALSE(Probe::Detail::Load(file.string(), "display A").has_value()) << "no file yet";
     ASSERT_TRUE(Probe::Detail::Store(file.string(), "display A", {true, "Mali-G78"}));
