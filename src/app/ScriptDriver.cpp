@@ -541,7 +541,10 @@ private:
         std::string why;
         // A control still moving into place (a panel that grows or slides in) would take the
         // press and lose the release: it is tapped once its middle stayed put for a frame.
-        std::optional<Platform::Vector2> last;
+        // (A flag beside the point rather than an optional: GCC's optimiser wrongly warns that
+        // the optional's point may be read unset.)
+        bool seen = false;
+        Platform::Vector2 last{};
         while (true) {
             const std::vector<Platform::UI::Selectable*> controls = ControlsBoundTo(handler);
             if (static_cast<int>(controls.size()) <= index) {
@@ -551,14 +554,15 @@ private:
             } else {
                 Platform::Vector2 middle{};
                 if (ReadyForTap(*controls[static_cast<size_t>(index)], middle, why)) {
-                    if (last && std::abs(last->x - middle.x) < 0.5f &&
-                        std::abs(last->y - middle.y) < 0.5f) {
+                    if (seen && std::abs(last.x - middle.x) < 0.5f &&
+                        std::abs(last.y - middle.y) < 0.5f) {
                         return Tap(middle);
                     }
                     last = middle;
+                    seen = true;
                     why = "it is still moving";
                 } else {
-                    last.reset();
+                    seen = false;
                 }
             }
             if (RealSeconds(start) > _options.pressTimeout) {
