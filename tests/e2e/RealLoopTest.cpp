@@ -403,7 +403,10 @@ TEST_F(RealLoop, TheClocksSecondRedrawsOnlyItsRegionAndMatchesAWholeRedraw) {
                 }
                 return false;
             case 1:  // its last frame drawn whole
-                if (Display::LastFrameArea().whole && Still()) {
+                if (!Display::LastFrameArea().whole) {
+                    // Came to rest in a part frame (a loaded machine): once more, whole.
+                    Platform::Pacing::RequestFrame();
+                } else if (Still()) {
                     script.Next();
                     clockBefore = HudClock();
                     shown = Display::FramesPresented();
