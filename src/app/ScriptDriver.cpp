@@ -57,6 +57,7 @@ constexpr Grammar Commands[] = {
     {"wait-screen", 1, 2, "wait-screen NAME [SECONDS]"},
     {"wait-playing", 0, 1, "wait-playing [SECONDS]"},
     {"screenshot", 1, 1, "screenshot FILE"},
+    {"print", 0, 64, "print TEXT"},
 };
 
 bool ParseSeconds(const std::string& text, float& seconds) {
@@ -508,6 +509,17 @@ private:
         }
         if (verb == "screenshot") {
             return Screenshot(args[0]);
+        }
+        if (verb == "print") {
+            std::string text;
+            for (const std::string& word : args) {
+                if (!text.empty()) {
+                    text += ' ';
+                }
+                text += word;
+            }
+            Out(text);
+            return true;
         }
         return Fail("unknown command \"" + verb + "\"");
     }

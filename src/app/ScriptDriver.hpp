@@ -26,6 +26,9 @@
 //   wait-playing [SECONDS]       run frames until the scene's level is being played (its
 //                                board is dealt, built and shown)
 //   screenshot FILE              write the last frame as PNG
+//   print TEXT                   write the words of TEXT, one space apart, as a line of
+//                                standard output (where a watcher of the run can see how far
+//                                it got)
 //
 // A bad line or a failed expectation ends the run with "script: line N: <what was expected and
 // what was found>"; a script that runs to its end prints "script ok".

@@ -94,6 +94,7 @@ screenshot SHOT
 press HandleNoButtonClicked
 wait-scene Game
 wait-playing
+print   level   being played
 )";
 
 TEST_F(ScriptCommand, ASessionThatHoldsPrintsScriptOkAndLeavesItsEventLog) {
@@ -102,6 +103,8 @@ TEST_F(ScriptCommand, ASessionThatHoldsPrintsScriptOkAndLeavesItsEventLog) {
     const GameRun run = RunScript(script);
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("script ok\n"), std::string::npos) << run.out;
+    // What print says comes on a line of its own, before the end.
+    EXPECT_LT(run.out.find("\nlevel being played\n"), run.out.find("script ok\n")) << run.out;
     EXPECT_TRUE(fs::exists(_dir / "shots" / "prompt.png"));
     // The classic collection's first level, in the events of the Part that owns them.
     EXPECT_EQ(LoggedEvents(), (std::vector<std::string>{"Tutorial_Skipped", "Game_Start -1_0"}));
