@@ -676,8 +676,9 @@ void Display::EndFrame() {
     if (!s.partial && s.drawing == s.target) {
         s.kept = s.target;
     }
+    const bool whole = !s.partial;
     s.partial = false;
-    Text::EndFrame();
+    Text::EndFrame(whole);
 }
 
 Display::FrameArea Display::LastFrameArea() {
