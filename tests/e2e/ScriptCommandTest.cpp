@@ -71,10 +71,14 @@ protected:
         for (std::string line; std::getline(log, line);) {
             const auto entry = nlohmann::json::parse(line);
             if (entry.contains("event")) {
-                names.push_back(entry["event"].get<std::string>() +
-                                (entry["parameters"].contains("Level")
-                                     ? " " + entry["parameters"]["Level"].get<std::string>()
-                                     : ""));
+                // Appended piece by piece: GCC 12's optimiser wrongly warns (-Wrestrict) about
+                // " " + string.
+                std::string name = entry["event"].get<std::string>();
+                if (entry["parameters"].contains("Level")) {
+                    name += ' ';
+                    name += entry["parameters"]["Level"].get<std::string>();
+                }
+                names.push_back(std::move(name));
             }
         }
         return names;
