@@ -14,6 +14,7 @@
 #include "platform/render/Draw.hpp"
 #include "platform/render/RenderMemory.hpp"
 #include "platform/render/RendererProbe.hpp"
+#include "platform/render/Sprite.hpp"
 #include "platform/render/Text.hpp"
 #include "platform/render/World.hpp"
 
@@ -482,6 +483,7 @@ void Display::Close() {
         return;
     }
     Text::Reset();
+    Sprite::ForgetPrepared();
     DestroyRenderer();
     if (s.window != nullptr) {
         SDL_DestroyWindow(s.window);

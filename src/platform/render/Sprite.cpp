@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
+
+#include "platform/tasks/Task.hpp"
 
 namespace Platform::Render {
 
@@ -100,7 +105,105 @@ SDL_Surface* Scaled(SDL_Surface* picture, int width, int height) {
     return scaled;
 }
 
+// A picture decoded and scaled on a worker for a texture that has not been drawn yet. The
+// worker and the main thread meet only here, under the mutex.
+struct Preparation {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool started = false;
+    bool done = false;
+    bool cancelled = false;  // the main thread made the pixels itself
+    SDL_Surface* pixels = nullptr;
+
+    ~Preparation() {
+        if (pixels != nullptr) {
+            SDL_FreeSurface(pixels);
+        }
+    }
+};
+
+struct PreparedPicture {
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<Preparation> preparation;
+};
+
+// By file. Main thread only.
+std::map<std::string, PreparedPicture, std::less<>>& Prepared() {
+    static std::map<std::string, PreparedPicture, std::less<>> prepared;
+    return prepared;
+}
+
+// The pixels prepared for the file at that size, taken out: waited for when a worker is making
+// them, nullptr when none are prepared or no worker has begun (the caller makes them then).
+SDL_Surface* TakePrepared(const std::string& file, int width, int height) {
+    auto& prepared = Prepared();
+    const auto found = prepared.find(file);
+    if (found == prepared.end()) {
+        return nullptr;
+    }
+    const PreparedPicture picture = found->second;
+    prepared.erase(found);
+    if (picture.width != width || picture.height != height) {
+        std::lock_guard lock(picture.preparation->mutex);
+        picture.preparation->cancelled = true;
+        return nullptr;
+    }
+    Preparation& preparation = *picture.preparation;
+    std::unique_lock lock(preparation.mutex);
+    if (!preparation.started) {
+        preparation.cancelled = true;
+        return nullptr;
+    }
+    preparation.finished.wait(lock, [&] { return preparation.done; });
+    SDL_Surface* pixels = preparation.pixels;
+    preparation.pixels = nullptr;
+    return pixels;
+}
+
 }  // namespace
+
+void Sprite::PrepareCovering(std::string_view path, int width, int height) {
+    const auto size = ImageSize(path);
+    if (!size) {
+        return;
+    }
+    const auto [coverWidth, coverHeight] = CoverSize(size->first, size->second, width, height);
+    const std::string file(path);
+    auto& prepared = Prepared();
+    const auto found = prepared.find(file);
+    if (found != prepared.end()) {
+        if (found->second.width == coverWidth && found->second.height == coverHeight) {
+            return;  // under way
+        }
+        std::lock_guard lock(found->second.preparation->mutex);
+        found->second.preparation->cancelled = true;
+    }
+    auto preparation = std::make_shared<Preparation>();
+    prepared[file] = {coverWidth, coverHeight, preparation};
+    Tasks::Task::Run([preparation, file, w = coverWidth, h = coverHeight] {
+        {
+            std::lock_guard lock(preparation->mutex);
+            if (preparation->cancelled) {
+                return;
+            }
+            preparation->started = true;
+        }
+        SDL_Surface* pixels = Scaled(DecodeResource(file), w, h);
+        std::lock_guard lock(preparation->mutex);
+        preparation->pixels = pixels;
+        preparation->done = true;
+        preparation->finished.notify_all();
+    });
+}
+
+void Sprite::ForgetPrepared() {
+    for (auto& [file, picture] : Prepared()) {
+        std::lock_guard lock(picture.preparation->mutex);
+        picture.preparation->cancelled = true;
+    }
+    Prepared().clear();
+}
 
 std::shared_ptr<Sprite> Sprite::LoadCovering(std::string_view path, int width, int height,
                                              float pixelsPerUnit) {
@@ -113,9 +216,13 @@ std::shared_ptr<Sprite> Sprite::LoadCovering(std::string_view path, int width, i
     // Decoded when first drawn, so a backdrop of a style not shown costs nothing.
     const std::string file(path);
     // Copied into named captures: the clang in use cannot capture structured bindings yet.
-    auto texture = Texture::Deferred(
-        coverWidth, coverHeight,
-        [file, w = coverWidth, h = coverHeight] { return Scaled(DecodeResource(file), w, h); });
+    auto texture =
+        Texture::Deferred(coverWidth, coverHeight, [file, w = coverWidth, h = coverHeight] {
+            if (SDL_Surface* prepared = TakePrepared(file, w, h)) {
+                return prepared;
+            }
+            return Scaled(DecodeResource(file), w, h);
+        });
     texture->SetName(path, coverWidth < fullWidth ? " (scaled to cover)" : "");
     auto sprite = FromTexture(
         texture, pixelsPerUnit * static_cast<float>(coverWidth) / static_cast<float>(fullWidth));

@@ -36,13 +36,8 @@ void UISplash::Start() {
             });
         });
     }
-    if (!_prefetchSprites.empty()) {
-        // The resource cache keeps what the worker decoded for the menu to take.
-        Platform::Tasks::Task::Run([paths = _prefetchSprites] {
-            for (const std::string& path : paths) {
-                Platform::Resources::Load<Platform::Render::Sprite>(path);
-            }
-        });
+    if (_prefetch) {
+        _prefetch();
     }
     StartRoutine(Show());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +33,9 @@ public:
     std::string _logoSprite;
     // Seconds the logo stays before the consent step.
     float _splashScreenDelay = 0.5f;
-    // Pictures the next scene shows at once, decoded on a worker while the logo is shown.
-    std::vector<std::string> _prefetchSprites;
+    // Starts, with the splash, what the next scene needs at once: the pictures it shows first,
+    // decoded on a worker while the logo is shown.
+    std::function<void()> _prefetch;
 
     // The menu has been asked for.
     bool Finished() const { return _finished; }

@@ -1,0 +1,82 @@
+// Which pictures a whole game holds, and at what size: the menu's background decoded at the
+// size it is shown at and shared by every screen that shows it.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Session.hpp"
+#include "app/MenuScene.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/render/Display.hpp"
+#include "platform/ui/Graphic.hpp"
+
+namespace {
+
+using SessionTest::Session;
+using PicturesSession = Session;
+
+// The sprites the menu scene's background pictures show, one per screen that has been shown.
+std::vector<std::shared_ptr<Platform::Render::Sprite>> BackgroundSprites() {
+    std::vector<std::shared_ptr<Platform::Render::Sprite>> sprites;
+    for (App::BackgroundPicture* picture :
+         Platform::FindObjectsOfType<App::BackgroundPicture>(false)) {
+        const auto* image = picture->GetGameObject().GetComponent<Platform::UI::Image>();
+        if (image != nullptr && image->GetSprite() != nullptr) {
+            sprites.push_back(image->GetSprite());
+        }
+    }
+    return sprites;
+}
+
+// The pixel size a background picture is drawn at.
+Platform::Render::RectF DrawnRect(const std::shared_ptr<Platform::Render::Sprite>& sprite) {
+    for (App::BackgroundPicture* picture :
+         Platform::FindObjectsOfType<App::BackgroundPicture>(false)) {
+        const auto* image = picture->GetGameObject().GetComponent<Platform::UI::Image>();
+        if (image != nullptr && image->GetSprite() == sprite) {
+            return image->PixelRect().value_or(Platform::Render::RectF{});
+        }
+    }
+    return {};
+}
+
+TEST_F(PicturesSession, TheMenuBackgroundIsDecodedAtTheSizeItIsShownAtAndShared) {
+    Start("desktop");
+    ASSERT_TRUE(
+        Run("wait-scene Menu\nwait-screen UIMenuScreen\npress HandleSettingsClicked\n"
+            "wait-screen UISettingsScreen"))
+        << Errors();
+    // 540 x 960: the square picture covers it at 960 x 960 and is drawn at that size, unscaled
+    // (SDL takes whole pixels of the rectangle).
+    auto sprites = BackgroundSprites();
+    ASSERT_GE(sprites.size(), 2u);
+    for (const auto& sprite : sprites) {
+        EXPECT_EQ(sprite, sprites.front()) << "every screen shows the one picture";
+    }
+    EXPECT_EQ(sprites.front()->texture->Width(), 960);
+    EXPECT_EQ(sprites.front()->texture->Height(), 960);
+    EXPECT_EQ(static_cast<int>(DrawnRect(sprites.front()).w), 960);
+    EXPECT_EQ(static_cast<int>(DrawnRect(sprites.front()).h), 960);
+
+    // A larger window: scaled to it at once, decoded again once the size has held a moment.
+    Platform::Render::Display::Resize(600, 1066);
+    ASSERT_TRUE(Run("wait 0.1")) << Errors();
+    EXPECT_EQ(static_cast<int>(DrawnRect(BackgroundSprites().front()).w), 1066);
+    EXPECT_EQ(BackgroundSprites().front()->texture->Width(), 960);
+    ASSERT_TRUE(Run("wait 0.5")) << Errors();
+    sprites = BackgroundSprites();
+    EXPECT_EQ(sprites.front()->texture->Width(), 1066);
+    EXPECT_EQ(static_cast<int>(DrawnRect(sprites.front()).w), 1066);
+}
+
+TEST_F(PicturesSession, APictureSmallerThanTheWindowIsShownWholeAndScaledToCoverIt) {
+    Start("tablet");  // 1600 x 2560: more than the 1600-pixel picture
+    ASSERT_TRUE(Run("wait-scene Menu\nwait-screen UIMenuScreen")) << Errors();
+    const auto sprites = BackgroundSprites();
+    ASSERT_FALSE(sprites.empty());
+    EXPECT_EQ(sprites.front()->texture->Width(), 1600);
+    EXPECT_EQ(static_cast<int>(DrawnRect(sprites.front()).w), 2560);
+}
+
+}  // namespace
