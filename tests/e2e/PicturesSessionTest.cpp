@@ -1,5 +1,6 @@
 // Which pictures a whole game holds, and at what size: the menu's background decoded at the
-// size it is shown at and shared by every screen that shows it.
+// size it is shown at and shared by every screen that shows it, and the reduced art in windows
+// small enough to show it at its own size.
 
 #include <algorithm>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/MenuScene.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/render/Display.hpp"
+#include "platform/render/Texture.hpp"
 #include "platform/ui/Graphic.hpp"
 
 namespace {
@@ -39,6 +41,20 @@ Platform::Render::RectF DrawnRect(const std::shared_ptr<Platform::Render::Sprite
         }
     }
     return {};
+}
+
+// Whether a texture of that name is uploaded; the names of those that are, when not.
+::testing::AssertionResult Holds(const std::string& name) {
+    std::string shown;
+    for (const Platform::Render::Texture* texture : Platform::Render::Texture::All()) {
+        if (texture->UploadedBytes() > 0) {
+            if (texture->Name() == name) {
+                return ::testing::AssertionSuccess();
+            }
+            shown += " \"" + texture->Name() + "\"";
+        }
+    }
+    return ::testing::AssertionFailure() << "no " << name << " among" << shown;
 }
 
 TEST_F(PicturesSession, TheMenuBackgroundIsDecodedAtTheSizeItIsShownAtAndShared) {
@@ -77,6 +93,24 @@ TEST_F(PicturesSession, APictureSmallerThanTheWindowIsShownWholeAndScaledToCover
     ASSERT_FALSE(sprites.empty());
     EXPECT_EQ(sprites.front()->texture->Width(), 1600);
     EXPECT_EQ(static_cast<int>(DrawnRect(sprites.front()).w), 2560);
+}
+
+// The reduced kit and tiles are made at half the design size: the 540 x 960 desktop window
+// shows them at their own size, a phone's full window needs the full art.
+TEST_F(PicturesSession, ASmallWindowLoadsTheReducedArtAndAPhoneTheFullArt) {
+    struct Case {
+        const char* device;
+        const char* kit;
+        const char* tiles;
+    };
+    for (const Case& c : {Case{"desktop", "UI/Kit_SD", "Atlases/Default_SD"},
+                          Case{"phone", "UI/Kit", "Atlases/Default"}}) {
+        SCOPED_TRACE(c.device);
+        Start(c.device, "Game");
+        ASSERT_TRUE(Run("wait-scene Game\nwait-playing\nwait 1")) << Errors();
+        EXPECT_TRUE(Holds(c.kit));
+        EXPECT_TRUE(Holds(c.tiles));
+    }
 }
 
 }  // namespace
