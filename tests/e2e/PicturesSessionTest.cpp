@@ -12,6 +12,8 @@
 #include "platform/render/Display.hpp"
 #include "platform/render/Texture.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "screens/menu/UILevelsScreen.hpp"
+#include "ui/UIManager.hpp"
 
 namespace {
 
@@ -110,6 +112,53 @@ TEST_F(PicturesSession, ASmallWindowLoadsTheReducedArtAndAPhoneTheFullArt) {
         ASSERT_TRUE(Run("wait-scene Game\nwait-playing\nwait 1")) << Errors();
         EXPECT_TRUE(Holds(c.kit));
         EXPECT_TRUE(Holds(c.tiles));
+    }
+}
+
+// A level page decodes the pictures of the page shown and of the pages beside it, each at the
+// size of its frame; the others are not decoded. A level started from the page lets them go.
+TEST_F(PicturesSession, ALevelPageDecodesOnlyThePicturesNearItAtTheSizeOfTheirFrames) {
+    // A first start that opens the settings uses up the tutorial offer.
+    Start("desktop");
+    ASSERT_TRUE(Run("wait-scene Menu\npress HandleSettingsClicked\nwait-screen UISettingsScreen"))
+        << Errors();
+    Start("desktop");
+    ASSERT_TRUE(Run(R"(
+        wait-scene Menu
+        press HandleArcadeButtonClicked
+        wait-screen UIChaptersScreen
+        press HandleItemClicked_0
+        wait-screen UILevelsScreen
+        wait 0.5
+    )")) << Errors();
+    auto* levels = Tessaro::UI::UIManager::Instance().GetScreen<Tessaro::UI::UILevelsScreen>();
+    ASSERT_EQ(levels->Pages().size(), 4u);
+    for (int32_t level = 0; level < 24; ++level) {
+        SCOPED_TRACE(level);
+        const Platform::UI::Image* preview = levels->LevelView(level)->GetParts().preview;
+        const auto& sprite = preview->GetSprite();
+        ASSERT_NE(sprite, nullptr);
+        const Platform::Render::RectF frame = preview->PixelRect().value();
+        if (level < 12) {  // the page shown and the one beside it
+            EXPECT_EQ(sprite->texture->Width(), static_cast<int>(frame.w));
+            EXPECT_EQ(sprite->texture->Height(), static_cast<int>(frame.h));
+        } else {
+            EXPECT_EQ(sprite->texture->Width(), 360) << "the whole picture, not decoded";
+        }
+        EXPECT_EQ(sprite->texture->UploadedBytes() > 0, level < 6) << "drawn: the page shown";
+    }
+    ASSERT_TRUE(Run("press HandleNextButtonClicked\nwait 1")) << Errors();
+    EXPECT_EQ(levels->LevelView(12)->GetParts().preview->GetSprite()->texture->Width(),
+              static_cast<int>(levels->LevelView(12)->GetParts().preview->PixelRect()->w))
+        << "the page beside the new one";
+    EXPECT_TRUE(Holds("Levels/Chapter_00/Previews/06 (scaled to its frame)"));
+
+    ASSERT_TRUE(
+        Run("press HandlePreviousButtonClicked\nwait 1\npress HandleItemClicked_0\n"
+            "wait-scene Game\nwait-playing"))
+        << Errors();
+    for (const Platform::Render::Texture* texture : Platform::Render::Texture::All()) {
+        EXPECT_EQ(texture->Name().find("Previews/"), std::string::npos) << texture->Name();
     }
 }
 

@@ -12,9 +12,9 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Pacing.hpp"
 #include "platform/render/Draw.hpp"
+#include "platform/render/Pictures.hpp"
 #include "platform/render/RenderMemory.hpp"
 #include "platform/render/RendererProbe.hpp"
-#include "platform/render/Sprite.hpp"
 #include "platform/render/Text.hpp"
 #include "platform/render/World.hpp"
 
@@ -483,7 +483,7 @@ void Display::Close() {
         return;
     }
     Text::Reset();
-    Sprite::ForgetPrepared();
+    Pictures::Forget();
     DestroyRenderer();
     if (s.window != nullptr) {
         SDL_DestroyWindow(s.window);

@@ -33,16 +33,16 @@ bool Visible(Color tint) {
     return Display::Renderer() != nullptr && !Clips().empty && ToByte(tint.a) > 0;
 }
 
-// Whether pixels drawn within [x0, x1) x [y0, y1) can land inside the clip. Without a clip
-// SDL keeps drawing within the frame itself, and cameras cull what lies beyond it; with one,
-// this spares the calls a part-frame would clip away entirely. A pixel of margin covers the
-// rounding of SDL's float rectangles.
+// Whether pixels drawn within [x0, x1) x [y0, y1) can land inside the clip, or without one
+// inside the frame: this spares the calls a part-frame would clip away entirely, and a picture
+// lying wholly off the frame (a level page beside the one shown) is neither drawn nor decoded
+// for it. A pixel of margin covers the rounding of SDL's float rectangles.
 bool ReachesClip(float x0, float y0, float x1, float y1) {
     const ClipState& clips = Clips();
-    if (clips.stack.empty() && !clips.limited) {
-        return true;
-    }
-    const SDL_Rect& clip = clips.stack.empty() ? clips.part : clips.stack.back();
+    const SDL_Rect frame{0, 0, Display::PixelWidth(), Display::PixelHeight()};
+    const SDL_Rect& clip = !clips.stack.empty() ? clips.stack.back()
+                           : clips.limited      ? clips.part
+                                                : frame;
     constexpr float margin = 1.0f;
     return x1 + margin > static_cast<float>(clip.x) &&
            x0 - margin < static_cast<float>(clip.x + clip.w) &&

@@ -67,8 +67,9 @@ void TextureAt(const Texture& texture, float x, float y, Color tint = Colors::Wh
 // PopClip. Clips nest; BeginFrame clears them. In a frame that redraws only a part of the
 // picture (Display::BeginFrameIn), every clip lies within that part.
 //
-// While a clip is set, a drawing whose rectangle (turned: the circle it turns in) lies wholly
-// outside it is skipped before it reaches SDL.
+// A drawing whose rectangle (turned: the circle it turns in) lies wholly outside the clip, or
+// outside the frame while none is set, is skipped before it reaches SDL (and its texture is
+// not made for it).
 void PushClip(const RectF& rect);
 void PopClip();
 

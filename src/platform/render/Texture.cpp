@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/render/Display.hpp"
+#include "platform/render/Pictures.hpp"
 
 namespace Platform::Render {
 
@@ -221,6 +222,20 @@ std::shared_ptr<Platform::Render::Texture>
 Platform::Resources::Loader<Platform::Render::Texture>::Load(std::string_view path,
                                                              std::string_view bytes,
                                                              std::string& error) {
+    if (const auto size = Render::Pictures::PngSize(bytes)) {
+        // A whole PNG is decoded when first drawn (from what a worker prepared, if it did): an
+        // atlas that nothing shows yet holds no pixels.
+        auto texture = Render::Texture::Deferred(
+            size->first, size->second,
+            [file = std::string(path), w = size->first, h = size->second] {
+                if (SDL_Surface* prepared = Render::Pictures::Take(file, w, h)) {
+                    return prepared;
+                }
+                return Render::Pictures::Decode(file, w, h);
+            });
+        texture->SetName(path);
+        return texture;
+    }
     auto texture = Render::Texture::FromSource(
         Render::DecodeImage(bytes, error),
         [file = std::string(path)] { return Render::DecodeResource(file); });

@@ -37,8 +37,9 @@ public:
     // for a size that is not positive or an empty source.
     static std::shared_ptr<Texture> Deferred(int width, int height, Source source);
     // A PNG from the content root ("Atlases/Default" -> <content>/Atlases/Default.png), cached
-    // by the resource cache; nullptr (logged) when missing or not an image. Its source decodes
-    // the file again.
+    // by the resource cache; nullptr (logged) when missing or not an image. A whole PNG is
+    // decoded when first drawn (from pixels a worker prepared, when Pictures::Prepare was
+    // asked); its source decodes the file again.
     static std::shared_ptr<Texture> Load(std::string_view path);
 
     explicit Texture(SDL_Surface* surface);         // use FromSurface or FromSource
