@@ -54,6 +54,9 @@ struct State {
     bool partial = false;  // the frame in progress redraws only `part`
     RectInt part{};
     Display::FrameArea lastArea{};
+    std::function<Display::PartDrawing(const RectInt&)> partRedraw;
+    uint64_t softwareGeneration = 0;
+    bool software = false;
 };
 
 // The event WakeUp pushes: it only ends a wait (registered once per process).
@@ -619,7 +622,7 @@ void Display::BeginFrame(Color clear) {
     s.drawing = s.target;
 }
 
-bool Display::BeginFrameIn(const RectInt& region, Color clear) {
+bool Display::BeginFrameIn(const RectInt& region, Color clear, bool fill) {
     State& s = S();
     if (!s.open || s.inFrame) {
         return false;
@@ -644,7 +647,7 @@ bool Display::BeginFrameIn(const RectInt& region, Color clear) {
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(s.renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b),
                            ToByte(clear.a));
-    if (part.w > 0 && part.h > 0) {
+    if (fill && part.w > 0 && part.h > 0) {
         SDL_RenderFillRect(s.renderer, &part);
     }
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
@@ -689,6 +692,23 @@ Display::FrameArea Display::LastFrameArea() {
 
 bool Display::InFrame() {
     return S().inFrame;
+}
+
+bool Display::DrawingPart() {
+    return S().inFrame && S().partial;
+}
+
+void Display::SetPartRedraw(std::function<PartDrawing(const RectInt& part)> redraw) {
+    S().partRedraw = std::move(redraw);
+}
+
+bool Display::SoftwareRenderer() {
+    State& s = S();
+    if (s.softwareGeneration != s.generation) {
+        s.softwareGeneration = s.generation;
+        s.software = RendererName() == "software";
+    }
+    return s.software;
 }
 
 SDL_Surface* Display::Capture() {
@@ -809,9 +829,14 @@ void Display::InstallFrameHooks() {
                 return;
             case Pacing::Drawing::Part: {
                 const Pacing::Region region = Pacing::FrameRegion();
-                if (BeginFrameIn({region.x, region.y, region.width, region.height},
-                                 S().clearColor)) {
-                    World::Render();
+                const RectInt part{region.x, region.y, region.width, region.height};
+                // What lies beneath may be put back from kept pixels instead of drawn.
+                const PartDrawing how = S().partRedraw ? S().partRedraw(part) : PartDrawing::Part;
+                if (how != PartDrawing::Whole &&
+                    BeginFrameIn(part, S().clearColor, how != PartDrawing::Alone)) {
+                    if (how == PartDrawing::Part) {
+                        World::Render();
+                    }
                     return;
                 }
                 break;  // the last picture is not there to keep: draw all of it

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/render/Sprite.hpp"
 #include "platform/render/Texture.hpp"
@@ -72,6 +75,35 @@ void TextureAt(const Texture& texture, float x, float y, Color tint = Colors::Wh
 // not made for it).
 void PushClip(const RectF& rect);
 void PopClip();
+
+// Pixels of the frame kept to be put back unchanged in a later frame: what lies under a part of
+// the picture that is redrawn alone (a clock's text over its panel), so that the part is drawn
+// again over them instead of everything beneath it.
+class KeptPixels {
+public:
+    KeptPixels() = default;
+    ~KeptPixels();
+    KeptPixels(const KeptPixels&) = delete;
+    KeptPixels& operator=(const KeptPixels&) = delete;
+
+    // Reads the frame's pixels in the area (cut to the frame) as drawn so far; false (nothing
+    // kept) when the area misses the frame or they cannot be read.
+    bool Keep(const RectInt& area);
+    // Copies them back where they were, replacing what is there, within the clip; false when
+    // none are kept for the current renderer.
+    bool Restore();
+    // Where they were read; empty when none are kept.
+    const RectInt& Area() const { return _area; }
+    // Bytes held.
+    size_t Bytes() const;
+
+private:
+    SDL_Surface* _pixels = nullptr;
+    SDL_Texture* _texture = nullptr;
+    uint64_t _generation = 0;  // the renderer they were read from (and the texture made for)
+    bool _uploaded = false;
+    RectInt _area{};
+};
 
 namespace Detail {
 // Drops every clip (BeginFrame and EndFrame call it).
