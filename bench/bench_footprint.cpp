@@ -661,6 +661,8 @@ std::optional<Growing> MeasureStill(const Settings& settings, const std::string&
             continue;
         }
         WaitUntilQuiet(other->process.pid);
+        // The game closes a device a couple of seconds after the last thing heard.
+        Sleep(3.0);
         const Idle idle = MeasureIdle(other->process.pid, settings.idleSeconds);
         PrintIdle((std::string("board, still, ") + SoundName(sound)).c_str(), idle, false);
         Stop(other->process);
@@ -671,6 +673,9 @@ std::optional<Growing> MeasureStill(const Settings& settings, const std::string&
             continue;
         }
         WaitUntilQuiet(menu->process.pid);
+        if (sound != Sound::None) {
+            Sleep(3.0);
+        }
         const Idle idle = MeasureIdle(menu->process.pid, settings.idleSeconds);
         PrintIdle((std::string("menu, still, ") + SoundName(sound)).c_str(), idle, false);
         Stop(menu->process);

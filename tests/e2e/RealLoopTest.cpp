@@ -222,6 +222,8 @@ protected:
         options.dataDirectory = _data.string();
         options.seed = 7;
         options.headless = !_window;
+        // The recording is the test's clock: the device stays open through silence.
+        options.audioIdleSeconds = 0.0f;
         App::StartupFailure failure;
         _program = App::Program::Start(options, failure);
         ASSERT_NE(_program, nullptr) << failure.message;
