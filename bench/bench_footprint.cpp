@@ -20,8 +20,8 @@
 // /proc/PID/task/*/schedstat (nanoseconds), and wake-ups are the context switches of every
 // thread: both are counts, so a loaded machine changes them little.
 //
-// The display: the one DISPLAY names when an X server answers there, else a private Xvfb; where
-// neither can be had it says so and exits 0 without a figure.
+// The display: the one DISPLAY names when an X server answers there, else a private Xvfb
+// (VirtualDisplay.hpp); where neither can be had it says so and exits 0 without a figure.
 //
 // Ends with: footprint: rss=<MB> MB idle=<percent>% threads=<n>: of the desktop and low-end
 // profiles, the worst screen's memory (the grown board's included), the worst still board's
@@ -54,6 +54,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "VirtualDisplay.hpp"
 
 extern char** environ;
 
@@ -282,74 +284,6 @@ void WaitUntilQuiet(pid_t pid, double limit = 30) {
     }
 }
 
-// ---- The display ----------------------------------------------------------------------------
-
-bool DisplayAnswers(const std::string& display) {
-    setenv("DISPLAY", display.c_str(), 1);
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    const bool answers = SDL_VideoInit("x11") == 0;
-    if (answers) {
-        SDL_VideoQuit();
-    }
-    return answers;
-}
-
-struct Server {
-    pid_t pid = -1;
-    std::string display;
-};
-
-std::optional<std::string> FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const fs::path candidate = fs::path(folder) / name;
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate.string();
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<Server> StartXvfb() {
-    const auto xvfb = FindProgram("Xvfb");
-    if (!xvfb) {
-        return std::nullopt;
-    }
-    for (int number = 90; number < 140; ++number) {
-        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        if (fs::exists(lock) || fs::exists(socket)) {
-            continue;
-        }
-        Server server;
-        // Appended rather than concatenated: GCC 12 warns (-Wrestrict) about ":" + string
-        // with optimisation, wrongly.
-        server.display = ":";
-        server.display += std::to_string(number);
-        const Child child =
-            Spawn({*xvfb, server.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                  "/dev/null", "/dev/null");
-        server.pid = child.pid;
-        if (server.pid <= 0) {
-            return std::nullopt;
-        }
-        for (int i = 0; i < 50; ++i) {
-            Sleep(0.1);
-            if (fs::exists(socket) && DisplayAnswers(server.display)) {
-                return server;
-            }
-            if (!Alive(server.pid)) {
-                break;  // the number was taken after all
-            }
-        }
-        Child stop{server.pid, "", ""};
-        Stop(stop);
-    }
-    return std::nullopt;
-}
-
 // ---- The game ---------------------------------------------------------------------------------
 
 struct Settings {
@@ -553,8 +487,8 @@ print end
 std::vector<std::pair<std::string, double>> Tour(const Settings& settings,
                                                  const std::string& device) {
     std::vector<std::pair<std::string, double>> screens;
-    constexpr double Settle = 3.0;
-    constexpr double Hold = 5.0;  // the script's wait on each screen, game seconds
+    constexpr double Settle = 6.0;
+    constexpr double Hold = 8.0;  // the script's wait on each screen, game seconds
     // Built piece by piece: GCC 12 warns (-Wrestrict) about replace here, wrongly.
     std::string script;
     const std::string_view text = TourScript;
@@ -721,23 +655,16 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     settings.self = fs::read_symlink("/proc/self/exe", ignored).string();
 
-    std::optional<Server> server;
-    const char* given = std::getenv("DISPLAY");
-    std::string display = given != nullptr ? given : "";
-    if (display.empty() || !DisplayAnswers(display)) {
-        server = StartXvfb();
-        if (!server) {
-            std::printf(
-                "footprint: no display (no X server answers at DISPLAY and Xvfb cannot "
-                "start); nothing measured\n");
-            return 0;
-        }
-        display = server->display;
+    std::optional<Bench::VirtualDisplay> display = Bench::VirtualDisplay::Open();
+    if (!display) {
+        std::printf(
+            "footprint: no display (no X server answers at DISPLAY and Xvfb cannot "
+            "start); nothing measured\n");
+        return 0;
     }
-    setenv("DISPLAY", display.c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
-    std::printf("display %s%s, %.0f s of idle per still screen", display.c_str(),
-                server ? " (a private Xvfb)" : "", settings.idleSeconds);
+    std::printf("display %s%s, %.0f s of idle per still screen", display->Name().c_str(),
+                display->Private() ? " (a private Xvfb)" : "", settings.idleSeconds);
     if (settings.growthSeconds > 0) {
         std::printf(", the still board's growth over %.0f s", settings.growthSeconds);
     }
@@ -776,10 +703,7 @@ int main(int argc, char** argv) {
         }
         Stop(board.game.process);
     }
-    if (server) {
-        Child stop{server->pid, "", ""};
-        Stop(stop);
-    }
+    display.reset();
     fs::remove_all(settings.work, ignored);
     if (!totals.measured) {
         std::printf("footprint: nothing measured (see above)\n");

@@ -120,7 +120,8 @@ const char* Usage() {
            "                         whether this run asks for advertising consent (default:\n"
            "                         the project profile's answer)\n"
            "  --startup-report       print when the first scene was shown and when the main\n"
-           "                         menu took taps (steady-clock nanoseconds), then quit\n";
+           "                         menu took taps, or with a level, when its whole board\n"
+           "                         was first drawn (steady-clock nanoseconds), then quit\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {

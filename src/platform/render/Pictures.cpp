@@ -11,6 +11,8 @@
 
 #include "platform/render/Texture.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/tasks/MainThreadQueue.hpp"
 #include "platform/tasks/Task.hpp"
 
 namespace Platform::Render::Pictures {
@@ -185,11 +187,29 @@ void Prepare(std::string_view path, int width, int height) {
             preparation->started = true;
         }
         SDL_Surface* pixels = Scaled(DecodeResource(file), width, height);
-        std::lock_guard lock(preparation->mutex);
-        preparation->pixels = pixels;
-        preparation->done = true;
-        preparation->finished.notify_all();
+        {
+            std::lock_guard lock(preparation->mutex);
+            preparation->pixels = pixels;
+            preparation->done = true;
+            preparation->finished.notify_all();
+        }
+        // A texture that waited draws in the next frame (a posted action asks for it).
+        Tasks::MainThreadQueue::Post([] {});
     });
+}
+
+bool Ready(std::string_view path, int width, int height) {
+    if (Runtime::IsInitialized() && Runtime::Options().fixedTimeStep) {
+        return true;
+    }
+    const auto found = Prepared().find(path);
+    if (found == Prepared().end() || found->second.width != width ||
+        found->second.height != height) {
+        return true;
+    }
+    Preparation& preparation = *found->second.preparation;
+    std::lock_guard lock(preparation.mutex);
+    return preparation.done || preparation.cancelled;
 }
 
 SDL_Surface* Take(std::string_view path, int width, int height) {

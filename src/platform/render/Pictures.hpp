@@ -34,6 +34,11 @@ void Prepare(std::string_view path, int width, int height);
 // that size, or when no worker has begun on them (the caller decodes them itself then, and the
 // worker does not).
 SDL_Surface* Take(std::string_view path, int width, int height);
+// Whether Take would not wait: no worker is making the image at that size, or it is done.
+// While one is, a texture of it draws nothing, and the frame after the worker is done draws
+// it (the worker's end wakes the loop and asks for a whole frame). Runs on a fixed step (tests,
+// tools) always count as ready: their frames wait for the worker, so that each draws the same.
+bool Ready(std::string_view path, int width, int height);
 // Drops every prepared image nothing has taken (Display::Close calls it).
 void Forget();
 

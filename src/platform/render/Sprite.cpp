@@ -57,12 +57,15 @@ std::pair<int, int> StretchSize(int fullWidth, int fullHeight, int width, int he
 std::shared_ptr<Sprite> Deferred(std::string_view path, int fullWidth, int width, int height,
                                  float pixelsPerUnit, std::string_view note) {
     const std::string file(path);
-    auto texture = Texture::Deferred(width, height, [file, width, height] {
-        if (SDL_Surface* prepared = Pictures::Take(file, width, height)) {
-            return prepared;
-        }
-        return Pictures::Decode(file, width, height);
-    });
+    auto texture = Texture::Deferred(
+        width, height,
+        [file, width, height] {
+            if (SDL_Surface* prepared = Pictures::Take(file, width, height)) {
+                return prepared;
+            }
+            return Pictures::Decode(file, width, height);
+        },
+        [file, width, height] { return Pictures::Ready(file, width, height); });
     texture->SetName(path, note);
     auto sprite = Sprite::FromTexture(
         texture, pixelsPerUnit * static_cast<float>(width) / static_cast<float>(fullWidth));

@@ -46,11 +46,13 @@ std::shared_ptr<Texture> Texture::FromSource(SDL_Surface* surface, Source source
     return texture;
 }
 
-std::shared_ptr<Texture> Texture::Deferred(int width, int height, Source source) {
+std::shared_ptr<Texture> Texture::Deferred(int width, int height, Source source, Ready ready) {
     if (width < 1 || height < 1 || !source) {
         return nullptr;
     }
-    return std::make_shared<Texture>(width, height, std::move(source));
+    auto texture = std::make_shared<Texture>(width, height, std::move(source));
+    texture->_ready = std::move(ready);
+    return texture;
 }
 
 void Texture::Unload() {
@@ -143,6 +145,9 @@ SDL_Texture* Texture::Handle() const {
     if (_failedGeneration == current) {
         return nullptr;  // said once for this renderer
     }
+    if (_surface == nullptr && _ready && !_ready()) {
+        return nullptr;  // its pixels are on their way
+    }
     if (_texture != nullptr && _generation == current) {
         SDL_DestroyTexture(_texture);
     }
@@ -232,6 +237,9 @@ Platform::Resources::Loader<Platform::Render::Texture>::Load(std::string_view pa
                     return prepared;
                 }
                 return Render::Pictures::Decode(file, w, h);
+            },
+            [file = std::string(path), w = size->first, h = size->second] {
+                return Render::Pictures::Ready(file, w, h);
             });
         texture->SetName(path);
         return texture;

@@ -41,6 +41,9 @@ public:
     static constexpr const char* TypeName = "UIHudScreen";
     // Game time between the opening and the start of the level.
     static constexpr float InitializeDelay = 0.35f;
+    // The delay of this HUD: none for a level the program was started on, which has no scene
+    // change to wait out.
+    void SetInitializeDelay(float seconds) { _initializeDelay = seconds; }
 
     // The parts the template builds.
     struct Parts {
@@ -135,6 +138,7 @@ private:
     bool _undoLooksEmpty = false;
     Platform::RoutineHandle _opening{};
     bool _escapeRegistered = false;
+    float _initializeDelay = InitializeDelay;
 };
 
 }  // namespace Tessaro::UI

@@ -1,5 +1,7 @@
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "RenderFixture.hpp"
@@ -197,6 +199,11 @@ TEST_F(TextureMemoryTest, AScaledPictureIsDecodedAtItsFramesSizeAheadOrWhenDrawn
     const auto itself = drawn(*Sprite::LoadScaled("Previews/Wide", 100, 80));
     Sprite::PrepareScaled("Previews/Wide", 100, 80);
     const auto ahead = Sprite::LoadScaled("Previews/Wide", 100, 80);
+    // Until the worker has made them, the picture draws nothing; then what it made.
+    for (int i = 0; i < 500 && !Platform::Render::Pictures::Ready("Previews/Wide", 100, 80); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(Platform::Render::Pictures::Ready("Previews/Wide", 100, 80));
     EXPECT_EQ(drawn(*ahead), itself);
     EXPECT_EQ(ahead->texture->UploadedBytes(), 100u * 80u * 4u);
     EXPECT_EQ(Platform::Render::Pictures::Take("Previews/Wide", 100, 80), nullptr) << "taken";
