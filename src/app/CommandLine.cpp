@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/CommandLine.hpp"
 
 #include <charconv>
@@ -67,6 +68,7 @@ std::chrono::year_month_day DateOf(const std::string& text) {
 const char* Usage() {
     return "usage: twinstack [options]\n"
            "With no option the game opens on its splash, then the main menu.\n"
+           "  --version              print the game's version and quit\n"
            "  --headless             draw into memory, without a window\n"
            "  --scene NAME           the scene to start: Splash (the default), Menu, Game,\n"
            "                         Tutorial, uitest or uidemo\n"
@@ -138,6 +140,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             line.help = true;
+        } else if (arg == "--version") {
+            line.version = true;
         } else if (arg == "--scene") {
             line.scene = value();
             sceneGiven = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <chrono>
@@ -59,6 +60,8 @@ struct CommandLine {
     // (the start-up benchmark).
     bool startupReport = false;
     bool help = false;
+    // Print "twinstack VERSION" and quit.
+    bool version = false;
 };
 
 // Parses argv; std::invalid_argument with a message for the player when it cannot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/GameScene.hpp"
 
 #include <SDL_keycode.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/MenuScene.hpp"
 
 #include <algorithm>
@@ -631,6 +632,7 @@ void BuildMenuScene() {
     BuildDaily(ui);
     AddSettingsScreen(ui);
     AddSelectionScreen(ui);
+    AddCreditsScreen(ui);
     AddRulesScreen(ui);
     AddScoringScreen(ui);
     BuildExit(ui);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ScriptDriver.hpp"
 
 #include <SDL_keyboard.h>

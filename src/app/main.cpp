@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // twinstack: the game. Opens the window (or a headless surface), starts the engine's services
 // and runs the chosen scene until the player quits, or for a number of frames.
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TwinstackVersion.hpp"
 #include "app/Autoplay.hpp"
 #include "app/CommandLine.hpp"
 #include "app/GameScene.hpp"
@@ -182,6 +184,10 @@ int main(int argc, char** argv) {
     }
     if (line.help) {
         std::cout << App::Usage();
+        return 0;
+    }
+    if (line.version) {
+        std::cout << "twinstack " << Tessaro::Release::Version << "\n";
         return 0;
     }
     std::error_code ignored;

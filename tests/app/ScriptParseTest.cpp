@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a script: every line is checked before anything runs, and a bad one is named.
 
 #include <gtest/gtest.h>

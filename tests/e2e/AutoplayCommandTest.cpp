@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game binary itself, run as a player or a soak script would run it.
 
 #include <gtest/gtest.h>

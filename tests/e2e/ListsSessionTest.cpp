@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing what to play, played through the real start-up and scripts: the chapter list, a
 // chapter's level pages, the classic collection, the unlock offer of a locked level and the
 // daily calendar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Analytics: the parameter conversions, the local event log (format, size cap, rotation, an
 // unwritable file), turning it off, and the bounded in-memory record.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/VirtualDisplay.hpp"
 
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Writes the front door's screenshots for the phone and the tablet profile, in portrait and in
 # landscape: the splash, the consent dialog of a first start, the menu with its preloader, the
 # menu, the exit question, the settings, the language, tileset and background choosers, the

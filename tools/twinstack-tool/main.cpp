@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // twinstack-tool: the content command line. Its output formats are stable; other tools read them.
 //
 //   twinstack-tool [--content DIR] faces
@@ -37,6 +38,7 @@
 #include "platform/resources/Resources.hpp"
 #include "platform/tween/Ease.hpp"
 #include "progress/ChapterInfo.hpp"
+#include "services/ProjectProfile.hpp"
 #include "tools/preview/PreviewsBaker.hpp"
 
 namespace fs = std::filesystem;
@@ -440,13 +442,19 @@ int Validate(const Arguments& args, bool report) {
             ValidateGameSettings(path, document, problems);
             return;
         }
-        if (document.is_object() && document.contains("_version") && document.contains("_build")) {
-            if (!document["_version"].is_string() ||
-                document["_version"].get<std::string>().empty()) {
-                problems.push_back(path.string() + ": \"_version\" must be a non-empty text");
+        if (document.is_object() && document.contains("_bundleId")) {
+            // The project profile. Its version and build are the build's own: one left in the
+            // file would be ignored, so it is an error here.
+            for (const char* key : {"_version", "_build"}) {
+                if (document.contains(key)) {
+                    problems.push_back(path.string() + ": \"" + key +
+                                       "\" is set by the build (CMakeLists.txt), not here");
+                }
             }
-            if (!document["_build"].is_number_integer() || document["_build"].get<int64_t>() < 1) {
-                problems.push_back(path.string() + ": \"_build\" must be a positive integer");
+            Tessaro::ProjectProfile profile;
+            std::string problem;
+            if (!Tessaro::ProjectProfile::Parse(*bytes, profile, problem)) {
+                problems.push_back(path.string() + ": " + problem);
             }
             return;
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/Display.hpp"
 
 #include <SDL_image.h>

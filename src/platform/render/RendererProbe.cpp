@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/RendererProbe.hpp"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/game/UIHudScreen.hpp"
 
 #include <chrono>
