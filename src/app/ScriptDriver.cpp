@@ -60,11 +60,16 @@ constexpr Grammar Commands[] = {
     {"screenshot", 1, 1, "screenshot FILE"},
 };
 
+// The longest wait a line may ask for, in seconds: an hour of game time is far more than any
+// session needs, and a larger number is a typing mistake that would never end.
+constexpr float MostSeconds = 3600.0f;
+
 bool ParseSeconds(const std::string& text, float& seconds) {
     float value = 0.0f;
     const char* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0f) {
+    if (error != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0f ||
+        value > MostSeconds) {
         return false;
     }
     seconds = value;
@@ -116,15 +121,15 @@ std::string CheckArguments(const ScriptCommand& command) {
     float seconds = 0.0f;
     int number = 0;
     if (command.verb == "wait" && !ParseSeconds(command.args[0], seconds)) {
-        return "wait needs a number of seconds (0 or more), not \"" + command.args[0] + "\"";
+        return "wait needs a number of seconds from 0 to 3600, not \"" + command.args[0] + "\"";
     }
     if ((command.verb == "wait-scene" || command.verb == "wait-screen") && count == 2 &&
         !ParseSeconds(command.args[1], seconds)) {
-        return command.verb + " needs a number of seconds (0 or more), not \"" + command.args[1] +
-               "\"";
+        return command.verb + " needs a number of seconds from 0 to 3600, not \"" +
+               command.args[1] + "\"";
     }
     if (command.verb == "wait-playing" && count == 1 && !ParseSeconds(command.args[0], seconds)) {
-        return "wait-playing needs a number of seconds (0 or more), not \"" + command.args[0] +
+        return "wait-playing needs a number of seconds from 0 to 3600, not \"" + command.args[0] +
                "\"";
     }
     if (command.verb == "autoplay" && count == 1 &&
@@ -671,6 +676,12 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, st
 }
 
 bool LoadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error) {
+    // A folder opens as a file that reads as empty, which would pass for a script that holds.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = "script: " + path + " is a folder, not a script";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "script: " + path + " cannot be read";

@@ -19,6 +19,7 @@
 #include "platform/render/Display.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/storage/DataDirectory.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
 #include "platform/tasks/WorkerPool.hpp"
 #include "progress/Enumerations.hpp"
@@ -126,6 +127,25 @@ void DisconnectServices() {
     Platform::Device::SetReachabilityOverride(std::nullopt);
 }
 
+// Files every content folder of the game holds; a folder without them is not the game's.
+constexpr const char* ContentMarks[] = {"Settings/ProjectProfile.json", "Infos/Classic.json",
+                                        "Bones/Default/00.json", "Localization/en.json"};
+
+bool CheckContent(const ProgramOptions& options, std::string& problem) {
+    for (const char* mark : ContentMarks) {
+        if (Platform::Resources::RootHasFile(mark)) {
+            continue;
+        }
+        const std::string root = Platform::Resources::ContentRoot();
+        problem = options.contentRoot.empty()
+                      ? "the game's content is missing: " + root + " has no " + mark +
+                            " (reinstall the game, or give --content DIR)"
+                      : "no game content in " + root + " (it has no " + mark + ")";
+        return false;
+    }
+    return true;
+}
+
 // Shows the named tileset; false when there is none of that name.
 bool ChooseTileset(const std::string& name) {
     for (int32_t value = 0; Tessaro::IsDefined(static_cast<Tessaro::Tileset>(value)); ++value) {
@@ -149,6 +169,20 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
         return nullptr;
     }
     Platform::Resources::SetExecutableDirectory(options.executableDirectory);
+    // Nothing is started (or logged) before the content and the data folder are known to be
+    // usable: one line says what is wrong.
+    Platform::Resources::SetContentRoot(options.contentRoot);
+    if (!CheckContent(options, error)) {
+        failure = {1, error};
+        return nullptr;
+    }
+    const std::string data = options.dataDirectory.empty()
+                                 ? Platform::Storage::DefaultDataDirectory()
+                                 : options.dataDirectory;
+    if (!Platform::Storage::PrepareDataDirectory(data, error)) {
+        failure = {1, error + (options.dataDirectory.empty() ? " (give --data-dir DIR)" : "")};
+        return nullptr;
+    }
 
     Platform::RuntimeOptions runtime;
     runtime.dataDirectory = options.dataDirectory;

@@ -21,6 +21,7 @@
 #include "board/CustomRandom.hpp"
 #include "common/Constants.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/MemoryReport.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/render/Display.hpp"
@@ -179,7 +180,7 @@ int main(int argc, char** argv) {
     try {
         line = App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::invalid_argument& error) {
-        std::cerr << "twinstack: " << error.what() << "\n" << App::Usage();
+        std::cerr << "twinstack: " << error.what() << " (try twinstack --help)\n";
         return 2;
     }
     if (line.help) {
@@ -189,6 +190,9 @@ int main(int argc, char** argv) {
     if (line.version) {
         std::cout << "twinstack " << Tessaro::Release::Version << "\n";
         return 0;
+    }
+    if (line.quiet) {
+        Platform::Log::SetConsoleThreshold(Platform::Log::Severity::Error);
     }
     std::error_code ignored;
     const std::string directory =

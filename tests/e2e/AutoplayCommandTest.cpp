@@ -153,7 +153,8 @@ TEST_F(AutoplayCommand, AChoiceTheContentCannotServeSaysWhatThereIs) {
              Case{"--level 0:99", "twinstack: chapter 0 has levels 0 to #, not 99"},
              Case{"--level -1:999",
                   "twinstack: chapter -1 (the classic collection) has levels 0 to #, not 999"},
-             Case{"--autoplay --games 0", "twinstack: --games needs 1 or more, not 0"},
+             Case{"--autoplay --games 0",
+                  "twinstack: --games 0: must be 1 \u2026 # (try twinstack --help)"},
          }) {
         const GameRun run = RunGame(std::string("--headless ") + c.arguments + " " + DataDir(),
                                     /*withErrors=*/true);

@@ -2,12 +2,17 @@
 #include "platform/render/Display.hpp"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -142,6 +147,81 @@ Event<int, int>& ResizedList() {
 Event<>& UiList() {
     static Event<> event;
     return event;
+}
+
+// An SDL stream that appends what is written to `bytes` (and reads nothing).
+SDL_RWops* MemoryWriter(std::string& bytes) {
+    struct Stream {
+        std::string* bytes;
+        size_t at = 0;
+    };
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = new Stream{&bytes};
+    stream->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<Stream*>(self->hidden.unknown.data1)->bytes->size());
+    };
+    stream->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        auto* state = static_cast<Stream*>(self->hidden.unknown.data1);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(state->at)
+                                                    : static_cast<Sint64>(state->bytes->size());
+        if (base + offset < 0) {
+            return SDL_SetError("seek before the start");
+        }
+        state->at = static_cast<size_t>(base + offset);
+        return static_cast<Sint64>(state->at);
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t {
+        return 0;
+    };
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* state = static_cast<Stream*>(self->hidden.unknown.data1);
+        const size_t length = size * count;
+        if (state->bytes->size() < state->at + length) {
+            state->bytes->resize(state->at + length);
+        }
+        std::copy_n(static_cast<const char*>(data), length,
+                    state->bytes->begin() + static_cast<std::ptrdiff_t>(state->at));
+        state->at += length;
+        return count;
+    };
+    stream->close = [](SDL_RWops* self) -> int {
+        delete static_cast<Stream*>(self->hidden.unknown.data1);
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+
+// Writes the file whole (made or emptied first); false with the system's reason when any write
+// or the closing fails.
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& problem) {
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    while (!bytes.empty()) {
+        const ssize_t written = write(file, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            problem = std::strerror(written < 0 ? errno : ENOSPC);
+            close(file);
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    if (close(file) != 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 void LogSdl(const std::string& what) {
@@ -717,12 +797,22 @@ bool Display::Screenshot(const std::string& path) {
     if (frame == nullptr) {
         return false;
     }
-    const bool written = IMG_SavePNG(frame, path.c_str()) == 0;
-    if (!written) {
-        LogSdl("cannot write the screenshot \"" + path + "\"");
-    }
+    // Encoded in memory and then written with every write checked: SDL_image does not look at
+    // the result of closing its file, so a full disk would pass for a picture written.
+    std::string png;
+    const bool encoded = IMG_SavePNG_RW(frame, MemoryWriter(png), 1) == 0;
     SDL_FreeSurface(frame);
-    return written;
+    if (!encoded) {
+        LogSdl("cannot encode the screenshot \"" + path + "\"");
+        return false;
+    }
+    std::string problem;
+    if (!WriteWholeFile(path, png, problem)) {
+        Log::Write(Log::Severity::Error,
+                   "cannot write the screenshot \"" + path + "\": " + problem);
+        return false;
+    }
+    return true;
 }
 
 void Display::PumpEvents() {

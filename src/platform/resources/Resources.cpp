@@ -111,6 +111,12 @@ std::string FilePath(std::string_view path, std::string_view extension) {
     return (fs::path(roots.front()) / relative).string();
 }
 
+bool RootHasFile(std::string_view relative) {
+    const fs::path file = fs::path(ContentRoot()) / std::string(relative);
+    std::error_code error;
+    return fs::is_regular_file(file, error) && std::ifstream(file, std::ios::binary).good();
+}
+
 std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension) {
     std::ifstream in(FilePath(path, extension), std::ios::binary);
     if (!in) {

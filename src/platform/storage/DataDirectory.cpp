@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "platform/storage/DataDirectory.hpp"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace Platform::Storage {
@@ -45,6 +50,37 @@ std::string DefaultDataDirectory() {
         return std::string(dataHome) + "/twinstack";
     }
     return HomeDirectory() + "/.local/share/twinstack";
+}
+
+bool PrepareDataDirectory(const std::string& path, std::string& problem) {
+    namespace fs = std::filesystem;
+    if (path.empty()) {
+        problem = "the data folder has no name";
+        return false;
+    }
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (fs::exists(status) && !fs::is_directory(status)) {
+        problem = "the data folder " + path + " is not a folder";
+        return false;
+    }
+    if (!fs::exists(status) && !fs::create_directories(path, error) && error) {
+        problem = "the data folder " + path + " cannot be made: " + error.message();
+        return false;
+    }
+    // A folder may still refuse files (read-only, or one the kernel makes up, such as /proc's):
+    // try one, and take it away again.
+    const std::string probe =
+        (fs::path(path) / (".twinstack-write-test-" + std::to_string(getpid()))).string();
+    const int file =
+        open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (file < 0) {
+        problem = "the data folder " + path + " cannot be written in: " + std::strerror(errno);
+        return false;
+    }
+    close(file);
+    unlink(probe.c_str());
+    return true;
 }
 
 }  // namespace Platform::Storage

@@ -18,4 +18,10 @@ std::string DataDirectory();
 // The default directory, ignoring any override.
 std::string DefaultDataDirectory();
 
+// Makes sure the game can keep its files in `path`: the folder is made when it is missing, and
+// it must be a folder the game can write in. False, with the reason for the player, when it
+// cannot be (a file, a device such as /dev/null, a read-only place such as /proc/self, a path
+// under a file, an empty name).
+[[nodiscard]] bool PrepareDataDirectory(const std::string& path, std::string& problem);
+
 }  // namespace Platform::Storage
