@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "TwinstackVersion.hpp"
 #include "ads/AdsController.hpp"
 #include "ads/LocalAdsSdk.hpp"
 #include "app/CommandLine.hpp"
@@ -127,6 +128,9 @@ void DisconnectServices() {
     Platform::Device::SetReachabilityOverride(std::nullopt);
 }
 
+// The window's icon (content/Icons holds the application icon at every size the desktop uses).
+constexpr const char* WindowIcon = "Icons/64";
+
 // Files every content folder of the game holds; a folder without them is not the game's.
 constexpr const char* ContentMarks[] = {"Settings/ProjectProfile.json", "Infos/Classic.json",
                                         "Bones/Default/00.json", "Localization/en.json"};
@@ -188,6 +192,11 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     runtime.dataDirectory = options.dataDirectory;
     runtime.contentRoot = options.contentRoot;
     runtime.logFileName = options.logFileName;
+    // Each run's first line in the log: the version and how this run was started.
+    runtime.banner = std::string("twinstack ") + Tessaro::Release::Version + " (build " +
+                     std::to_string(Tessaro::Release::Build) + "), device " + options.device +
+                     (options.headless ? ", headless" : ", window") + ", content " +
+                     Platform::Resources::ContentRoot() + ", data " + data;
     runtime.randomSeed = options.seed;
     runtime.fixedTimeStep = options.fixedTimeStep;
     if (options.unpaced) {
@@ -212,6 +221,12 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
         return nullptr;
     }
     program->_displayOpen = true;
+    if (!options.headless) {
+        // The logo's icon, as the desktop's menu entry shows it.
+        if (const auto icon = Platform::Resources::ReadBytes(WindowIcon, ".png")) {
+            Platform::Render::Display::SetWindowIcon(*icon);
+        }
+    }
     // Work posted from a worker wakes the loop from its idle wait.
     Platform::Tasks::MainThreadQueue::SetWakeFunction(&Platform::Render::Display::WakeUp);
     Platform::Render::Display::InstallFrameHooks();

@@ -2,11 +2,13 @@
 // twinstack: the game. Opens the window (or a headless surface), starts the engine's services
 // and runs the chosen scene until the player quits, or for a number of frames.
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TwinstackVersion.hpp"
@@ -32,6 +34,22 @@
 #include "services/AnalyticsController.hpp"
 
 namespace {
+
+// The folder the program lies in, where its content is looked for. Started from a menu or by
+// name the shell found on PATH, argv[0] is only "twinstack": the system's own record of the
+// running program comes first.
+std::string ProgramDirectory(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        return self.parent_path().string();
+    }
+    const std::string_view given = argv0 != nullptr ? argv0 : "";
+    if (given.find('/') == std::string_view::npos) {
+        return {};
+    }
+    return std::filesystem::absolute(given, error).parent_path().string();
+}
 
 int Run(const App::CommandLine& line, const std::string& executableDirectory) {
     std::vector<App::ScriptCommand> script;
@@ -172,6 +190,10 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The desktop matches the window to its menu entry (and so to its icon) by its class; set
+    // here, before any thread runs, unless the user chose another.
+    setenv("SDL_VIDEO_X11_WMCLASS", Tessaro::Release::ApplicationId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", Tessaro::Release::ApplicationId, 0);
     // The renderer probe is this program started again; it answers and ends here.
     if (const auto probed = Platform::Render::RendererProbe::RunIfAsked(argc, argv)) {
         return *probed;
@@ -194,8 +216,5 @@ int main(int argc, char** argv) {
     if (line.quiet) {
         Platform::Log::SetConsoleThreshold(Platform::Log::Severity::Error);
     }
-    std::error_code ignored;
-    const std::string directory =
-        std::filesystem::absolute(argv[0], ignored).parent_path().string();
-    return Run(line, directory);
+    return Run(line, ProgramDirectory(argv[0]));
 }

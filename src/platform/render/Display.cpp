@@ -815,6 +815,22 @@ bool Display::Screenshot(const std::string& path) {
     return true;
 }
 
+bool Display::SetWindowIcon(std::string_view png) {
+    State& s = S();
+    if (!s.open || s.window == nullptr) {
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+    SDL_Surface* icon = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
+    if (icon == nullptr) {
+        LogSdl("cannot read the window icon");
+        return false;
+    }
+    SDL_SetWindowIcon(s.window, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
 void Display::PumpEvents() {
     State& s = S();
     if (!s.open) {

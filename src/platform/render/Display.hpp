@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Event.hpp"
@@ -121,6 +122,10 @@ public:
     static SDL_Surface* Capture();
     // Writes Capture() as PNG; false (logged) on failure.
     static bool Screenshot(const std::string& path);
+
+    // Gives the window the picture in these PNG bytes as its icon (the title bar, the task
+    // switcher); false when there is no window or the bytes are no picture. Headless: false.
+    static bool SetWindowIcon(std::string_view png);
 
     // Reads every pending OS event: raises Events for each one, requests the engine to quit on
     // SDL_QUIT, follows window size changes (raising Resized) and announces the app going to

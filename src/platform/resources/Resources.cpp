@@ -19,11 +19,7 @@ struct Roots {
     std::mutex mutex;
     std::string explicitRoot;
     std::string executableDirectory;
-    std::vector<std::string> extraRoots{
-#ifdef TS_GENERATED_CONTENT_DIR
-        TS_GENERATED_CONTENT_DIR
-#endif
-    };
+    std::optional<std::vector<std::string>> extraRoots;  // none: the roots file's
 };
 
 Roots& SharedRoots() {
@@ -34,6 +30,33 @@ Roots& SharedRoots() {
 bool IsDirectory(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(path, error);
+}
+
+// The folder of the executable: the one set, else the one /proc/self/exe names.
+std::string ExecutableDirectory(const Roots& roots) {
+    if (!roots.executableDirectory.empty()) {
+        return roots.executableDirectory;
+    }
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.parent_path().string();
+}
+
+// The folders a build tree's roots file beside the executable names, in order; empty when
+// there is none.
+std::vector<std::string> RootsFile(const Roots& roots) {
+    std::vector<std::string> folders;
+    const std::string executable = ExecutableDirectory(roots);
+    if (executable.empty()) {
+        return folders;
+    }
+    std::ifstream in(fs::path(executable) / RootsFileName);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) {
+            folders.push_back(line);
+        }
+    }
+    return folders;
 }
 
 }  // namespace
@@ -56,22 +79,17 @@ std::string ContentRoot() {
     if (!roots.explicitRoot.empty()) {
         return roots.explicitRoot;
     }
-    std::string executable = roots.executableDirectory;
-    if (executable.empty()) {
-        std::error_code error;
-        fs::path self = fs::read_symlink("/proc/self/exe", error);
-        if (!error) {
-            executable = self.parent_path().string();
-        }
+    const std::string executable = ExecutableDirectory(roots);
+    const fs::path installed = (fs::path(executable) / InstalledContent).lexically_normal();
+    if (!executable.empty() && IsDirectory(installed)) {
+        return installed.string();
     }
-    if (!executable.empty() && IsDirectory(fs::path(executable) / "content")) {
-        return (fs::path(executable) / "content").string();
+    if (const std::vector<std::string> built = RootsFile(roots); !built.empty()) {
+        return built.front();
     }
-#ifdef TS_SOURCE_CONTENT_DIR
-    return TS_SOURCE_CONTENT_DIR;
-#else
-    return "content";
-#endif
+    // Nothing found: the installed place, so that a message can say where the content was
+    // looked for.
+    return executable.empty() ? std::string(InstalledContent) : installed.string();
 }
 
 void SetExtraRoots(std::vector<std::string> roots) {
@@ -83,7 +101,14 @@ void SetExtraRoots(std::vector<std::string> roots) {
 std::vector<std::string> ExtraRoots() {
     Roots& shared = SharedRoots();
     std::lock_guard lock(shared.mutex);
-    return shared.extraRoots;
+    if (shared.extraRoots) {
+        return *shared.extraRoots;
+    }
+    std::vector<std::string> built = RootsFile(shared);
+    if (!built.empty()) {
+        built.erase(built.begin());
+    }
+    return built;
 }
 
 namespace {

@@ -33,15 +33,25 @@ namespace Platform::Resources {
 template <class T>
 struct Loader;
 
-// The content root: the one set here (the --content option), else a "content" folder beside the
-// executable, else the source tree's content folder in development builds.
+// The content root: the one set here (the --content option), else the content installed with
+// the program (InstalledContent, relative to the executable's folder), else the first folder a
+// build tree names beside the executable in RootsFileName. No path of the machine that built
+// the program is compiled into it.
 void SetContentRoot(const std::string& root);
 std::string ContentRoot();
 // Tells the root discovery where the executable lives (argv[0] or /proc/self/exe).
 void SetExecutableDirectory(const std::string& directory);
 
+// Where an installed program finds its content, from the folder it lies in: bin/ or games/
+// beside share/.
+inline constexpr const char* InstalledContent = "../share/twinstack";
+// A build tree writes this file beside each of its programs: one folder a line, the content
+// root first, then the folders of content made at build time (the daily challenges, the
+// previews). Installed programs have none.
+inline constexpr const char* RootsFileName = "content-roots.txt";
+
 // Further folders searched after the content root, in order (content made at build time, such
-// as the daily challenges). Development builds search the build tree's generated content.
+// as the daily challenges). By default the further folders of the build tree's roots file.
 void SetExtraRoots(std::vector<std::string> roots);
 std::vector<std::string> ExtraRoots();
 

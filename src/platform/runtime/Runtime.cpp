@@ -122,6 +122,9 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     if (!options.logFileName.empty()) {
         OpenLogFile(Storage::DataDirectory(), options.logFileName);
     }
+    if (!options.banner.empty()) {
+        Log::Write(Log::Severity::Log, options.banner);
+    }
     if (options.preferenceKeys) {
         Storage::Preferences::SetKeyFilter([keys = options.preferenceKeys](std::string_view key) {
             return key == Runtime::LanguageKey || keys(key);
