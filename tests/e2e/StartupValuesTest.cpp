@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,33 @@ TEST_F(StartupValues, ABadOptionIsOneLineThatPointsToTheHelp) {
     const auto help = RunProgram(GameBinary(), {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: twinstack", 0), 0u);
+}
+
+// A game whose log and event log have links in their places, pointing out of the data folder,
+// plays and keeps its logs in the folder: the files outside are left as they were.
+TEST_F(StartupValues, LinksInTheLogsPlacesAreNotFollowedOutOfTheDataFolder) {
+    const fs::path data = Scratch("data");
+    fs::create_directories(data);
+    const std::string victim = Write("victim", "root:x:0:0\n");
+    fs::create_symlink(victim, data / "twinstack.log");
+    fs::create_symlink(victim, data / "analytics.jsonl");
+    fs::create_symlink(Scratch("made"), data / "twinstack.1.log");
+    const auto run = RunProgram(GameBinary(), {"--headless", "--level", "0:0", "--autoplay",
+                                               "--seed", "3", "--data-dir", data.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "root:x:0:0\n");
+    EXPECT_FALSE(fs::exists(Scratch("made")));
+    for (const char* name : {"twinstack.log", "analytics.jsonl"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / name))) << name;
+    }
+    std::ifstream log(data / "twinstack.log");
+    std::string first;
+    std::getline(log, first);
+    EXPECT_NE(first.find(std::string("[log] twinstack ") + Tessaro::Release::Version),
+              std::string::npos)
+        << first;
 }
 
 }  // namespace
