@@ -144,9 +144,9 @@ TEST_F(AutoplayCommand, AChoiceTheContentCannotServeSaysWhatThereIs) {
         const char* says;  // the shape of the line
     };
     for (const Case& c : {
-             Case{"--daily 2099-01-01",
-                  "twinstack: there is no daily challenge for 2099-01-01; there are daily "
-                  "challenges from #-#-# to #-#-#"},
+             Case{"--daily 2024-06-01",
+                  "twinstack: there is no daily challenge for 2024-06-01; there are daily "
+                  "challenges from #-#-# on"},
              Case{"--level 99:99",
                   "twinstack: there is no chapter 99; the chapters are -1 (the classic "
                   "collection) and 0 to #"},

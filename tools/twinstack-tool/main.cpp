@@ -29,6 +29,7 @@
 #include "board/CardsDatabase.hpp"
 #include "board/Clearability.hpp"
 #include "board/CustomRandom.hpp"
+#include "board/DailyGenerator.hpp"
 #include "board/Json.hpp"
 #include "board/LayoutFile.hpp"
 #include "board/LevelTileBaker.hpp"
@@ -593,31 +594,21 @@ int Daily(const Arguments& args) {
     }
     std::error_code error;
     fs::create_directories(out, error);
-    Core::LevelTileBaker::Initialize();
     int written = 0;
     for (auto day = std::chrono::sys_days(from); day <= std::chrono::sys_days(to);
          day += std::chrono::days(1)) {
         const std::chrono::year_month_day date(day);
-        const auto seed = static_cast<uint32_t>(static_cast<int>(date.year()) * 10000 +
-                                                static_cast<int>(unsigned(date.month())) * 100 +
-                                                static_cast<int>(unsigned(date.day())));
-        // A mixed seed picks the shape, so that neighbouring days differ.
-        uint64_t mixed = seed + 0x9e3779b97f4a7c15ULL;
-        mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebULL;
-        mixed ^= mixed >> 31;
-        Data::Level::LevelLayout level = shapes[mixed % shapes.size()];
-        Core::CustomRandom::InitWithSeed(seed);
-        if (!Core::LevelTileBaker::BakeLayout(level).solved) {
-            std::cerr << "daily: no clearable deal for " << seed << "\n";
+        const auto level = Core::DailyGenerator::Make(shapes, date);
+        if (!level) {
+            std::cerr << "daily: no clearable deal for " << Core::DailyGenerator::SeedOf(date)
+                      << "\n";
             return 1;
         }
-        level.SetDaily(true);
         char name[32];
         std::snprintf(name, sizeof name, "%04d_%02u_%02u.json", static_cast<int>(date.year()),
                       unsigned(date.month()), unsigned(date.day()));
         std::ofstream file(out / name, std::ios::binary | std::ios::trunc);
-        file << Data::Level::WriteLevelLayout(level, -1);
+        file << Data::Level::WriteLevelLayout(*level, -1);
         if (!file) {
             std::cerr << (out / name).string() << ": cannot be written\n";
             return 1;

@@ -136,6 +136,11 @@ std::string FilePath(std::string_view path, std::string_view extension) {
     return (fs::path(roots.front()) / relative).string();
 }
 
+bool Exists(std::string_view path, std::string_view extension) {
+    std::error_code error;
+    return fs::is_regular_file(FilePath(path, extension), error);
+}
+
 bool RootHasFile(std::string_view relative) {
     const fs::path file = fs::path(ContentRoot()) / std::string(relative);
     std::error_code error;

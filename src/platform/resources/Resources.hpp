@@ -59,6 +59,9 @@ std::vector<std::string> ExtraRoots();
 // has it, else under the content root.
 std::string FilePath(std::string_view path, std::string_view extension);
 
+// Whether a resource file (path plus extension) is there, under any root.
+bool Exists(std::string_view path, std::string_view extension);
+
 // Whether the content root itself (not the further folders) holds this readable file (a path
 // relative to it, extension included): how a start-up tells a content folder from any other.
 bool RootHasFile(std::string_view relative);
