@@ -33,6 +33,21 @@ install(DIRECTORY "${TS_SOURCE_CONTENT_DIR}/" DESTINATION "${TS_INSTALL_CONTENTD
 install(DIRECTORY "${TS_GENERATED_CONTENT_DIR}/" DESTINATION "${TS_INSTALL_CONTENTDIR}"
         PATTERN ".made" EXCLUDE PATTERN ".previews-made" EXCLUDE)
 
+# The index of every installed content file (Platform::Resources::IndexFileName): where the
+# content is an app's packaged assets rather than folders, the game lists its folders from it.
+string(CONFIGURE [[
+  set(content "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@TS_INSTALL_CONTENTDIR@")
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${content}" "${content}/*")
+  list(REMOVE_ITEM files "content-index.txt")
+  list(SORT files)
+  list(JOIN files "
+" lines)
+  file(WRITE "${content}/content-index.txt" "${lines}
+")
+  message(STATUS "Indexing: ${content}/content-index.txt")
+]] index_code @ONLY)
+install(CODE "${index_code}")
+
 set(desktop_file "${CMAKE_BINARY_DIR}/packaging/${TS_APPLICATION_ID}.desktop")
 set(metainfo_file "${CMAKE_BINARY_DIR}/packaging/${TS_APPLICATION_ID}.metainfo.xml")
 configure_file("${CMAKE_SOURCE_DIR}/packaging/twinstack.desktop.in" "${desktop_file}" @ONLY)

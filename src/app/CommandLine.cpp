@@ -198,8 +198,8 @@ constexpr OptionHelp TestingOptions[] = {
      "landscape (or --orientation), with the Default and the Farm tiles (or --tileset), then "
      "quit; the deal follows --seed (1 unless given)"},
     {"--script", "FILE",
-     "run the commands of FILE (wait, press, tap, key, autoplay, expect-scene, "
-     "expect-screen, wait-scene, wait-screen, wait-playing, screenshot), print "
+     "run the commands of FILE (wait, press, tap, key, autoplay, background, foreground, "
+     "expect-scene, expect-screen, wait-scene, wait-screen, wait-playing, screenshot), print "
      "\"script ok\" and quit"},
     {"--memory-report", nullptr,
      "when the run ends, list what it holds in memory (textures, buffers, fonts, caches, "

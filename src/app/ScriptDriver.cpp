@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/ScriptDriver.hpp"
 
+#include <SDL_error.h>
+#include <SDL_events.h>
 #include <SDL_keyboard.h>
 
 #include <charconv>
@@ -58,6 +60,8 @@ constexpr Grammar Commands[] = {
     {"wait-screen", 1, 2, "wait-screen NAME [SECONDS]"},
     {"wait-playing", 0, 1, "wait-playing [SECONDS]"},
     {"screenshot", 1, 1, "screenshot FILE"},
+    {"background", 0, 0, "background"},
+    {"foreground", 0, 0, "foreground"},
 };
 
 // The longest wait a line may ask for, in seconds: an hour of game time is far more than any
@@ -515,6 +519,9 @@ private:
         if (verb == "screenshot") {
             return Screenshot(args[0]);
         }
+        if (verb == "background" || verb == "foreground") {
+            return SendAway(verb == "background");
+        }
         return Fail("unknown command \"" + verb + "\"");
     }
 
@@ -624,6 +631,23 @@ private:
                 return false;
             }
         }
+    }
+
+    // What the system tells an app it sends to the background or brings back (a phone's
+    // home button, a desktop's minimising): the events, handled in the next frame.
+    bool SendAway(bool away) {
+        const Uint32 types[2] = {
+            static_cast<Uint32>(away ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_WILLENTERFOREGROUND),
+            static_cast<Uint32>(away ? SDL_APP_DIDENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND)};
+        for (const Uint32 type : types) {
+            SDL_Event event{};
+            event.type = type;
+            if (SDL_PushEvent(&event) != 1) {
+                return Fail(std::string("the ") + (away ? "background" : "foreground") +
+                            " event could not be sent: " + SDL_GetError());
+            }
+        }
+        return Frame();
     }
 
     bool Screenshot(const std::string& path) {

@@ -16,6 +16,7 @@
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Device.hpp"
+#include "platform/device/PortPaths.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/resources/Resources.hpp"
@@ -173,10 +174,14 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
         return nullptr;
     }
     Platform::Resources::SetExecutableDirectory(options.executableDirectory);
+    // Content through SDL_RWops, the data folder where no XDG desktop names one, the languages
+    // the user prefers: the ways a phone has them too.
+    Platform::Device::ConnectSdlPaths();
     // Nothing is started (or logged) before the content and the data folder are known to be
     // usable: one line says what is wrong.
     Platform::Resources::SetContentRoot(options.contentRoot);
     if (!CheckContent(options, error)) {
+        Platform::Device::DisconnectSdlPaths();
         failure = {1, error};
         return nullptr;
     }
@@ -184,6 +189,7 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
                                  ? Platform::Storage::DefaultDataDirectory()
                                  : options.dataDirectory;
     if (!Platform::Storage::PrepareDataDirectory(data, error)) {
+        Platform::Device::DisconnectSdlPaths();
         failure = {1, error + (options.dataDirectory.empty() ? " (give --data-dir DIR)" : "")};
         return nullptr;
     }
@@ -204,6 +210,8 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     }
     runtime.preferenceKeys = Tessaro::Settings::IsPreferenceKey;
     Platform::Runtime::Initialize(runtime);
+    // The runtime starts localization afresh: its language source again.
+    Platform::Device::ConnectSdlPaths();
     // From here on, the program's destructor stops whatever has been started.
     std::unique_ptr<Program> program(new Program(options));
 
@@ -269,6 +277,7 @@ void Program::Stop() {
         _displayOpen = false;
     }
     Platform::Runtime::Shutdown();
+    Platform::Device::DisconnectSdlPaths();
     DisconnectServices();
 }
 

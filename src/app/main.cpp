@@ -2,6 +2,8 @@
 // twinstack: the game. Opens the window (or a headless surface), starts the engine's services
 // and runs the chosen scene until the player quits, or for a number of frames.
 
+#include <SDL_main.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -189,7 +191,9 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// With SDL_main.h a phone build enters here through SDL (main is renamed SDL_main there); on
+// a desktop it is the program's own main.
+int main(int argc, char* argv[]) {
     // The desktop matches the window to its menu entry (and so to its icon) by its class; set
     // here, before any thread runs, unless the user chose another.
     setenv("SDL_VIDEO_X11_WMCLASS", Tessaro::Release::ApplicationId, 0);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/device/Links.hpp"
 
+#include <SDL_error.h>
+#include <SDL_misc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +77,16 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+// SDL_OpenURL: xdg-open on a desktop (in a child it does not wait for, so nothing waits here),
+// the system's own opener on a phone.
+bool OpenWithTheSystem(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Write(Log::Severity::Warning, std::string("OpenUrl: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::string> Refuse(std::string* reason, const char* why) {
     if (reason != nullptr) {
         *reason = why;
@@ -146,7 +158,7 @@ bool OpenUrl(std::string_view url) {
     }
     const std::vector<std::string> argv{DefaultOpener, *accepted};
     const Launcher& launcher = CurrentLauncher();
-    const bool started = launcher ? launcher(argv) : SpawnDetached(argv);
+    const bool started = launcher ? launcher(argv) : OpenWithTheSystem(*accepted);
     if (!started) {
         Log::Write(Log::Severity::Warning, "OpenUrl could not start " + std::string(DefaultOpener) +
                                                " for \"" + Printable(*accepted) + "\"");

@@ -3,6 +3,9 @@
 
 #include <SDL_image.h>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include "platform/render/RendererProbe.hpp"
 #include "platform/render/Text.hpp"
 #include "platform/render/World.hpp"
+#include "platform/resources/Resources.hpp"
 
 namespace Platform::Render {
 namespace {
@@ -45,6 +49,8 @@ struct State {
     Color clearColor = Colors::Black();
     // The app is in the background: its window lost the focus or was minimised or hidden.
     bool background = false;
+    // It was sent away: minimised, hidden, or sent to the background by the OS.
+    bool sentAway = false;
     std::string lastError;
     // Hints this display set for its renderer, reset when it closes.
     bool setFramebufferHint = false;
@@ -69,35 +75,74 @@ State& S() {
     return state;
 }
 
+Event<bool>& SentAwayList() {
+    static Event<bool> event;
+    return event;
+}
+
 // Losing the window's focus, being minimised or hidden, or the OS sending the app away all
 // count as going to the background; getting any of them back returns. Each change of state is
-// announced once as the engine's application pause.
+// announced once as the engine's application pause. Being minimised, hidden or sent away by
+// the OS also counts as being sent away (see Display::PumpEvents).
 void FollowBackground(const SDL_Event& event) {
     std::optional<bool> background;
-    if (event.type == SDL_APP_WILLENTERBACKGROUND) {
-        background = true;
-    } else if (event.type == SDL_APP_DIDENTERFOREGROUND) {
-        background = false;
-    } else if (event.type == SDL_WINDOWEVENT) {
-        switch (event.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-                background = true;
-                break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-                background = false;
-                break;
-            default:
-                break;
-        }
-    }
+    std::optional<bool> away;
     State& s = S();
+    switch (event.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            background = away = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background = away = false;
+            break;
+        case SDL_APP_LOWMEMORY:
+            Display::FreeCaches();
+            return;
+        case SDL_APP_TERMINATING:
+            // The system ends the app: what must survive is kept now, and the loop ends.
+            if (!s.background) {
+                s.background = true;
+                Engine::SendApplicationPause(true);
+            }
+            Engine::RequestQuit();
+            return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    background = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    background = away = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    background = false;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    background = away = false;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+    if (away && *away != s.sentAway) {
+        s.sentAway = *away;
+    } else {
+        away.reset();
+    }
     if (background && *background != s.background) {
         s.background = *background;
         Engine::SendApplicationPause(*background);
+    }
+    if (away) {
+        SentAwayList().Raise(*away);
+        if (*away) {
+            Display::FreeCaches();
+        }
     }
 }
 
@@ -437,6 +482,9 @@ std::string ChooseRenderer(const std::string& requested) {
     if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
         return "";  // SDL_RENDER_DRIVER (or the program) has chosen
     }
+    if (!RendererProbe::CanStartProcesses()) {
+        return "";  // no probe here (a phone): the platform's own renderer, on its GPU
+    }
     if (const auto answer = RendererProbe::Cached()) {
         return answer->hardware ? "" : "software";
     }
@@ -577,6 +625,7 @@ void Display::Close() {
     }
     s.open = false;
     s.background = false;
+    s.sentAway = false;
     s.headless = false;
     s.inFrame = false;
     s.partial = false;
@@ -855,6 +904,21 @@ void Display::PumpEvents() {
         }
         EventList().Raise(event);
     }
+}
+
+Event<bool>& Display::SentAway() {
+    return SentAwayList();
+}
+
+bool Display::IsSentAway() {
+    return S().sentAway;
+}
+
+void Display::FreeCaches() {
+    Resources::ReleaseUnused();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 Event<const SDL_Event&>& Display::Events() {

@@ -130,9 +130,21 @@ public:
     // Reads every pending OS event: raises Events for each one, requests the engine to quit on
     // SDL_QUIT, follows window size changes (raising Resized) and announces the app going to
     // and coming back from the background (the window losing or regaining the focus, being
-    // minimised or hidden and restored or shown) as Engine::SendApplicationPause, once per
-    // change. The PollEvents hook calls it.
+    // minimised or hidden and restored or shown, the system sending the app away and back) as
+    // Engine::SendApplicationPause, once per change, so that what must survive is kept.
+    //
+    // Being sent away (minimised, hidden, or the system's SDL_APP_WILLENTERBACKGROUND) is more
+    // than losing the focus: SentAway is raised, so that a game pauses, and the caches are
+    // freed; coming back (restored, shown, SDL_APP_DIDENTERFOREGROUND) raises it again with
+    // false. SDL_APP_LOWMEMORY frees the caches; SDL_APP_TERMINATING keeps what must survive at
+    // once and asks the engine to quit. The PollEvents hook calls it.
     static void PumpEvents();
+    // Raised with true when the app is sent to the background, with false when it comes back.
+    static Event<bool>& SentAway();
+    // Whether the app is in the background now (sent away, not merely without the focus).
+    static bool IsSentAway();
+    // Frees what is kept only to be quick: assets nothing uses, the heap's free pages.
+    static void FreeCaches();
     // Listeners of OS events (input and device subscribe here), raised by PumpEvents in the
     // order the events came.
     static Event<const SDL_Event&>& Events();

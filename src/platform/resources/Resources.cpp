@@ -17,6 +17,7 @@ namespace {
 
 struct Roots {
     std::mutex mutex;
+    FileSource source;
     std::string explicitRoot;
     std::string executableDirectory;
     std::optional<std::vector<std::string>> extraRoots;  // none: the roots file's
@@ -79,6 +80,10 @@ std::string ContentRoot() {
     if (!roots.explicitRoot.empty()) {
         return roots.explicitRoot;
     }
+#if defined(__ANDROID__)
+    // The content is the app's packaged assets: paths relative to them, read through SDL.
+    return {};
+#endif
     const std::string executable = ExecutableDirectory(roots);
     const fs::path installed = (fs::path(executable) / InstalledContent).lexically_normal();
     if (!executable.empty() && IsDirectory(installed)) {
@@ -121,36 +126,34 @@ std::vector<std::string> AllRoots() {
     return roots;
 }
 
-}  // namespace
+FileSource Source() {
+    Roots& roots = SharedRoots();
+    std::lock_guard lock(roots.mutex);
+    return roots.source;
+}
 
-std::string FilePath(std::string_view path, std::string_view extension) {
-    const std::string relative = std::string(path) + std::string(extension);
-    const std::vector<std::string> roots = AllRoots();
-    for (const std::string& root : roots) {
-        std::error_code error;
-        const fs::path candidate = fs::path(root) / relative;
-        if (fs::is_regular_file(candidate, error)) {
-            return candidate.string();
-        }
+bool IsFile(const FileSource& source, const std::string& path) {
+    if (source.exists) {
+        return source.exists(path);
     }
-    return (fs::path(roots.front()) / relative).string();
-}
-
-bool Exists(std::string_view path, std::string_view extension) {
     std::error_code error;
-    return fs::is_regular_file(FilePath(path, extension), error);
+    return fs::is_regular_file(path, error);
 }
 
-bool RootHasFile(std::string_view relative) {
-    const fs::path file = fs::path(ContentRoot()) / std::string(relative);
-    std::error_code error;
-    return fs::is_regular_file(file, error) && std::ifstream(file, std::ios::binary).good();
-}
-
-std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension) {
-    std::ifstream in(FilePath(path, extension), std::ios::binary);
+std::optional<std::string> ReadFile(const FileSource& source, const std::string& path,
+                                    size_t limit) {
+    if (source.read) {
+        return source.read(path, limit);
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;
+    }
+    if (limit > 0) {
+        std::string bytes(limit, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(limit));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+        return bytes;
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -160,20 +163,96 @@ std::optional<std::string> ReadBytes(std::string_view path, std::string_view ext
     return bytes.str();
 }
 
+}  // namespace
+
+void SetFileSource(FileSource source) {
+    Roots& roots = SharedRoots();
+    std::lock_guard lock(roots.mutex);
+    roots.source = std::move(source);
+}
+
+std::string FilePath(std::string_view path, std::string_view extension) {
+    const std::string relative = std::string(path) + std::string(extension);
+    const std::vector<std::string> roots = AllRoots();
+    const FileSource source = Source();
+    for (const std::string& root : roots) {
+        const std::string candidate = (fs::path(root) / relative).string();
+        if (IsFile(source, candidate)) {
+            return candidate;
+        }
+    }
+    return (fs::path(roots.front()) / relative).string();
+}
+
+bool Exists(std::string_view path, std::string_view extension) {
+    return IsFile(Source(), FilePath(path, extension));
+}
+
+bool RootHasFile(std::string_view relative) {
+    const std::string file = (fs::path(ContentRoot()) / std::string(relative)).string();
+    const FileSource source = Source();
+    return IsFile(source, file) && ReadFile(source, file, 1).has_value();
+}
+
+std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension,
+                                     size_t limit) {
+    return ReadFile(Source(), FilePath(path, extension), limit);
+}
+
+namespace {
+
+// The files a root's index names, read once per root: where the content is no folder of the
+// file system (an app's packaged assets), the index is how its folders are listed.
+std::vector<std::string> IndexOf(const std::string& root) {
+    static std::mutex mutex;
+    static std::map<std::string, std::vector<std::string>> indexes;
+    std::lock_guard lock(mutex);
+    const auto known = indexes.find(root);
+    if (known != indexes.end()) {
+        return known->second;
+    }
+    std::vector<std::string> files;
+    const std::string path = (fs::path(root) / IndexFileName).string();
+    if (const auto text = ReadFile(Source(), path, 0)) {
+        std::istringstream lines(*text);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty()) {
+                files.push_back(line);
+            }
+        }
+    }
+    indexes[root] = files;
+    return files;
+}
+
+}  // namespace
+
 std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension) {
     std::vector<std::string> names;
+    const auto take = [&](const std::string& file) {
+        if (file.size() > extension.size() && file.ends_with(extension)) {
+            names.push_back(file.substr(0, file.size() - extension.size()));
+        }
+    };
     for (const std::string& root : AllRoots()) {
         const fs::path directory = fs::path(root) / std::string(folder);
+        if (!IsDirectory(directory)) {
+            const std::string prefix = std::string(folder) + "/";
+            for (const std::string& file : IndexOf(root)) {
+                if (file.starts_with(prefix) &&
+                    file.find('/', prefix.size()) == std::string::npos) {
+                    take(file.substr(prefix.size()));
+                }
+            }
+            continue;
+        }
         std::error_code error;
         for (fs::directory_iterator it(directory, error), end; !error && it != end;
              it.increment(error)) {
             if (!it->is_regular_file(error)) {
                 continue;
             }
-            const std::string file = it->path().filename().string();
-            if (file.size() > extension.size() && file.ends_with(extension)) {
-                names.push_back(file.substr(0, file.size() - extension.size()));
-            }
+            take(it->path().filename().string());
         }
     }
     std::sort(names.begin(), names.end());

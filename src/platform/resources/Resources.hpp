@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,6 +60,18 @@ std::vector<std::string> ExtraRoots();
 // has it, else under the content root.
 std::string FilePath(std::string_view path, std::string_view extension);
 
+// How content files are read: where none is set, as plain files. The SDL layer sets one over
+// SDL_RWops (Platform::Device::UseSdlContentFiles), through which a phone build reads the
+// assets packaged with the app; each member may be left empty for the plain-file way.
+struct FileSource {
+    // The bytes of the file at this path, at most `limit` of them (0: all); none when it
+    // cannot be read.
+    std::function<std::optional<std::string>(const std::string& path, size_t limit)> read;
+    // Whether a file (not a folder) is there.
+    std::function<bool(const std::string& path)> exists;
+};
+void SetFileSource(FileSource source);
+
 // Whether a resource file (path plus extension) is there, under any root.
 bool Exists(std::string_view path, std::string_view extension);
 
@@ -66,11 +79,19 @@ bool Exists(std::string_view path, std::string_view extension);
 // relative to it, extension included): how a start-up tells a content folder from any other.
 bool RootHasFile(std::string_view relative);
 
-// Bytes of a resource file, or none when it cannot be read (no log line: callers decide).
-std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension);
+// Bytes of a resource file, or none when it cannot be read (no log line: callers decide);
+// with a limit, at most its first `limit` bytes (a header).
+std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension,
+                                     size_t limit = 0);
+
+// An installed content root lists every file in it, one path relative to it a line: a root
+// that is no folder of the file system (an app's packaged assets, read through the FileSource)
+// is listed from it.
+inline constexpr const char* IndexFileName = "content-index.txt";
 
 // Names (without extension) of the files directly in a content folder that end with the
-// extension, across all roots, sorted by name and listed once. Empty when no root has it.
+// extension, across all roots, sorted by name and listed once. Empty when no root has it. A
+// root whose folder is not in the file system is listed from its index.
 std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension);
 
 // Forgets every cached asset (the next Load reads the file again).

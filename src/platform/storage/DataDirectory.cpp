@@ -20,12 +20,25 @@ std::string& Override() {
     return path;
 }
 
+std::function<std::string()>& PlatformDirectory() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+std::string FromThePlatform() {
+    return PlatformDirectory() ? PlatformDirectory()() : std::string();
+}
+
 std::string HomeDirectory() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0') {
         return home;
     }
-    // A service without HOME still has a password entry.
+    return {};
+}
+
+// A service without HOME still has a password entry.
+std::string AccountHome() {
     if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
         return entry->pw_dir;
     }
@@ -43,13 +56,29 @@ std::string DataDirectory() {
     return path.empty() ? DefaultDataDirectory() : path;
 }
 
+void SetPlatformDirectory(std::function<std::string()> source) {
+    PlatformDirectory() = std::move(source);
+}
+
 std::string DefaultDataDirectory() {
+#if defined(__ANDROID__)
+    // An app's own folder; there is no XDG desktop.
+    if (std::string folder = FromThePlatform(); !folder.empty()) {
+        return folder;
+    }
+#endif
     // Relative values of XDG_DATA_HOME are invalid and must be ignored.
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome != nullptr && dataHome[0] == '/') {
         return std::string(dataHome) + "/twinstack";
     }
-    return HomeDirectory() + "/.local/share/twinstack";
+    if (const std::string home = HomeDirectory(); !home.empty()) {
+        return home + "/.local/share/twinstack";
+    }
+    if (std::string folder = FromThePlatform(); !folder.empty()) {
+        return folder;
+    }
+    return AccountHome() + "/.local/share/twinstack";
 }
 
 bool PrepareDataDirectory(const std::string& path, std::string& problem) {
