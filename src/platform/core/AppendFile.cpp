@@ -42,6 +42,21 @@ bool ClearThePlace(const std::string& path, std::string& problem) {
 
 }  // namespace
 
+bool WriteAll(int fd, std::string_view bytes, std::string& problem) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            problem = Reason(written < 0 ? errno : ENOSPC);
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
 AppendFile::~AppendFile() {
     Close();
 }
@@ -114,18 +129,11 @@ bool AppendFile::Append(std::string_view bytes, std::string& problem) {
             return false;
         }
     }
-    while (!bytes.empty()) {
-        const ssize_t written = write(_fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            problem = _path + ": " + Reason(written < 0 ? errno : ENOSPC);
-            return false;
-        }
-        _size += static_cast<uintmax_t>(written);
-        bytes.remove_prefix(static_cast<size_t>(written));
+    if (!WriteAll(_fd, bytes, problem)) {
+        problem = _path + ": " + problem;
+        return false;
     }
+    _size += bytes.size();
     return true;
 }
 

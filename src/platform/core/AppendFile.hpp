@@ -13,6 +13,10 @@
 // Not synchronised: one owner (under its own lock, if it is shared).
 namespace Platform {
 
+// Writes all the bytes to an open file, as many writes as it takes; false, with the system's
+// reason, when one fails (a full disk says so here rather than passing for written).
+bool WriteAll(int fd, std::string_view bytes, std::string& problem);
+
 class AppendFile {
 public:
     AppendFile() = default;

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/AppendFile.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Pacing.hpp"
@@ -250,17 +251,9 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
         problem = std::strerror(errno);
         return false;
     }
-    while (!bytes.empty()) {
-        const ssize_t written = write(file, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            problem = std::strerror(written < 0 ? errno : ENOSPC);
-            close(file);
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
+    if (!WriteAll(file, bytes, problem)) {
+        close(file);
+        return false;
     }
     if (close(file) != 0) {
         problem = std::strerror(errno);
