@@ -89,7 +89,8 @@ void PrintTo(const Damage& damage, std::ostream* out) {
 const Damage kDamages[] = {
     {"ProgressNumberBeyondDouble", "PlayerData.json",
      [](const fs::path& f) { PutRaw(f, "WinCount", "1e400"); },
-     "PlayerData.json is not valid JSON (the number 1e400"},
+     "PlayerData.json: the value of \"WinCount\" holds a number beyond the range of a double; "
+     "\"WinCount\" restored from the last good copy"},
     {"ProgressDeepUnderAnUnknownKey", "PlayerData.json",
      [](const fs::path& f) { PutRaw(f, "Notes", Deep(100000)); },
      "\"Notes\" nests deeper than 64 levels"},
@@ -102,7 +103,7 @@ const Damage kDamages[] = {
      "\"WinCount\" holds -3, which is no count of wins; repaired to 1"},
     {"PreferencesNumberBeyondDouble", "Preferences.json",
      [](const fs::path& f) { PutRaw(f, "MusicOn", "-1e400"); },
-     "Preferences.json is not valid JSON (the number -1e400"},
+     "Preferences.json: the value of \"MusicOn\" holds a number beyond the range of a double"},
     {"PreferencesDeepUnderAnUnknownKey", "Preferences.json",
      [](const fs::path& f) {
          PutRaw(f, "Unused", "1");
@@ -113,7 +114,7 @@ const Damage kDamages[] = {
      [](const fs::path& f) {
          std::ofstream(f) << R"({"Level": {"_width": 1e400}, "LoadLevel": true})";
      },
-     "SaveFile.json is not valid JSON (the number 1e400", true},
+     "SaveFile.json: the value of \"Level\" holds a number beyond the range of a double", true},
 };
 
 class DamagedFilesTest : public ::testing::TestWithParam<Damage> {
