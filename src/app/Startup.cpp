@@ -13,11 +13,13 @@
 #include "app/UiTestScene.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/storage/DataDirectory.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
 #include "platform/tasks/WorkerPool.hpp"
 #include "progress/Enumerations.hpp"
@@ -139,6 +141,11 @@ bool ChooseTileset(const std::string& name) {
 
 }  // namespace
 
+Platform::Storage::DirectoryLock TakeDataDirectory(const std::string& dataDirectory) {
+    return Platform::Storage::DirectoryLock::Acquire(
+        dataDirectory.empty() ? Platform::Storage::DefaultDataDirectory() : dataDirectory);
+}
+
 Program::Program(ProgramOptions options) : _options(std::move(options)) {}
 
 std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFailure& failure) {
@@ -148,6 +155,13 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
         return nullptr;
     }
     Platform::Resources::SetExecutableDirectory(options.executableDirectory);
+
+    // One process owns a data directory: before anything in it is read or written.
+    Platform::Storage::DirectoryLock lock = TakeDataDirectory(options.dataDirectory);
+    if (lock.GetState() == Platform::Storage::DirectoryLock::State::Busy) {
+        failure = {1, lock.Problem()};
+        return nullptr;
+    }
 
     Platform::RuntimeOptions runtime;
     runtime.dataDirectory = options.dataDirectory;
@@ -162,6 +176,13 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     Platform::Runtime::Initialize(runtime);
     // From here on, the program's destructor stops whatever has been started.
     std::unique_ptr<Program> program(new Program(options));
+    if (lock.GetState() == Platform::Storage::DirectoryLock::State::Unavailable) {
+        Platform::Log::Write(Platform::Log::Severity::Warning,
+                             "Storage: " + lock.Problem() +
+                                 "; another instance of the game on this directory would not be "
+                                 "noticed");
+    }
+    program->_dataLock = std::move(lock);
 
     Platform::Render::DisplayOptions display;
     display.headless = options.headless;
@@ -220,6 +241,8 @@ void Program::Stop() {
     }
     Platform::Runtime::Shutdown();
     DisconnectServices();
+    // Last: nothing of this run writes to the directory any more.
+    _dataLock.Release();
 }
 
 int64_t Program::Run(const std::function<void()>& afterFrame) {
