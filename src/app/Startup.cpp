@@ -20,6 +20,7 @@
 #include "platform/resources/Resources.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/storage/DataDirectory.hpp"
+#include "platform/storage/SaveFile.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
 #include "platform/tasks/WorkerPool.hpp"
 #include "progress/Enumerations.hpp"
@@ -112,6 +113,7 @@ void ConnectServices(const ProgramOptions& options) {
         options.offline ? Platform::Device::NetworkReachability::NotReachable
                         : Platform::Device::NetworkReachability::ViaLocalArea);
     ShowShareNotices();
+    ShowProgressNotices();
 }
 
 // What one process keeps of the services goes with it.
@@ -163,6 +165,8 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
         return nullptr;
     }
 
+    // The writes that fail in this run decide its exit status and the notice.
+    Platform::Storage::SaveFile::ResetFailedWrites();
     Platform::RuntimeOptions runtime;
     runtime.dataDirectory = options.dataDirectory;
     runtime.contentRoot = options.contentRoot;

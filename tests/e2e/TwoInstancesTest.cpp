@@ -9,9 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,36 +17,20 @@
 #include <thread>
 #include <vector>
 
+#include "support/GameRun.hpp"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using TestSupport::GameBinary;
+using TestSupport::GameRun;
 
-fs::path GameBinary() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : self.parent_path().parent_path() / "src" / "app" / "twinstack";
-}
-
-struct GameRun {
-    int status = -1;
-    std::string out;  // standard output and error together
-};
-
+// The game's output and errors together.
 GameRun RunGame(const std::string& arguments) {
-    GameRun run;
-    const std::string command = "timeout 120 " + GameBinary().string() + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        run.out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    GameRun run = TestSupport::RunGame(arguments);
+    run.out += run.err;
     return run;
 }
 

@@ -29,6 +29,16 @@ using Json = nlohmann::json;
 
 Testing::WriteHook g_beforeRename = nullptr;
 
+struct Failures {
+    size_t count = 0;
+    SaveFile::WriteFailure first;
+};
+
+Failures& SharedFailures() {
+    static Failures failures;
+    return failures;
+}
+
 std::string ErrnoText(int error) {
     return std::error_code(error, std::generic_category()).message();
 }
@@ -744,6 +754,11 @@ bool SaveFile::Sync() {
     if (std::string error = ReplaceAtomically(_directory, _path, text, _rotateBackup, _deletedKeys);
         !error.empty()) {
         LogError("Storage: could not save " + _path + ": " + error);
+        Failures& failures = SharedFailures();
+        if (failures.count++ == 0) {
+            failures.first = {_path, error};
+        }
+        WriteFailed().Raise({_path, error});
         return false;
     }
     _dirty = false;
@@ -767,6 +782,23 @@ bool SaveFile::DeleteFile(std::string_view name) {
     CheckName(fileName);
     const std::string directory = DataDirectory();
     return RemoveFiles(directory, PathOf(directory, fileName));
+}
+
+Platform::Event<const SaveFile::WriteFailure&>& SaveFile::WriteFailed() {
+    static Platform::Event<const WriteFailure&> event;
+    return event;
+}
+
+size_t SaveFile::FailedWrites() {
+    return SharedFailures().count;
+}
+
+const SaveFile::WriteFailure& SaveFile::FirstFailedWrite() {
+    return SharedFailures().first;
+}
+
+void SaveFile::ResetFailedWrites() {
+    SharedFailures() = {};
 }
 
 bool SaveFile::FileExists() const {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Event.hpp"
 #include "platform/storage/Codec.hpp"
 
 // A named key-value save file: one JSON object in <data directory>/<name>.json, one value per
@@ -143,6 +144,20 @@ public:
     // True when the file (or its backup) is on disk: there is something to load.
     bool FileExists() const;
     static bool FileExists(std::string_view name);
+
+    // Every Sync that failed (a full disk, a directory that cannot be written): raised with the
+    // file's path and the error, after it is logged, so that the program can tell the player
+    // that progress is not being kept. Main thread, as Sync.
+    struct WriteFailure {
+        std::string path;
+        std::string error;
+    };
+    static Platform::Event<const WriteFailure&>& WriteFailed();
+    // The failed writes since the process started or the count was reset, and the first of
+    // them.
+    static size_t FailedWrites();
+    static const WriteFailure& FirstFailedWrite();
+    static void ResetFailedWrites();
 
 private:
     const nlohmann::json* Find(std::string_view key) const;
