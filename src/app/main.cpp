@@ -166,6 +166,11 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
     }
     // What the program writes as it stops counts too.
     program.reset();
+    if (Platform::Render::Display::ConnectionLost()) {
+        std::cerr << "twinstack: the display " << Platform::Render::Display::ConnectionName()
+                  << " went away, so the game ended (the level in progress is kept)\n";
+        status = status == 0 ? 1 : status;
+    }
     // A run whose progress could not be kept has not done its job, whatever else went well.
     if (const size_t failed = Platform::Storage::SaveFile::FailedWrites(); failed > 0) {
         const auto& first = Platform::Storage::SaveFile::FirstFailedWrite();
