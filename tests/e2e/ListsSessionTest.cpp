@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "Session.hpp"
+#include "ads/AdsController.hpp"
 #include "platform/core/Clock.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/resources/Resources.hpp"
@@ -493,4 +495,16 @@ TEST_F(ListsSession, ALockedLevelOpensAfterTheVideoIsWatchedToItsEndAndNotWhenCl
     ASSERT_NE(levels, nullptr);
     EXPECT_FALSE(Locked(*levels->LevelView(4)));
     EXPECT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked_Rewarded").size(), 1u);
+    // Both events name the level that opened (the player is still on the chapter's first).
+    ASSERT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked").size(), 1u);
+    EXPECT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked")[0].Parameter("Level"), "0_4");
+    EXPECT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked_Rewarded")[0].Parameter("Level"),
+              "0_4");
+    // The note taken when the video opened goes when the program is back in the foreground.
+    auto& ads = Tessaro::MobileExtensions::AdsController::Instance();
+    EXPECT_TRUE(ads.IsResumingFromVideo());
+    Platform::Engine::SendApplicationPause(true);
+    EXPECT_TRUE(ads.IsResumingFromVideo());
+    Platform::Engine::SendApplicationPause(false);
+    EXPECT_FALSE(ads.IsResumingFromVideo());
 }
