@@ -152,6 +152,12 @@ struct Constants {
         static constexpr const char* LevelSelect = "LEVEL_SELECT_TITLE";
         // Month name, filled with the month number 1-12.
         static constexpr const char* Month = "DD_MONTH_{0}";
+        // A day of a month ("December {0}", "{0}. Dezember"), filled with the month number
+        // 1-12; its text takes the day of the month as {0}.
+        static constexpr const char* MonthDay = "DD_MONTH_DAY_{0}";
+        // The HUD's goal in a daily challenge and in the tutorial.
+        static constexpr const char* DailyGoal = "DAILY_GOAL_LABEL";
+        static constexpr const char* Tutorial = "TUTORIAL_LABEL";
         // Name of a difficulty, filled with its numeric value.
         static constexpr const char* Difficulty = "DIFFICULTY_{0}";
         static constexpr const char* AppName = "APP_NAME";
