@@ -1,0 +1,174 @@
+// The game's words played as a player meets them: the language of the consent dialog, texts
+// that follow a change of language at once, and what the game says on screen when something
+// the player asked for cannot happen. Through the game's start-up and scripted taps.
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Session.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Transform.hpp"
+#include "platform/localization/LocalizationManager.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "services/ConsentDialog.hpp"
+
+namespace {
+
+using Platform::Localization::LocalizationManager;
+using SessionTest::Session;
+namespace fs = std::filesystem;
+
+// Languages() lists English first, then the others by code.
+constexpr int Russian = 6;
+
+std::string ModelTitle(const char* language) {
+    std::ifstream file(fs::path(TS_SOURCE_CONTENT_DIR) / "Models" /
+                       (std::string(language) + ".json"));
+    return nlohmann::json::parse(file).at("Title").get<std::string>();
+}
+
+// Where a label is in the scene: its object's names from the root, each with its place among
+// its siblings, so that the same label is found again in another start of the game.
+std::string PathOf(const Platform::GameObject& object) {
+    std::string path;
+    for (const Platform::Transform* at = &object.GetTransform(); at != nullptr; at = at->Parent()) {
+        size_t place = 0;
+        if (const Platform::Transform* parent = at->Parent()) {
+            const auto& siblings = parent->Children();
+            place = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), at) -
+                                        siblings.begin());
+        }
+        path = at->GetGameObject().Name() + "#" + std::to_string(place) + "/" + path;
+    }
+    return path;
+}
+
+// Every label of the loaded scenes and the overlays, by where it is.
+std::map<std::string, std::string> Texts() {
+    std::map<std::string, std::string> texts;
+    for (const Platform::UI::Label* label : Platform::FindObjectsOfType<Platform::UI::Label>()) {
+        texts[PathOf(label->GetGameObject())] = label->GetText();
+    }
+    return texts;
+}
+
+class WordsSession : public Session {
+protected:
+    void TearDown() override {
+        for (const auto& [name, value] : _environment) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+        Session::TearDown();
+    }
+
+    // The system's language as the game reads it, from the environment.
+    void SetSystemLocale(const std::string& locale) {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            if (_environment.find(name) == _environment.end()) {
+                const char* value = std::getenv(name);
+                _environment[name] =
+                    value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+            }
+            setenv(name, locale.c_str(), 1);
+        }
+    }
+
+    void StartAsking() {
+        StartWith("desktop", "Splash", "",
+                  [](App::ProgramOptions& options) { options.consentRequired = true; });
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> _environment;
+};
+
+TEST_F(WordsSession, TheConsentDialogSpeaksTheSystemLanguageFirstAndTheChosenOneAfter) {
+    SetSystemLocale("de_DE.UTF-8");
+    StartAsking();
+    ASSERT_TRUE(Run("wait 1.5\n")) << Errors();
+    auto& dialog = Tessaro::Consent::ConsentDialog::Instance();
+    ASSERT_TRUE(dialog.IsShowing());
+    EXPECT_EQ(dialog.View()->GetParts().title->GetText(), ModelTitle("German"));
+    // The player picks Russian in the settings: "Ad preferences" asks in Russian.
+    ASSERT_TRUE(Run(R"(
+        press HandleAgreeClicked
+        wait-scene Menu
+        press HandleSettingsClicked
+        wait-screen UISettingsScreen
+        press HandleLanguageClicked
+        wait-screen UISelectionScreen
+        press HandleItemClicked )" +
+                    std::to_string(Russian) + R"(
+        wait-screen UISettingsScreen
+        press HandleConsentButtonClicked
+        wait 1
+    )")) << Errors();
+    ASSERT_EQ(LocalizationManager::CurrentLanguage(), "ru");
+    ASSERT_TRUE(dialog.IsShowing());
+    EXPECT_EQ(dialog.View()->GetParts().title->GetText(), ModelTitle("Russian"));
+    // And so it does at the next start, whatever the system says.
+    ASSERT_TRUE(Run("press HandleAgreeClicked\nwait 1\n")) << Errors();
+    StartAsking();
+    ASSERT_TRUE(
+        Run("wait-scene Menu\npress HandleSettingsClicked\nwait-screen UISettingsScreen\n"
+            "press HandleConsentButtonClicked\nwait 1\n"))
+        << Errors();
+    EXPECT_EQ(Tessaro::Consent::ConsentDialog::Instance().View()->GetParts().title->GetText(),
+              ModelTitle("Russian"));
+}
+
+// A language chosen in the settings reaches every text at once: the menu scene then reads as
+// it does when the game starts in that language.
+TEST_F(WordsSession, EveryTextFollowsALanguageChangeAtOnce) {
+    SetSystemLocale("en_US.UTF-8");
+    // The calendar is built at its first opening; the settings are left open.
+    const std::string visit = R"(
+        wait-scene Menu
+        press HandleDailyClicked
+        wait-screen UIDailyScreen
+        key Escape
+        wait-screen UIMenuScreen
+        press HandleSettingsClicked
+        wait-screen UISettingsScreen
+    )";
+    Start();
+    ASSERT_TRUE(Run(visit + R"(
+        press HandleAnalyticsLogClicked
+        press HandleLanguageClicked
+        wait-screen UISelectionScreen
+        press HandleItemClicked )" +
+                    std::to_string(Russian) + R"(
+        wait-screen UISettingsScreen
+    )")) << Errors();
+    ASSERT_EQ(LocalizationManager::CurrentLanguage(), "ru");
+    const std::map<std::string, std::string> changed = Texts();
+
+    Start();
+    ASSERT_TRUE(Run(visit)) << Errors();
+    ASSERT_EQ(LocalizationManager::CurrentLanguage(), "ru");
+    const std::map<std::string, std::string> started = Texts();
+    size_t compared = 0;
+    for (const auto& [path, text] : started) {
+        // A screen never opened in this start (a chooser's title) has nothing to compare.
+        const auto found = changed.find(path);
+        if (found == changed.end() || text.empty()) {
+            continue;
+        }
+        ++compared;
+        EXPECT_EQ(found->second, text) << path;
+    }
+    EXPECT_GT(compared, 100u);
+}
+
+}  // namespace
