@@ -84,6 +84,9 @@ public:
     // Hints shown since the last move or board build.
     int32_t HintIndex() const { return _hintCounter; }
 
+    // The guided tutorial's board rather than a level of the content (the HUD names it so).
+    virtual bool IsTutorial() const { return false; }
+
     // --- Construction ----------------------------------------------------------------------
 
     // Resumes the saved level or bakes the current one, updates the HUD title and logs the
