@@ -145,7 +145,7 @@ void RegisterRewardedVideoTemplate() {
         RewardedVideoView::Parts parts;
         parts.picture = &logo.Object();
         auto bar = stage.Panel("Progress", Place::Bottom(28, 56, 80), "timebar_track");
-        auto fill = bar.Image("Fill", Place::Fill(6), "", {0.96f, 0.66f, 0.27f, 1.0f});
+        auto fill = bar.Image("Fill", Place::Fill(), "timebar_fill");
         parts.progress = fill.Object().GetComponent<Platform::UI::Image>();
         parts.progress->SetType(Platform::UI::Image::Type::Filled);
         parts.progress->SetFillMethod(Platform::Render::Draw::FillMethod::Horizontal);

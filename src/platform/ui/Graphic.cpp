@@ -50,21 +50,61 @@ void Image::SetNativeSize() {
     rect->SetSizeWithCurrentAnchors(Axis::Vertical, size.y);
 }
 
+bool Image::FillsAlongAnAxis() const {
+    return _type == Type::Filled && (_fillMethod == Render::Draw::FillMethod::Horizontal ||
+                                     _fillMethod == Render::Draw::FillMethod::Vertical);
+}
+
+Render::RectF Image::FilledPart(const Render::RectF& pixels, float shortest) const {
+    Render::RectF part = pixels;
+    if (_fillMethod == Render::Draw::FillMethod::Horizontal) {
+        part.w = std::min(pixels.w, std::max(pixels.w * _fillAmount, shortest));
+        if (_fillOrigin == Render::Draw::FillOrigin::Right) {
+            part.x = pixels.Right() - part.w;
+        }
+    } else {
+        part.h = std::min(pixels.h, std::max(pixels.h * _fillAmount, shortest));
+        if (_fillOrigin != Render::Draw::FillOrigin::Top) {  // from the bottom
+            part.y = pixels.Bottom() - part.h;
+        }
+    }
+    return part;
+}
+
 void Image::Draw(const DrawContext& context) {
     const Render::Color color = EffectiveColor(context.alpha);
     if (color.a <= 0.0f) {
         return;
     }
+    const bool bar = FillsAlongAnAxis();
+    if (bar && _fillAmount <= 0.0f) {
+        return;
+    }
     if (!_sprite) {
-        Render::Draw::FillRect(context.pixels, color);
+        Render::Draw::FillRect(bar ? FilledPart(context.pixels, 0.0f) : context.pixels, color);
         return;
     }
     Render::Draw::SpriteStyle style;
     style.tint = color;
+    const float ppu = _sprite->pixelsPerUnit > 0.0f ? _sprite->pixelsPerUnit : 100.0f;
+    const float borderScale = context.pixelsPerUnit * 100.0f / ppu;
+    if (bar && !_sprite->border.IsZero()) {
+        // A bar with rounded ends: the whole frame, sliced, over the filled part from the
+        // fill's origin, so any fraction shows from that edge with both its ends (never
+        // shorter than the two ends together).
+        const Render::SpriteBorder& border = _sprite->border;
+        const float ends = static_cast<float>(_fillMethod == Render::Draw::FillMethod::Horizontal
+                                                  ? border.left + border.right
+                                                  : border.top + border.bottom) *
+                           borderScale;
+        style.mode = Render::Draw::SpriteMode::Sliced;
+        style.borderScale = borderScale;
+        Render::Draw::SpriteRect(*_sprite, FilledPart(context.pixels, ends), style);
+        return;
+    }
     if (_type == Type::Sliced) {
         style.mode = Render::Draw::SpriteMode::Sliced;
-        const float ppu = _sprite->pixelsPerUnit > 0.0f ? _sprite->pixelsPerUnit : 100.0f;
-        style.borderScale = context.pixelsPerUnit * 100.0f / ppu;
+        style.borderScale = borderScale;
     } else if (_type == Type::Filled) {
         style.fill = _fillMethod;
         style.fillOrigin = _fillOrigin;

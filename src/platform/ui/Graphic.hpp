@@ -65,6 +65,9 @@ public:
     void SetFillMethod(Render::Draw::FillMethod method) { _fillMethod = method; }
     Render::Draw::FillOrigin GetFillOrigin() const { return _fillOrigin; }
     void SetFillOrigin(Render::Draw::FillOrigin origin) { _fillOrigin = origin; }
+    // Filled horizontally or vertically, the image shows the amount from its origin; a sprite
+    // with nine-slice borders (a bar with rounded ends) is drawn sliced into that part, and a
+    // plain rectangle (no sprite) fills it with its colour. Nothing shows at 0.
     float FillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount);
     bool FillClockwise() const { return _fillClockwise; }
@@ -77,6 +80,10 @@ public:
     void Draw(const DrawContext& context) override;
 
 private:
+    bool FillsAlongAnAxis() const;
+    // The part of `pixels` a horizontal or vertical fill shows, at least `shortest` long.
+    Render::RectF FilledPart(const Render::RectF& pixels, float shortest) const;
+
     std::shared_ptr<Render::Sprite> _sprite;
     Type _type = Type::Simple;
     Render::Draw::FillMethod _fillMethod = Render::Draw::FillMethod::Horizontal;

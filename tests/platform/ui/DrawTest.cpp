@@ -98,6 +98,46 @@ TEST_F(UiTest, SlicedImagesKeepTheirBordersInCanvasUnits) {
     EXPECT_PRED2(Close, AtCanvas(*frame, 50, 90), RedPx);
 }
 
+// A progress bar: any fraction shows from the bar's origin, a sprite with rounded ends keeps
+// both ends however short the fraction, and a plain rectangle fills as a sprite does.
+TEST_F(UiTest, AFilledBarShowsItsFractionFromItsOrigin) {
+    // A 40 x 10 sprite: a red left end, a green middle and a blue right end of 10 pixels.
+    SDL_Surface* surface = ::RenderTest::MakeSurface(40, 10, ::RenderTest::Green);
+    ::RenderTest::FillArea(surface, {0, 0, 10, 10}, ::RenderTest::Red);
+    ::RenderTest::FillArea(surface, {30, 0, 10, 10}, ::RenderTest::Blue);
+    auto sprite = Render::Sprite::FromTexture(Render::Texture::FromSurface(surface));
+    sprite->border = {10, 0, 10, 0};
+    Image* bar = MakeImage(Root(), 0, 100, 160, 10, Render::Colors::White());
+    bar->SetSprite(sprite);
+    bar->SetType(Image::Type::Filled);
+    bar->SetFillMethod(Render::Draw::FillMethod::Horizontal);
+    Image* plain = MakeImage(Root(), 0, 50, 160, 10, {1, 0, 0, 1});
+    plain->SetType(Image::Type::Filled);
+    plain->SetFillMethod(Render::Draw::FillMethod::Horizontal);
+    struct Case {
+        float amount;
+        int barEnd;  // the first black pixel after the bar
+        int plainEnd;
+    };
+    for (const Case c : {Case{0.5f, 80, 80}, Case{1.0f / 31.0f, 20, 5}, Case{0.25f, 40, 40}}) {
+        SCOPED_TRACE(c.amount);
+        bar->SetFillAmount(c.amount);
+        plain->SetFillAmount(c.amount);
+        auto frame = StepAndCapture();
+        EXPECT_PRED2(Close, AtCanvas(*frame, 1, 105), RedPx) << "the left end at the left edge";
+        EXPECT_PRED2(Close, AtCanvas(*frame, c.barEnd - 2, 105), BluePx) << "the right end";
+        EXPECT_PRED2(Close, AtCanvas(*frame, c.barEnd + 1, 105), BlackPx);
+        EXPECT_PRED2(Close, AtCanvas(*frame, 1, 55), RedPx);
+        EXPECT_PRED2(Close, AtCanvas(*frame, c.plainEnd - 1, 55), RedPx);
+        EXPECT_PRED2(Close, AtCanvas(*frame, c.plainEnd + 1, 55), BlackPx);
+    }
+    bar->SetFillAmount(0.0f);
+    plain->SetFillAmount(0.0f);
+    auto frame = StepAndCapture();
+    EXPECT_PRED2(Close, AtCanvas(*frame, 1, 105), BlackPx) << "nothing at 0";
+    EXPECT_PRED2(Close, AtCanvas(*frame, 1, 55), BlackPx);
+}
+
 TEST_F(UiTest, AMaskClipsItsChildren) {
     RectTransform* viewport = MakeBox(Root(), 50, 50, 50, 50, "Viewport");
     viewport->GetGameObject().AddComponent<RectMask>();
