@@ -158,6 +158,10 @@ struct Constants {
         // The HUD's goal in a daily challenge and in the tutorial.
         static constexpr const char* DailyGoal = "DAILY_GOAL_LABEL";
         static constexpr const char* Tutorial = "TUTORIAL_LABEL";
+        // Notes: a locked level with no video to open it, filled with the number of the level
+        // before it; a level a video opened, filled with its number.
+        static constexpr const char* LockedLevelText = "LOCKED_LEVEL_TEXT";
+        static constexpr const char* UnlockedLevelText = "UNLOCKED_LEVEL_TEXT";
         // Name of a difficulty, filled with its numeric value.
         static constexpr const char* Difficulty = "DIFFICULTY_{0}";
         static constexpr const char* AppName = "APP_NAME";

@@ -18,6 +18,7 @@
 #include "platform/localization/LocalizationManager.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "services/ConsentDialog.hpp"
+#include "ui/UINotice.hpp"
 
 namespace {
 
@@ -82,6 +83,18 @@ protected:
             }
             setenv(name, locale.c_str(), 1);
         }
+    }
+
+    // A start with options of the test's own, past the tutorial's offer (which the first start
+    // of a data folder makes).
+    template <class Adjust>
+    void StartPastTheTutorial(Adjust adjust) {
+        StartWith("desktop", "Splash", "", adjust);
+        ASSERT_TRUE(
+            Run("wait-scene Menu\npress HandleSettingsClicked\nwait-screen UISettingsScreen\n"))
+            << Errors();
+        StartWith("desktop", "Splash", "", adjust);
+        ASSERT_TRUE(Run("wait-scene Menu\nwait-screen UIMenuScreen\n")) << Errors();
     }
 
     void StartAsking() {
@@ -169,6 +182,34 @@ TEST_F(WordsSession, EveryTextFollowsALanguageChangeAtOnce) {
         EXPECT_EQ(found->second, text) << path;
     }
     EXPECT_GT(compared, 100u);
+}
+
+// With no video to watch, a tap on a locked level says how the level opens.
+TEST_F(WordsSession, ALockedLevelWithoutAVideoSaysHowItOpens) {
+    struct Case {
+        const char* name;
+        const char* ads;
+        bool offline;
+    };
+    for (const Case& c : {Case{"no fill", "none", false}, Case{"offline", "", true}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(DataDirectory());
+        fs::create_directories(DataDirectory());
+        StartPastTheTutorial([&c](App::ProgramOptions& options) {
+            options.ads = c.ads;
+            options.offline = c.offline;
+        });
+        ASSERT_TRUE(Run(R"(
+            press HandleArcadeButtonClicked
+            wait-screen UIChaptersScreen
+            press HandleItemClicked_0
+            wait-screen UILevelsScreen
+            press HandleItemClicked_4
+            wait 0.5
+            expect-screen UILevelsScreen
+        )")) << Errors();
+        EXPECT_EQ(Tessaro::UI::UINotice::Instance().Text(), "Win level 4 to open this one");
+    }
 }
 
 }  // namespace

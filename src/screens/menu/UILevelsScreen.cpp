@@ -8,6 +8,7 @@
 #include "common/StringExtension.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/localization/Format.hpp"
+#include "platform/localization/LocalizationManager.hpp"
 #include "play/LevelController.hpp"
 #include "progress/Player.hpp"
 #include "progress/ResourcesManager.hpp"
@@ -18,6 +19,7 @@
 #include "services/AppController.hpp"
 #include "ui/SceneFade.hpp"
 #include "ui/UIManager.hpp"
+#include "ui/UINotice.hpp"
 
 namespace Tessaro::UI {
 
@@ -290,8 +292,13 @@ void UILevelsScreen::HandleItemClicked(int32_t index) {
         LoadSelectedLevel();
         return;
     }
-    // A locked level: offered for a video only when one can be shown.
+    // A locked level: offered for a video only when one can be shown; without one the player
+    // is told how it opens.
     if (!AppController::HasInternetConnection() || !ads.IsRewardedVideoAvailable()) {
+        UINotice::Instance().Show(
+            Format(Platform::Localization::LocalizationManager::GetTranslation(
+                       Constants::Localization::LockedLevelText),
+                   index));
         return;
     }
     UIManager& manager = UIManager::Instance();
