@@ -6,6 +6,7 @@
 #include "app/ScreenTemplate.hpp"
 #include "app/SettingsTemplates.hpp"
 #include "platform/core/Templates.hpp"
+#include "platform/device/Links.hpp"
 #include "platform/device/Share.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/resources/Resources.hpp"
@@ -191,6 +192,7 @@ void RegisterNoticeTemplate() {
 void ShowShareNotices() {
     // Terms, translated when shown, so that a later language change is followed.
     Platform::Device::SetShareNoticeTexts("SHARE_COPIED_TEXT", "SHARE_FAILED_TEXT");
+    Platform::Device::SetLinkFailedNotices("LINK_FAILED_TEXT", "MAIL_FAILED_TEXT");
     // One handler however often the program starts in a process.
     static Platform::EventToken token;
     Platform::Device::Notice().Remove(token);

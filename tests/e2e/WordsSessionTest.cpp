@@ -3,6 +3,7 @@
 // the player asked for cannot happen. Through the game's start-up and scripted taps.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,16 +74,34 @@ protected:
         Session::TearDown();
     }
 
+    // Sets an environment variable for this test only.
+    void SetEnvironment(const char* name, const std::string& value) {
+        if (_environment.find(name) == _environment.end()) {
+            const char* old = std::getenv(name);
+            _environment[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+
     // The system's language as the game reads it, from the environment.
     void SetSystemLocale(const std::string& locale) {
         for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-            if (_environment.find(name) == _environment.end()) {
-                const char* value = std::getenv(name);
-                _environment[name] =
-                    value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-            }
-            setenv(name, locale.c_str(), 1);
+            SetEnvironment(name, locale);
         }
+    }
+
+    // Runs the game until the notice shows, at most ten seconds of real time (what a process
+    // of the system answers may take a while on a loaded machine).
+    std::string NextNotice() {
+        const auto start = std::chrono::steady_clock::now();
+        auto& notice = Tessaro::UI::UINotice::Instance();
+        while (!notice.IsShowing()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds{10} ||
+                !Run("wait 0.1\n")) {
+                return "";
+            }
+        }
+        return notice.Text();
     }
 
     // A start with options of the test's own, past the tutorial's offer (which the first start
@@ -210,6 +229,27 @@ TEST_F(WordsSession, ALockedLevelWithoutAVideoSaysHowItOpens) {
         )")) << Errors();
         EXPECT_EQ(Tessaro::UI::UINotice::Instance().Text(), "Win level 4 to open this one");
     }
+}
+
+// A link that no program could open says so on screen, as a share does. The system's opener
+// is there but finds no browser or mail program (it exits with status 3, as xdg-open does).
+TEST_F(WordsSession, ALinkNothingCouldOpenIsSaidOnScreen) {
+    const fs::path bin = DataDirectory() / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 3\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    SetEnvironment("PATH", bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
+    Start();
+    ASSERT_TRUE(Run(R"(
+        wait-scene Menu
+        press HandleSettingsClicked
+        wait-screen UISettingsScreen
+        press HandlePrivacyPolicyButtonClicked
+    )")) << Errors();
+    EXPECT_EQ(NextNotice(), "No browser could open the page");
+    ASSERT_TRUE(Run("wait 3\npress HandleSupportButtonClicked\n")) << Errors();
+    EXPECT_EQ(NextNotice(), "No mail program could open the message");
 }
 
 }  // namespace
