@@ -162,6 +162,12 @@ struct Constants {
         // before it; a level a video opened, filled with its number.
         static constexpr const char* LockedLevelText = "LOCKED_LEVEL_TEXT";
         static constexpr const char* UnlockedLevelText = "UNLOCKED_LEVEL_TEXT";
+        // The continue question naming the saved level ({0}), and the names it uses: a level
+        // ({0} the chapter's title, {1} the level's number) or a daily ({0} its day, {1} the
+        // year).
+        static constexpr const char* ContinueLevelDescription = "CONTINUE_LEVEL_DESCRIPTION";
+        static constexpr const char* SavedLevelName = "SAVED_LEVEL_NAME";
+        static constexpr const char* SavedDailyName = "SAVED_DAILY_NAME";
         // Name of a difficulty, filled with its numeric value.
         static constexpr const char* Difficulty = "DIFFICULTY_{0}";
         static constexpr const char* AppName = "APP_NAME";

@@ -18,6 +18,8 @@
 #include "platform/core/Transform.hpp"
 #include "platform/localization/LocalizationManager.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "progress/Player.hpp"
+#include "screens/menu/UIDecisionScreen.hpp"
 #include "services/ConsentDialog.hpp"
 #include "ui/UINotice.hpp"
 
@@ -250,6 +252,69 @@ TEST_F(WordsSession, ALinkNothingCouldOpenIsSaidOnScreen) {
     EXPECT_EQ(NextNotice(), "No browser could open the page");
     ASSERT_TRUE(Run("wait 3\npress HandleSupportButtonClicked\n")) << Errors();
     EXPECT_EQ(NextNotice(), "No mail program could open the message");
+}
+
+// The continue-or-new question names the level it would continue: the chapter and the level,
+// or the daily challenge's day.
+TEST_F(WordsSession, TheContinueQuestionNamesTheSavedLevel) {
+    const auto body = [] {
+        auto* decision = Platform::FindObjectOfType<Tessaro::UI::UIDecisionScreen>();
+        return decision != nullptr ? decision->BodyLabel()->GetText() : std::string();
+    };
+    const std::string rest = ". Continue it, or start a new game? A new game discards it.";
+    StartPastTheTutorial([](App::ProgramOptions&) {});
+    ASSERT_TRUE(Run(R"(
+        press HandleArcadeButtonClicked
+        wait-screen UIChaptersScreen
+        press HandleItemClicked_1
+        wait-screen UILevelsScreen
+        press HandleItemClicked_0
+        wait-scene Game
+        wait-playing
+        key Escape
+        press HandleMenuButtonClicked
+        wait-scene Menu
+        wait-screen UILevelsScreen
+        press HandleItemClicked_0
+        wait-screen UIDecisionScreen
+    )")) << Errors();
+    EXPECT_EQ(body(), "You have an unfinished game: Chapter 2, level 1" + rest);
+    // The classic collection's list asks the same about the chapter's level.
+    ASSERT_TRUE(Run(R"(
+        press HandleCrossButtonClicked
+        wait-screen UILevelsScreen
+        key Escape
+        wait-screen UIChaptersScreen
+        key Escape
+        wait-screen UIMenuScreen
+        press HandleClassicButtonClicked
+        wait-screen UIDecisionScreen
+    )")) << Errors();
+    EXPECT_EQ(body(), "You have an unfinished game: Chapter 2, level 1" + rest);
+    // A daily challenge left unfinished is named by its day.
+    ASSERT_TRUE(Run(R"(
+        press HandleCrossButtonClicked
+        wait-screen UIMenuScreen
+        press HandleDailyClicked
+        wait-screen UIDailyScreen
+        press HandlePlayButtonClicked
+        wait-screen UIDecisionScreen
+        press HandleLeftButtonClicked
+        wait-scene Game
+        wait-playing
+        key Escape
+        press HandleMenuButtonClicked
+        wait-scene Menu
+        wait-screen UIDailyScreen
+        press HandlePlayButtonClicked
+        wait-screen UIDecisionScreen
+    )")) << Errors();
+    const std::chrono::year_month_day day = Tessaro::Player::Instance().SelectedDailyDate();
+    const std::string month = LocalizationManager::GetTranslation(
+        "DD_MONTH_" + std::to_string(static_cast<unsigned>(day.month())));
+    EXPECT_EQ(body(), "You have an unfinished game: the daily challenge of " + month + " " +
+                          std::to_string(static_cast<unsigned>(day.day())) + ", " +
+                          std::to_string(static_cast<int>(day.year())) + rest);
 }
 
 }  // namespace
