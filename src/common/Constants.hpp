@@ -51,6 +51,9 @@ struct Constants {
         static constexpr float MinimumDuration = 0.000002f;
         // Slide of the stash panel in and out.
         static constexpr float StashDuration = 0.25f;
+        // How long a pair rests on the stash panel, seen, once it has landed there, before the
+        // panel slides away with it.
+        static constexpr float StashHold = 0.5f;
     };
 
     // Scene names.
