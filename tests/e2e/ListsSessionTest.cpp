@@ -146,6 +146,20 @@ TEST_F(ListsSession, TheChapterListPositionAndTheClassicPageSurviveARestart) {
     )")) << Errors();
     list = Screen<Tessaro::UI::UIChaptersScreen>()->GetParts().scroller;
     EXPECT_NEAR(list->NormalizedPosition(), 0.0f, 0.01f);
+    // Each row's faded icon stands clear of its difficulty badge and of its title.
+    const auto overlap = [](const Platform::UI::Rect& a, const Platform::UI::Rect& b) {
+        return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+    };
+    size_t rows = 0;
+    for (const auto* row : Platform::FindObjectsOfType<Tessaro::UI::UIChapterView>(false)) {
+        const auto& parts = row->GetParts();
+        const Platform::UI::Rect icon = parts.rightIcon->Rect()->CanvasRect();
+        EXPECT_FALSE(overlap(
+            icon, Platform::UI::AsRect(parts.difficultyView->GetTransform())->CanvasRect()));
+        EXPECT_FALSE(overlap(icon, parts.title->Label()->Rect()->CanvasRect()));
+        ++rows;
+    }
+    EXPECT_GT(rows, 3u);
     EXPECT_NE(list->VisibleCell(9), nullptr);
     ASSERT_TRUE(Run(R"(
         key Escape
