@@ -1,5 +1,7 @@
 #include "app/ServiceTemplates.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ads/LocalAdsSdk.hpp"
@@ -40,6 +42,29 @@ TextStyle Left(TextStyle style) {
     style.align = Platform::Render::TextAlign::Left;
     return style;
 }
+
+// Keeps its rectangle as wide as its left-aligned label's text is drawn, at most as wide as
+// the label, and follows the text when it or the canvas changes.
+class Underline : public Platform::Component {
+public:
+    void SetLabel(Platform::UI::Label* label) { _label = label; }
+
+protected:
+    void LateUpdate() override {
+        const Platform::UI::Label* label = _label.Get();
+        Platform::UI::RectTransform* rect = Platform::UI::AsRect(GetTransform());
+        if (label == nullptr || rect == nullptr || label->Rect() == nullptr) {
+            return;
+        }
+        const float width = std::min(label->DrawnSize().x, label->Rect()->RectSize().x);
+        if (std::abs(rect->SizeDelta().x - width) > 0.01f) {
+            rect->SetSizeDelta({width, rect->SizeDelta().y});
+        }
+    }
+
+private:
+    Platform::Ref<Platform::UI::Label> _label;
+};
 
 }  // namespace
 
@@ -100,11 +125,11 @@ void RegisterConsentDialogTemplate() {
             Platform::UI::Label* text =
                 chip.Text("Text", Place::Fill(), Plain(link.text), Left(style));
             text->SetShrinkToFit(true);
-            // A line under the words, as links are drawn.
-            chip.Image("Underline", Place::Bottom(3, 6), "", LinkInk)
-                .Object()
-                .GetComponent<Platform::UI::Image>()
-                ->SetRaycastTarget(false);
+            // A line under the words, as links are drawn, as long as the words are.
+            auto underline = chip.Image("Underline", Place::Corner({0, 0}, {400, 3}, {0, 6}), "",
+                                        LinkInk);
+            underline.Object().GetComponent<Platform::UI::Image>()->SetRaycastTarget(false);
+            underline.Object().AddComponent<Underline>()->SetLabel(text);
             return button;
         });
         parts.details = links;

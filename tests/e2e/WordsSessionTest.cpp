@@ -151,6 +151,21 @@ TEST_F(WordsSession, TheConsentDialogSpeaksTheSystemLanguageFirstAndTheChosenOne
     ASSERT_EQ(LocalizationManager::CurrentLanguage(), "ru");
     ASSERT_TRUE(dialog.IsShowing());
     EXPECT_EQ(dialog.View()->GetParts().title->GetText(), ModelTitle("Russian"));
+    // A link's underline is as long as its words.
+    size_t links = 0;
+    for (const auto* image : Platform::FindObjectsOfType<Platform::UI::Image>(false)) {
+        if (image->GetGameObject().Name() != "Underline") {
+            continue;
+        }
+        const auto* words = image->GetTransform()
+                                .Parent()
+                                ->GetGameObject()
+                                .GetComponentInChildren<Platform::UI::Label>();
+        ASSERT_NE(words, nullptr);
+        EXPECT_NEAR(image->Rect()->RectSize().x, words->DrawnSize().x, 1.0f);
+        ++links;
+    }
+    EXPECT_GT(links, 0u);
     // And so it does at the next start, whatever the system says.
     ASSERT_TRUE(Run("press HandleAgreeClicked\nwait 1\n")) << Errors();
     StartAsking();
