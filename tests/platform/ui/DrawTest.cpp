@@ -200,5 +200,53 @@ TEST_F(UiTextTest, AnUnchangedLabelIsRenderedOnceAndDrawnInItsRectangle) {
     EXPECT_LT(size.x, 160);
 }
 
+// A text that would run over its rectangle is drawn smaller: a line no wider than it, a wrapped
+// paragraph no taller (its last line's blank leading aside); a group of labels (a row of
+// buttons) is drawn at the smallest size any shown member fits at.
+TEST_F(UiTextTest, TextsShrinkToFitTheirRectanglesAndAGroupSharesOneSize) {
+    const auto label = [this](float x, float y, float w, float h, const char* text, bool wrap) {
+        Label* made = MakeBox(Root(), x, y, w, h)->GetGameObject().AddComponent<Label>();
+        made->SetFont(_font);
+        made->SetFontSize(30);
+        made->SetWrap(wrap);
+        made->SetText(text);
+        made->SetShrinkToFit(true);
+        return made;
+    };
+    const auto inside = [](const Label& text) {
+        const Render::RectF box = *text.TextPixels();
+        const Render::RectF rect = *text.PixelRect();
+        const float leading = Label::Leading(text.Font(), static_cast<int>(text.DrawnFontSize()));
+        return box.x >= rect.x - 0.5f && box.Right() <= rect.Right() + 0.5f &&
+               box.y >= rect.y - leading - 0.5f && box.Bottom() <= rect.Bottom() + leading + 0.5f;
+    };
+    Label* line = label(0, 0, 100, 40, "HHHHHHHHHHHH", false);
+    Label* roomy = label(0, 50, 190, 40, "HH", false);
+    Label* paragraph =
+        label(0, 100, 160, 60, "Many short words wrap onto more lines than the box holds", true);
+    Engine::Step(1.0f / 60.0f);
+    EXPECT_LT(line->DrawnFontSize(), 30.0f);
+    EXPECT_TRUE(inside(*line));
+    EXPECT_FLOAT_EQ(roomy->DrawnFontSize(), 30.0f) << "a text that fits keeps its size";
+    EXPECT_LT(paragraph->DrawnFontSize(), 30.0f);
+    EXPECT_TRUE(inside(*paragraph));
+    paragraph->SetShrinkToFit(false);
+    EXPECT_FALSE(inside(*paragraph)) << "without shrinking it would run over";
+
+    auto group = std::make_shared<TextSizeGroup>();
+    line->SetSizeGroup(group);
+    roomy->SetSizeGroup(group);
+    EXPECT_FLOAT_EQ(roomy->DrawnFontSize(), line->DrawnFontSize());
+    EXPECT_LT(roomy->DrawnFontSize(), 30.0f);
+    // A member that is not shown makes no other smaller.
+    line->GetGameObject().SetActive(false);
+    EXPECT_FLOAT_EQ(roomy->DrawnFontSize(), 30.0f);
+    line->GetGameObject().SetActive(true);
+    Destroy(&line->GetGameObject());
+    Engine::Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(roomy->DrawnFontSize(), 30.0f);
+    EXPECT_EQ(group->Count(), 1u);
+}
+
 }  // namespace
 }  // namespace UiTest
