@@ -87,6 +87,13 @@ std::string& GameLabel() {
     return label;
 }
 
+// The layout GameLabel names: once another is played (Next on the win screen), the label is
+// the player's place instead.
+std::weak_ptr<Data::Level::LevelLayout>& LabelledLayout() {
+    static std::weak_ptr<Data::Level::LevelLayout> layout;
+    return layout;
+}
+
 AutoplayOptions& AutoplayStore() {
     static AutoplayOptions options;
     return options;
@@ -461,6 +468,7 @@ bool StartGame(const GameStart& start, std::string& error) {
     ConnectPlayerPlace();
     // A level chosen anew starts afresh: an unfinished one is not resumed over it.
     Platform::Storage::SaveFile::DeleteFile(Core::LevelController::SaveFileName);
+    LabelledLayout() = layout;
     Core::LevelController::CurrentLevel = std::move(layout);
     Tessaro::Settings::SetGameType(type);
     return true;
@@ -470,15 +478,20 @@ std::string CurrentGameLabel() {
     if (Platform::FindObjectOfType<Core::TutorialLevelController>() != nullptr) {
         return "tutorial";
     }
-    if (!GameLabel().empty()) {
+    const auto& current = Core::LevelController::CurrentLevel;
+    if (!GameLabel().empty() && current != nullptr && current == LabelledLayout().lock()) {
         return GameLabel();
     }
     const Core::PlayerPlace place = Core::PlayerPlace::Current();
+    if (current != nullptr && current->Daily()) {
+        return place.DateText();
+    }
     return std::to_string(place.ChapterIndex) + ":" + std::to_string(place.LevelIndex);
 }
 
 void ForgetGameStart() {
     GameLabel().clear();
+    LabelledLayout().reset();
 }
 
 void RegisterGameScene() {

@@ -22,7 +22,8 @@ void RegisterRewardedVideoTemplate();
 // "Singletons/Notice": the line a share leaves near the bottom of the window.
 void RegisterNoticeTemplate();
 
-// Shows the share's notice (translated) on screen after every share.
+// Shows the share's notice (translated) on screen after every share, and the note that a
+// link could not be opened.
 void ShowShareNotices();
 
 // Tells the player once a run, with a notice on screen (translated), when progress could not be

@@ -92,6 +92,14 @@ bool LevelController::IsLevelSaved() {
     return Platform::Storage::SaveFile::FileExists(SaveFileName);
 }
 
+std::optional<LevelSave::SavedPlace> LevelController::SavedPlace() {
+    if (!IsLevelSaved()) {
+        return std::nullopt;
+    }
+    const Platform::Storage::SaveFile file(SaveFileName, LevelSave::IsKey);
+    return LevelSave::ReadPlace(file);
+}
+
 void LevelController::SetIsLevelSaved(bool value) {
     if (!value) {
         Platform::Storage::SaveFile::DeleteFile(SaveFileName);

@@ -59,6 +59,9 @@ public:
     // Save writes one).
     static bool IsLevelSaved();
     static void SetIsLevelSaved(bool value);
+    // Where the saved level is (the menus name it when they offer to continue); none without
+    // a saved level or when its file holds none.
+    static std::optional<LevelSave::SavedPlace> SavedPlace();
 
     // Scene setup: the layout played when nothing was chosen, and the tile-view pool.
     std::shared_ptr<Data::Level::LevelLayout> _defaultLayout;
@@ -83,6 +86,9 @@ public:
     Platform::Vector2 StartPosition() const { return _startPosition; }
     // Hints shown since the last move or board build.
     int32_t HintIndex() const { return _hintCounter; }
+
+    // The guided tutorial's board rather than a level of the content (the HUD names it so).
+    virtual bool IsTutorial() const { return false; }
 
     // --- Construction ----------------------------------------------------------------------
 

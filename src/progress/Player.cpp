@@ -439,9 +439,11 @@ void Player::UnlockLevel(int32_t chapterIndex, int32_t levelIndex) {
     ChapterData record = GetChapter(chapterIndex);
     Entry(record, levelIndex, key).Unlocked = true;
     StoreRecord(key, record);
+    // The event names the level that opened, whichever level the player is on.
     Analytics().LogEvent(
         Constants::Analytics::LevelUnlocked,
-        {AnalyticsParameter(Constants::Analytics::LevelParameter, LevelParameter())});
+        {AnalyticsParameter(Constants::Analytics::LevelParameter,
+                            Platform::Localization::Format("{0}_{1}", chapterIndex, levelIndex))});
 }
 
 bool Player::IsLevelInChapterBounds(int32_t chapterIndex, int32_t levelIndex) const {

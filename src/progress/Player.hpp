@@ -90,7 +90,7 @@ public:
     // outside 0..MaxStarsPerLevel are a programming error (std::out_of_range).
     void UpdateDailyProgress(std::chrono::year_month_day date, float time, int32_t stars);
 
-    // Opens a level and logs "Level_Unlocked" with the selected chapter and level.
+    // Opens a level and logs "Level_Unlocked" with that level ("{chapter}_{level}").
     void UnlockLevel(int32_t chapterIndex, int32_t levelIndex);
     bool IsLevelInChapterBounds(int32_t chapterIndex, int32_t levelIndex) const;
     bool IsLevelUnlocked(int32_t chapterIndex, int32_t levelIndex);

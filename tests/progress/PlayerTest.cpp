@@ -264,13 +264,15 @@ TEST_F(PlayerTest, AChapterIsCompletedOnceEveryLevelHasStarsAndSaysSoOnce) {
     EXPECT_TRUE(Player::Instance().GetChapter(1).IsCompleted);
 }
 
-TEST_F(PlayerTest, UnlockingALevelLogsTheSelectedLevel) {
+TEST_F(PlayerTest, UnlockingALevelLogsTheUnlockedLevelNotTheSelectedOne) {
     Player& player = Start();
     struct Case {
         int32_t chapter, level, unlock;
         const char* logged;
     };
-    for (const Case& c : {Case{2, 4, 5, "2_4"}, Case{-1, 4, 5, "-1_4"}, Case{0, 0, 1, "0_0"}}) {
+    // The player may be on any level: a win opens the next one, a video any locked one.
+    for (const Case& c : {Case{2, 4, 5, "2_5"}, Case{-1, 4, 5, "-1_5"}, Case{0, 0, 1, "0_1"},
+                          Case{1, 0, 4, "1_4"}}) {
         player.SetChapterIndex(c.chapter);
         player.SetLevelIndex(c.level);
         player.UnlockLevel(c.chapter, c.unlock);
@@ -282,7 +284,7 @@ TEST_F(PlayerTest, UnlockingALevelLogsTheSelectedLevel) {
     }
     // Unlocking an open level again logs again.
     player.UnlockLevel(0, 1);
-    EXPECT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked").size(), 4u);
+    EXPECT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked").size(), 5u);
 }
 
 TEST_F(PlayerTest, TheTenthWinIsLoggedOncePerInstallation) {
