@@ -86,7 +86,7 @@ TEST(ScriptParse, AMissingFileIsNamed) {
     // A folder reads as an empty file: it is refused rather than run as a script that holds.
     const std::string folder = std::filesystem::temp_directory_path().string();
     EXPECT_FALSE(App::LoadScript(folder, commands, error));
-    EXPECT_EQ(error, "script: " + folder + " is a folder, not a script");
+    EXPECT_EQ(error, "script: " + folder + " is not a regular file (a directory)");
 }
 
 }  // namespace

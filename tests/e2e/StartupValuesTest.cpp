@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TwinstackVersion.hpp"
+#include "support/GameRun.hpp"
 #include "support/Program.hpp"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(StartupValues, ScriptsAndScreenshotsThatCannotBeDoneFail) {
         {{"--script", Write("forever.txt", "wait 1e30\n")},
          1,
          "script: line 1: wait needs a number of seconds from 0 to 3600, not \"1e30\""},
-        {{"--script", _scratch.string()}, 1, "is a folder, not a script"},
+        {{"--script", _scratch.string()}, 1, "is not a regular file (a directory)"},
         {{"--script", Write("full.txt", "wait-scene Splash\nscreenshot /dev/full\n")},
          1,
          "script: line 2: the screenshot /dev/full could not be written"},

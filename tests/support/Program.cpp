@@ -107,13 +107,4 @@ ProgramRun RunProgram(const fs::path& program, const std::vector<std::string>& a
     return run;
 }
 
-fs::path GameBinary() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error) {
-        return {};
-    }
-    return self.parent_path().parent_path() / "src" / "app" / "twinstack";
-}
-
 }  // namespace TestSupport

@@ -6,7 +6,8 @@
 #include <vector>
 
 // Runs a program of the build as a player's shell would, without a shell in between (so any
-// argument, an empty one too, reaches it as it is), and keeps what it printed.
+// argument, an empty one too, reaches it as it is), and keeps what it printed. The game itself
+// is TestSupport::GameBinary() (support/GameRun.hpp).
 namespace TestSupport {
 
 struct ProgramRun {
@@ -21,8 +22,5 @@ struct ProgramRun {
 // those of the same name; "NAME=" alone removes the variable.
 ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                       const std::vector<std::string>& environment = {});
-
-// The game built beside the test programs: <build>/src/app/twinstack.
-std::filesystem::path GameBinary();
 
 }  // namespace TestSupport

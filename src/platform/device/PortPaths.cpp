@@ -12,6 +12,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/core/FileRead.hpp"
 #include "platform/localization/LocalizationManager.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/storage/DataDirectory.hpp"
@@ -22,44 +23,59 @@ namespace {
 namespace fs = std::filesystem;
 
 // The bytes of a file through SDL_RWops: a path of the file system on a desktop, a path inside
-// the app's packaged assets on Android.
-std::optional<std::string> ReadThroughSdl(const std::string& path, size_t limit) {
-    // SDL opens a folder of the file system as if it were a file.
+// the app's packaged assets on Android. Whole files are bounded by Files::MaxContentBytes.
+Files::ReadResult ReadThroughSdl(const std::string& path, size_t limit) {
+    Files::ReadResult read;
+    // SDL opens a folder (or waits on a FIFO) of the file system as if it were a file.
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        return std::nullopt;
+        read.state = Files::ReadResult::State::Refused;
+        read.problem = "is not a regular file";
+        return read;
     }
     SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
     if (in == nullptr) {
-        return std::nullopt;
+        return read;  // missing
     }
-    std::string bytes;
+    const size_t most = limit > 0 ? limit : Files::MaxContentBytes;
     const Sint64 size = SDL_RWsize(in);
-    constexpr size_t MostReserved = 64u << 20;
+    if (limit == 0 && size > static_cast<Sint64>(most)) {
+        SDL_RWclose(in);
+        read.state = Files::ReadResult::State::Refused;
+        read.problem = "is larger than " + Files::SizeText(most);
+        return read;
+    }
     if (size > 0) {
-        bytes.reserve(
-            std::min({limit > 0 ? limit : MostReserved, static_cast<size_t>(size), MostReserved}));
+        read.text.reserve(std::min(most, static_cast<size_t>(size)));
     }
     char buffer[16384];
-    while (limit == 0 || bytes.size() < limit) {
-        const size_t want =
-            limit == 0 ? sizeof buffer : std::min(sizeof buffer, limit - bytes.size());
-        const size_t got = SDL_RWread(in, buffer, 1, want);
+    // One byte past the bound tells a stream that is too large from one that just fits.
+    const size_t room = limit > 0 ? limit : most + 1;
+    while (read.text.size() < room) {
+        const size_t got =
+            SDL_RWread(in, buffer, 1, std::min(sizeof buffer, room - read.text.size()));
         if (got == 0) {
             break;  // the end, or an error
         }
-        bytes.append(buffer, got);
+        read.text.append(buffer, got);
     }
     SDL_RWclose(in);
-    // A stream of known size must give all of it (a folder opens, then reads nothing).
-    if (size >= 0) {
-        const auto whole = static_cast<size_t>(size);
-        if (bytes.size() != (limit > 0 ? std::min(limit, whole) : whole)) {
-            return std::nullopt;
-        }
+    if (limit == 0 && read.text.size() > most) {
+        read.text.clear();
+        read.state = Files::ReadResult::State::Refused;
+        read.problem = "is larger than " + Files::SizeText(most);
+        return read;
     }
-    return bytes;
+    // A stream of known size must give all of it (or its first `limit` bytes).
+    if (size >= 0 && read.text.size() != std::min(room, static_cast<size_t>(size))) {
+        read.text.clear();
+        read.state = Files::ReadResult::State::Refused;
+        read.problem = "cannot be read whole";
+        return read;
+    }
+    read.state = Files::ReadResult::State::Ok;
+    return read;
 }
 
 // A file of the file system is there when it is a file (SDL would open a folder too); what is

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
+
+#include "platform/core/FileRead.hpp"
 
 namespace fs = std::filesystem;
 
@@ -140,27 +143,25 @@ bool IsFile(const FileSource& source, const std::string& path) {
     return fs::is_regular_file(path, error);
 }
 
-std::optional<std::string> ReadFile(const FileSource& source, const std::string& path,
-                                    size_t limit) {
+// The file through the source, or as a plain file: whole (within Files::MaxContentBytes), or its
+// first `limit` bytes.
+Files::ReadResult ReadFile(const FileSource& source, const std::string& path, size_t limit) {
     if (source.read) {
         return source.read(path, limit);
     }
+    if (limit == 0) {
+        return Files::ReadFile(path, Files::MaxContentBytes);
+    }
+    Files::ReadResult read;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return std::nullopt;
+        return read;
     }
-    if (limit > 0) {
-        std::string bytes(limit, '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(limit));
-        bytes.resize(static_cast<size_t>(in.gcount()));
-        return bytes;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes.str();
+    read.text.assign(limit, '\0');
+    in.read(read.text.data(), static_cast<std::streamsize>(limit));
+    read.text.resize(static_cast<size_t>(in.gcount()));
+    read.state = Files::ReadResult::State::Ok;
+    return read;
 }
 
 }  // namespace
@@ -191,12 +192,19 @@ bool Exists(std::string_view path, std::string_view extension) {
 bool RootHasFile(std::string_view relative) {
     const std::string file = (fs::path(ContentRoot()) / std::string(relative)).string();
     const FileSource source = Source();
-    return IsFile(source, file) && ReadFile(source, file, 1).has_value();
+    return IsFile(source, file) && ReadFile(source, file, 1).Ok();
 }
 
 std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension,
                                      size_t limit) {
-    return ReadFile(Source(), FilePath(path, extension), limit);
+    Files::ReadResult read = ReadFile(Source(), FilePath(path, extension), limit);
+    if (!read.Ok()) {
+        if (read.state == Files::ReadResult::State::Refused) {
+            Detail::LogProblem(path, extension, read.problem);
+        }
+        return std::nullopt;
+    }
+    return std::move(read.text);
 }
 
 namespace {
@@ -213,8 +221,8 @@ std::vector<std::string> IndexOf(const std::string& root) {
     }
     std::vector<std::string> files;
     const std::string path = (fs::path(root) / IndexFileName).string();
-    if (const auto text = ReadFile(Source(), path, 0)) {
-        std::istringstream lines(*text);
+    if (const Files::ReadResult read = ReadFile(Source(), path, 0); read.Ok()) {
+        std::istringstream lines(read.text);
         for (std::string line; std::getline(lines, line);) {
             if (!line.empty()) {
                 files.push_back(line);

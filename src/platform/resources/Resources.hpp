@@ -11,6 +11,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/FileRead.hpp"
 #include "platform/core/Log.hpp"
 
 // Content loading by resource path ("Infos", "Bones/Default", "Daily/2026_12_23"). Paths are
@@ -61,12 +62,12 @@ std::vector<std::string> ExtraRoots();
 std::string FilePath(std::string_view path, std::string_view extension);
 
 // How content files are read: where none is set, as plain files. The SDL layer sets one over
-// SDL_RWops (Platform::Device::UseSdlContentFiles), through which a phone build reads the
-// assets packaged with the app; each member may be left empty for the plain-file way.
+// SDL_RWops (Platform::Device::ConnectSdlPaths), through which a phone build reads the assets
+// packaged with the app; each member may be left empty for the plain-file way.
 struct FileSource {
-    // The bytes of the file at this path, at most `limit` of them (0: all); none when it
-    // cannot be read.
-    std::function<std::optional<std::string>(const std::string& path, size_t limit)> read;
+    // The bytes of the file at this path: at most `limit` of them, or with 0 all of them
+    // within Files::MaxContentBytes (more is refused); a folder, FIFO or device is refused.
+    std::function<Files::ReadResult(const std::string& path, size_t limit)> read;
     // Whether a file (not a folder) is there.
     std::function<bool(const std::string& path)> exists;
 };
@@ -79,8 +80,9 @@ bool Exists(std::string_view path, std::string_view extension);
 // relative to it, extension included): how a start-up tells a content folder from any other.
 bool RootHasFile(std::string_view relative);
 
-// Bytes of a resource file, or none when it cannot be read (no log line: callers decide);
-// with a limit, at most its first `limit` bytes (a header).
+// Bytes of a resource file, or none when it cannot be read (no log line: callers decide; but a
+// file that is there and refused, not a regular file or larger than Files::MaxContentBytes, is
+// logged with the reason); with a limit, at most its first `limit` bytes (a header).
 std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension,
                                      size_t limit = 0);
 

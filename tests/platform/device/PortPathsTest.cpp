@@ -94,12 +94,14 @@ TEST_F(PortPaths, ARootThatIsNoFolderIsListedFromItsIndexAndReadThroughTheSource
         {assets + "/Infos/Chapter_00.json", "{\"Index\": 0}"},
         {assets + "/Infos/Classic.json", "{\"Index\": -1}"}};
     Resources::SetFileSource(
-        {[files](const std::string& path, size_t limit) -> std::optional<std::string> {
+        {[files](const std::string& path, size_t limit) {
+             Files::ReadResult read;
              const auto found = files.find(path);
-             if (found == files.end()) {
-                 return std::nullopt;
+             if (found != files.end()) {
+                 read.state = Files::ReadResult::State::Ok;
+                 read.text = limit > 0 ? found->second.substr(0, limit) : found->second;
              }
-             return limit > 0 ? found->second.substr(0, limit) : found->second;
+             return read;
          },
          [files](const std::string& path) {
              return files.count(path) > 0;
