@@ -93,19 +93,19 @@ TEST_F(PortPaths, ARootThatIsNoFolderIsListedFromItsIndexAndReadThroughTheSource
          "Infos/Notes/deeper.json\nLevels/x.json\n"},
         {assets + "/Infos/Chapter_00.json", "{\"Index\": 0}"},
         {assets + "/Infos/Classic.json", "{\"Index\": -1}"}};
-    Resources::SetFileSource(
-        {[files](const std::string& path, size_t limit) {
-             Files::ReadResult read;
-             const auto found = files.find(path);
-             if (found != files.end()) {
-                 read.state = Files::ReadResult::State::Ok;
-                 read.text = limit > 0 ? found->second.substr(0, limit) : found->second;
-             }
-             return read;
-         },
-         [files](const std::string& path) {
-             return files.count(path) > 0;
-         }});
+    Resources::SetFileSource({[files](const std::string& path, size_t limit) {
+                                  Files::ReadResult read;
+                                  const auto found = files.find(path);
+                                  if (found != files.end()) {
+                                      read.state = Files::ReadResult::State::Ok;
+                                      read.text = limit > 0 ? found->second.substr(0, limit)
+                                                            : found->second;
+                                  }
+                                  return read;
+                              },
+                              [files](const std::string& path) {
+                                  return files.count(path) > 0;
+                              }});
     Resources::SetContentRoot(assets);
     Resources::SetExtraRoots({});
     EXPECT_EQ(Resources::ListFolder("Infos", ".json"),
