@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,10 +76,17 @@ TEST_F(LogFile, EachLineCarriesItsTimeAndSeverity) {
     SetFile("");
     const std::vector<std::string> lines = LinesOf(Data("twinstack.log"));
     ASSERT_EQ(lines.size(), 3u);
-    const std::regex shape(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \[(log|warning|error)\] .+)");
+    // "2027-01-03T09:30:00.125Z [log] plain": '#' stands for a digit.
+    const std::string stamp = "####-##-##T##:##:##.###Z [";
     for (const std::string& line : lines) {
-        EXPECT_TRUE(std::regex_match(line, shape)) << line;
+        bool fits = line.size() > stamp.size();
+        for (size_t i = 0; fits && i < stamp.size(); ++i) {
+            fits = stamp[i] == '#' ? std::isdigit(static_cast<unsigned char>(line[i])) != 0
+                                   : line[i] == stamp[i];
+        }
+        EXPECT_TRUE(fits) << line;
     }
+    EXPECT_NE(lines[0].find(" [log] plain"), std::string::npos);
     EXPECT_NE(lines[1].find(" [warning] careful"), std::string::npos);
     EXPECT_NE(lines[2].find(" [error] broken"), std::string::npos);
 }
