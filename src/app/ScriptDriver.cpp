@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/Autoplay.hpp"
+#include "app/TextFit.hpp"
 #include "common/TypeName.hpp"
 #include "flow/GameController.hpp"
 #include "platform/core/Engine.hpp"
@@ -57,6 +58,7 @@ constexpr Grammar Commands[] = {
     {"wait-screen", 1, 2, "wait-screen NAME [SECONDS]"},
     {"wait-playing", 0, 1, "wait-playing [SECONDS]"},
     {"screenshot", 1, 1, "screenshot FILE"},
+    {"expect-texts-fit", 0, 0, "expect-texts-fit"},
 };
 
 bool ParseSeconds(const std::string& text, float& seconds) {
@@ -508,6 +510,18 @@ private:
         }
         if (verb == "screenshot") {
             return Screenshot(args[0]);
+        }
+        if (verb == "expect-texts-fit") {
+            const std::vector<TextOverflow> overflows = OverflowingTexts();
+            if (overflows.empty()) {
+                return true;
+            }
+            std::string found;
+            for (const TextOverflow& overflow : overflows) {
+                found += (found.empty() ? "" : "; ") + Describe(overflow);
+            }
+            return Fail("expected every text shown to fit, found " +
+                        std::to_string(overflows.size()) + " that do not: " + found);
         }
         return Fail("unknown command \"" + verb + "\"");
     }
