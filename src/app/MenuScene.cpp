@@ -696,6 +696,8 @@ Tessaro::UI::UIHowToPlayScreen& AddRulesScreen(const SceneUi& ui) {
                           {"RULES_HELP", "icon_hint"},
                           {"RULES_TIME", "icon_calendar"}};
     std::vector<UIHowToPlayScreen::Rule> bound;
+    // The rules read as one text: a long one shrinks them all.
+    std::vector<Platform::UI::Label*> lines;
     constexpr Vector2 Paragraph{840, 230};
     for (int i = 0; i < 5; ++i) {
         const auto index = static_cast<float>(i);
@@ -714,9 +716,11 @@ Tessaro::UI::UIHowToPlayScreen& AddRulesScreen(const SceneUi& ui) {
             ->SetRaycastTarget(false);
         TextStyle text = TextStyle::Body().Size(38);
         text.align = Platform::Render::TextAlign::Left;
-        paragraph.Text("Text", Place::Stretch(124, 0, 0, 0), Term(rules[i].term), text);
+        lines.push_back(
+            paragraph.Text("Text", Place::Stretch(124, 0, 0, 0), Term(rules[i].term), text));
         bound.push_back({rules[i].term, &paragraph.Object()});
     }
+    SameTextSize(lines);
     dialog.Screen().SetRules(std::move(bound));
     return dialog.Screen();
 }
