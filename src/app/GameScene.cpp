@@ -30,6 +30,7 @@
 #include "common/StaffPool.hpp"
 #include "flow/GameController.hpp"
 #include "flow/TutorialGameController.hpp"
+#include "platform/core/FileRead.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneManager.hpp"
@@ -193,15 +194,15 @@ void ConnectPlayerPlace() {
 
 bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelLayout>& layout,
                     std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "the layout file " + path + " cannot be read";
+    const Platform::Files::ReadResult file = Platform::Files::ReadFile(
+        path, Platform::Files::MaxLayoutBytes, Platform::Files::Source::Named);
+    if (!file.Ok()) {
+        error = "the layout file " + path + " " +
+                (file.problem.empty() ? std::string("cannot be read") : file.problem);
         return false;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
     Core::CardsDatabase::Initialize();
-    auto result = Data::Level::ReadLevelLayout(bytes.str(), path, Core::CardsDatabase::Count());
+    auto result = Data::Level::ReadLevelLayout(file.text, path, Core::CardsDatabase::Count());
     if (result.layout == nullptr) {
         error = Data::Level::JoinProblems(result.problems);
         if (error.empty()) {

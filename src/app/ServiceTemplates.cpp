@@ -7,11 +7,14 @@
 #include "ads/LocalAdsSdk.hpp"
 #include "app/ScreenTemplate.hpp"
 #include "app/SettingsTemplates.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Templates.hpp"
 #include "platform/device/Links.hpp"
 #include "platform/device/Share.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/storage/SaveFile.hpp"
+#include "platform/tasks/MainThreadQueue.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "services/ConsentDialog.hpp"
 #include "ui/LocalizedLabel.hpp"
@@ -223,6 +226,30 @@ void ShowShareNotices() {
     Platform::Device::Notice().Remove(token);
     token = Platform::Device::Notice().Add(
         [](const std::string& text) { Tessaro::UI::UINotice::Instance().Show(text); });
+}
+
+void ShowProgressNotices() {
+    // Once a run: the game goes on, and every later write tries again.
+    static bool told = false;
+    told = false;
+    static Platform::EventToken token;
+    Platform::Storage::SaveFile::WriteFailed().Remove(token);
+    token = Platform::Storage::SaveFile::WriteFailed().Add(
+        [](const Platform::Storage::SaveFile::WriteFailure& failure) {
+            if (told) {
+                return;
+            }
+            told = true;
+            Platform::Log::Write(Platform::Log::Severity::Error,
+                                 "Storage: progress cannot be kept (" + failure.path + ": " +
+                                     failure.error + "); saying so on screen");
+            // A write outside a frame (while a level is chosen at start-up) is told in the
+            // next frame; one as the program stops has none, and only the exit status says it.
+            Platform::Tasks::MainThreadQueue::Post([] {
+                Tessaro::UI::UINotice::Instance().Show("PROGRESS_NOT_SAVED_TEXT",
+                                                       ProgressNoticeSeconds);
+            });
+        });
 }
 
 Tessaro::UI::UIRateScreen& AddRateScreen(const SceneUi& ui) {

@@ -26,6 +26,11 @@ void RegisterNoticeTemplate();
 // link could not be opened.
 void ShowShareNotices();
 
+// Tells the player once a run, with a notice on screen (translated), when progress could not be
+// written (a full disk): the first failed write of a save file in a frame shows it, logged.
+void ShowProgressNotices();
+inline constexpr float ProgressNoticeSeconds = 6.0f;
+
 // The rate prompt of the game scene: a dialog with a title, a line and its three answers.
 Tessaro::UI::UIRateScreen& AddRateScreen(const SceneUi& ui);
 

@@ -171,9 +171,10 @@ public:
     // Writes every key in order and syncs the file.
     void Save(Platform::Storage::SaveFile& file);
     // Resumes the level stored in `file`: the place in the content, the level, the board, the
-    // stash, the counters and the clock, then the camera fit and the show. False, with the
-    // problem logged and nothing changed, when the file cannot be resumed.
-    bool LoadLevel(const Platform::Storage::SaveFile& file);
+    // stash, the counters and the clock, then the camera fit and the show. A file that cannot be
+    // resumed falls back on its last good copy (the save before), which then takes its place.
+    // False, with the problem logged and nothing changed, when neither can be resumed.
+    bool LoadLevel(Platform::Storage::SaveFile& file);
     // The views of every layer of the live board, the stashed ones included.
     void CreateLoadedLevel();
     void CreateLoadedLayer(int32_t layerIndex, const ::Visualization::Level::VisualLayer& layer,
