@@ -188,6 +188,9 @@ std::vector<Walk> Walks() {
         walks.push_back({locale, code, "phone", "portrait"});
         walks.push_back({locale, code, "phone", "landscape"});
     }
+    // The wide tablet in the longest languages.
+    walks.push_back({"de_DE.UTF-8", "de", "tablet", "landscape"});
+    walks.push_back({"ru_RU.UTF-8", "ru", "tablet", "landscape"});
     return walks;
 }
 
