@@ -199,7 +199,8 @@ constexpr OptionHelp TestingOptions[] = {
      "quit; the deal follows --seed (1 unless given)"},
     {"--script", "FILE",
      "run the commands of FILE (wait, press, tap, key, autoplay, background, foreground, "
-     "expect-scene, expect-screen, wait-scene, wait-screen, wait-playing, screenshot), print "
+     "expect-scene, expect-screen, expect-texts-fit, wait-scene, wait-screen, wait-playing, "
+     "screenshot), print "
      "\"script ok\" and quit"},
     {"--memory-report", nullptr,
      "when the run ends, list what it holds in memory (textures, buffers, fonts, caches, "

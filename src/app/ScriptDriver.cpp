@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/Autoplay.hpp"
+#include "app/TextFit.hpp"
 #include "common/TypeName.hpp"
 #include "flow/GameController.hpp"
 #include "platform/core/Engine.hpp"
@@ -63,6 +64,7 @@ constexpr Grammar Commands[] = {
     {"screenshot", 1, 1, "screenshot FILE"},
     {"background", 0, 0, "background"},
     {"foreground", 0, 0, "foreground"},
+    {"expect-texts-fit", 0, 0, "expect-texts-fit"},
 };
 
 // The longest wait a line may ask for, in seconds: an hour of game time is far more than any
@@ -522,6 +524,18 @@ private:
         }
         if (verb == "background" || verb == "foreground") {
             return SendAway(verb == "background");
+        }
+        if (verb == "expect-texts-fit") {
+            const std::vector<TextOverflow> overflows = OverflowingTexts();
+            if (overflows.empty()) {
+                return true;
+            }
+            std::string found;
+            for (const TextOverflow& overflow : overflows) {
+                found += (found.empty() ? "" : "; ") + Describe(overflow);
+            }
+            return Fail("expected every text shown to fit, found " +
+                        std::to_string(overflows.size()) + " that do not: " + found);
         }
         return Fail("unknown command \"" + verb + "\"");
     }

@@ -27,6 +27,8 @@
 //   wait-playing [SECONDS]       run frames until the scene's level is being played (its
 //                                board is dealt, built and shown)
 //   screenshot FILE              write the last frame as PNG
+//   expect-texts-fit             every text shown fits its rectangle, its panel and the window
+//                                at a size no less than half its own (app/TextFit.hpp), now
 //
 // A bad line or a failed expectation ends the run with "script: line N: <what was expected and
 // what was found>"; a script that runs to its end prints "script ok".
