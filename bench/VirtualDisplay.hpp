@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The X display a benchmark opens its windows on: the one DISPLAY names when an X server

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/GameScene.hpp"
 
 #include <SDL_keycode.h>
@@ -31,6 +32,7 @@
 #include "common/StaffPool.hpp"
 #include "flow/GameController.hpp"
 #include "flow/TutorialGameController.hpp"
+#include "platform/core/FileRead.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneManager.hpp"
@@ -86,6 +88,13 @@ constexpr const char* DefaultLayoutPath = "Levels/Classic/Levels/00";
 std::string& GameLabel() {
     static std::string label;
     return label;
+}
+
+// The layout GameLabel names: once another is played (Next on the win screen), the label is
+// the player's place instead.
+std::weak_ptr<Data::Level::LevelLayout>& LabelledLayout() {
+    static std::weak_ptr<Data::Level::LevelLayout> layout;
+    return layout;
 }
 
 AutoplayOptions& AutoplayStore() {
@@ -153,25 +162,21 @@ std::string ChapterList(std::vector<int32_t> indexes) {
     return text;
 }
 
+// A day past the last shipped daily challenge has one too: it is made when asked for.
 bool DailyExists(std::chrono::year_month_day date) {
-    std::error_code unreadable;
-    return std::filesystem::is_regular_file(
-        Platform::Resources::FilePath(Tessaro::ResourcesManager::DailyPath(date), ".json"),
-        unreadable);
+    return Tessaro::ResourcesManager::HasDailyChallenge(date);
 }
 
-// "there are daily challenges from 2025-01-01 to 2031-12-31", from the files of the content's
-// daily folder ("2025_01_01").
+// "there are daily challenges from 2025-01-01 on", from the files of the content's daily
+// folder ("2025_01_01").
 std::string DailyRange() {
     const std::vector<std::string> names = Platform::Resources::ListFolder("Daily", ".json");
     if (names.empty()) {
         return "this content has no daily challenges";
     }
-    const auto date = [](std::string name) {
-        std::replace(name.begin(), name.end(), '_', '-');
-        return name;
-    };
-    return "there are daily challenges from " + date(names.front()) + " to " + date(names.back());
+    std::string first = names.front();
+    std::replace(first.begin(), first.end(), '_', '-');
+    return "there are daily challenges from " + first + " on";
 }
 
 // The player's place in the content, read from the progress store.
@@ -188,15 +193,15 @@ void ConnectPlayerPlace() {
 
 bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelLayout>& layout,
                     std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "the layout file " + path + " cannot be read";
+    const Platform::Files::ReadResult file = Platform::Files::ReadFile(
+        path, Platform::Files::MaxLayoutBytes, Platform::Files::Source::Named);
+    if (!file.Ok()) {
+        error = "the layout file " + path + " " +
+                (file.problem.empty() ? std::string("cannot be read") : file.problem);
         return false;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
     Core::CardsDatabase::Initialize();
-    auto result = Data::Level::ReadLevelLayout(bytes.str(), path, Core::CardsDatabase::Count());
+    auto result = Data::Level::ReadLevelLayout(file.text, path, Core::CardsDatabase::Count());
     if (result.layout == nullptr) {
         error = Data::Level::JoinProblems(result.problems);
         if (error.empty()) {
@@ -501,6 +506,7 @@ bool StartGame(const GameStart& start, std::string& error) {
     ConnectPlayerPlace();
     // A level chosen anew starts afresh: an unfinished one is not resumed over it.
     Platform::Storage::SaveFile::DeleteFile(Core::LevelController::SaveFileName);
+    LabelledLayout() = layout;
     Core::LevelController::CurrentLevel = std::move(layout);
     Tessaro::Settings::SetGameType(type);
     return true;
@@ -510,15 +516,20 @@ std::string CurrentGameLabel() {
     if (Platform::FindObjectOfType<Core::TutorialLevelController>() != nullptr) {
         return "tutorial";
     }
-    if (!GameLabel().empty()) {
+    const auto& current = Core::LevelController::CurrentLevel;
+    if (!GameLabel().empty() && current != nullptr && current == LabelledLayout().lock()) {
         return GameLabel();
     }
     const Core::PlayerPlace place = Core::PlayerPlace::Current();
+    if (current != nullptr && current->Daily()) {
+        return place.DateText();
+    }
     return std::to_string(place.ChapterIndex) + ":" + std::to_string(place.LevelIndex);
 }
 
 void ForgetGameStart() {
     GameLabel().clear();
+    LabelledLayout().reset();
 }
 
 void RegisterGameScene() {

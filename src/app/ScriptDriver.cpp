@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "app/ScriptDriver.hpp"
 
+#include <SDL_error.h>
+#include <SDL_events.h>
 #include <SDL_keyboard.h>
 
 #include <charconv>
@@ -13,9 +16,11 @@
 #include <thread>
 
 #include "app/Autoplay.hpp"
+#include "app/TextFit.hpp"
 #include "common/TypeName.hpp"
 #include "flow/GameController.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/FileRead.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
@@ -57,14 +62,22 @@ constexpr Grammar Commands[] = {
     {"wait-screen", 1, 2, "wait-screen NAME [SECONDS]"},
     {"wait-playing", 0, 1, "wait-playing [SECONDS]"},
     {"screenshot", 1, 1, "screenshot FILE"},
+    {"background", 0, 0, "background"},
+    {"foreground", 0, 0, "foreground"},
+    {"expect-texts-fit", 0, 0, "expect-texts-fit"},
     {"print", 0, 64, "print TEXT"},
 };
+
+// The longest wait a line may ask for, in seconds: an hour of game time is far more than any
+// session needs, and a larger number is a typing mistake that would never end.
+constexpr float MostSeconds = 3600.0f;
 
 bool ParseSeconds(const std::string& text, float& seconds) {
     float value = 0.0f;
     const char* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0f) {
+    if (error != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0f ||
+        value > MostSeconds) {
         return false;
     }
     seconds = value;
@@ -116,15 +129,15 @@ std::string CheckArguments(const ScriptCommand& command) {
     float seconds = 0.0f;
     int number = 0;
     if (command.verb == "wait" && !ParseSeconds(command.args[0], seconds)) {
-        return "wait needs a number of seconds (0 or more), not \"" + command.args[0] + "\"";
+        return "wait needs a number of seconds from 0 to 3600, not \"" + command.args[0] + "\"";
     }
     if ((command.verb == "wait-scene" || command.verb == "wait-screen") && count == 2 &&
         !ParseSeconds(command.args[1], seconds)) {
-        return command.verb + " needs a number of seconds (0 or more), not \"" + command.args[1] +
-               "\"";
+        return command.verb + " needs a number of seconds from 0 to 3600, not \"" +
+               command.args[1] + "\"";
     }
     if (command.verb == "wait-playing" && count == 1 && !ParseSeconds(command.args[0], seconds)) {
-        return "wait-playing needs a number of seconds (0 or more), not \"" + command.args[0] +
+        return "wait-playing needs a number of seconds from 0 to 3600, not \"" + command.args[0] +
                "\"";
     }
     if (command.verb == "autoplay" && count == 1 &&
@@ -521,6 +534,21 @@ private:
             Out(text);
             return true;
         }
+        if (verb == "background" || verb == "foreground") {
+            return SendAway(verb == "background");
+        }
+        if (verb == "expect-texts-fit") {
+            const std::vector<TextOverflow> overflows = OverflowingTexts();
+            if (overflows.empty()) {
+                return true;
+            }
+            std::string found;
+            for (const TextOverflow& overflow : overflows) {
+                found += (found.empty() ? "" : "; ") + Describe(overflow);
+            }
+            return Fail("expected every text shown to fit, found " +
+                        std::to_string(overflows.size()) + " that do not: " + found);
+        }
         return Fail("unknown command \"" + verb + "\"");
     }
 
@@ -632,6 +660,23 @@ private:
         }
     }
 
+    // What the system tells an app it sends to the background or brings back (a phone's
+    // home button, a desktop's minimising): the events, handled in the next frame.
+    bool SendAway(bool away) {
+        const Uint32 types[2] = {
+            static_cast<Uint32>(away ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_WILLENTERFOREGROUND),
+            static_cast<Uint32>(away ? SDL_APP_DIDENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND)};
+        for (const Uint32 type : types) {
+            SDL_Event event{};
+            event.type = type;
+            if (SDL_PushEvent(&event) != 1) {
+                return Fail(std::string("the ") + (away ? "background" : "foreground") +
+                            " event could not be sent: " + SDL_GetError());
+            }
+        }
+        return Frame();
+    }
+
     bool Screenshot(const std::string& path) {
         std::error_code ignored;
         const std::filesystem::path file(path);
@@ -682,14 +727,14 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, st
 }
 
 bool LoadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "script: " + path + " cannot be read";
+    const Platform::Files::ReadResult file = Platform::Files::ReadFile(
+        path, Platform::Files::MaxScriptBytes, Platform::Files::Source::Named);
+    if (!file.Ok()) {
+        error = "script: " + path + " " +
+                (file.problem.empty() ? std::string("cannot be read") : file.problem);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseScript(text.str(), commands, error);
+    return ParseScript(file.text, commands, error);
 }
 
 int RunScript(const std::vector<ScriptCommand>& commands, const ScriptOptions& options) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>
@@ -26,6 +27,8 @@
 //   wait-playing [SECONDS]       run frames until the scene's level is being played (its
 //                                board is dealt, built and shown)
 //   screenshot FILE              write the last frame as PNG
+//   expect-texts-fit             every text shown fits its rectangle, its panel and the window
+//                                at a size no less than half its own (app/TextFit.hpp), now
 //   print TEXT                   write the words of TEXT, one space apart, as a line of
 //                                standard output (where a watcher of the run can see how far
 //                                it got)

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "app/Startup.hpp"
 
 #include <cmath>
 #include <utility>
 
+#include "TwinstackVersion.hpp"
 #include "ads/AdsController.hpp"
 #include "ads/LocalAdsSdk.hpp"
 #include "app/CommandLine.hpp"
@@ -13,11 +15,15 @@
 #include "app/UiTestScene.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/device/Device.hpp"
+#include "platform/device/PortPaths.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/storage/DataDirectory.hpp"
+#include "platform/storage/SaveFile.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
 #include "platform/tasks/WorkerPool.hpp"
 #include "progress/Enumerations.hpp"
@@ -110,6 +116,7 @@ void ConnectServices(const ProgramOptions& options) {
         options.offline ? Platform::Device::NetworkReachability::NotReachable
                         : Platform::Device::NetworkReachability::ViaLocalArea);
     ShowShareNotices();
+    ShowProgressNotices();
 }
 
 // What one process keeps of the services goes with it.
@@ -123,6 +130,28 @@ void DisconnectServices() {
     AdsController::Instance().Reset();
     AdsController::Instance().SetSdk(nullptr);
     Platform::Device::SetReachabilityOverride(std::nullopt);
+}
+
+// The window's icon (content/Icons holds the application icon at every size the desktop uses).
+constexpr const char* WindowIcon = "Icons/64";
+
+// Files every content folder of the game holds; a folder without them is not the game's.
+constexpr const char* ContentMarks[] = {"Settings/ProjectProfile.json", "Infos/Classic.json",
+                                        "Bones/Default/00.json", "Localization/en.json"};
+
+bool CheckContent(const ProgramOptions& options, std::string& problem) {
+    for (const char* mark : ContentMarks) {
+        if (Platform::Resources::RootHasFile(mark)) {
+            continue;
+        }
+        const std::string root = Platform::Resources::ContentRoot();
+        problem = options.contentRoot.empty()
+                      ? "the game's content is missing: " + root + " has no " + mark +
+                            " (reinstall the game, or give --content DIR)"
+                      : "no game content in " + root + " (it has no " + mark + ")";
+        return false;
+    }
+    return true;
 }
 
 // Shows the named tileset; false when there is none of that name.
@@ -139,6 +168,11 @@ bool ChooseTileset(const std::string& name) {
 
 }  // namespace
 
+Platform::Storage::DirectoryLock TakeDataDirectory(const std::string& dataDirectory) {
+    return Platform::Storage::DirectoryLock::Acquire(
+        dataDirectory.empty() ? Platform::Storage::DefaultDataDirectory() : dataDirectory);
+}
+
 Program::Program(ProgramOptions options) : _options(std::move(options)) {}
 
 std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFailure& failure) {
@@ -148,11 +182,45 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
         return nullptr;
     }
     Platform::Resources::SetExecutableDirectory(options.executableDirectory);
+    // Content through SDL_RWops, the data folder where no XDG desktop names one, the languages
+    // the user prefers: the ways a phone has them too.
+    Platform::Device::ConnectSdlPaths();
+    // Nothing is started (or logged) before the content and the data folder are known to be
+    // usable: one line says what is wrong.
+    Platform::Resources::SetContentRoot(options.contentRoot);
+    if (!CheckContent(options, error)) {
+        Platform::Device::DisconnectSdlPaths();
+        failure = {1, error};
+        return nullptr;
+    }
+    const std::string data = options.dataDirectory.empty()
+                                 ? Platform::Storage::DefaultDataDirectory()
+                                 : options.dataDirectory;
+    if (!Platform::Storage::PrepareDataDirectory(data, error)) {
+        Platform::Device::DisconnectSdlPaths();
+        failure = {1, error + (options.dataDirectory.empty() ? " (give --data-dir DIR)" : "")};
+        return nullptr;
+    }
 
+    // One process owns a data directory: before anything in it is read or written.
+    Platform::Storage::DirectoryLock lock = TakeDataDirectory(options.dataDirectory);
+    if (lock.GetState() == Platform::Storage::DirectoryLock::State::Busy) {
+        Platform::Device::DisconnectSdlPaths();
+        failure = {1, lock.Problem()};
+        return nullptr;
+    }
+
+    // The writes that fail in this run decide its exit status and the notice.
+    Platform::Storage::SaveFile::ResetFailedWrites();
     Platform::RuntimeOptions runtime;
     runtime.dataDirectory = options.dataDirectory;
     runtime.contentRoot = options.contentRoot;
     runtime.logFileName = options.logFileName;
+    // Each run's first line in the log: the version and how this run was started.
+    runtime.banner = std::string("twinstack ") + Tessaro::Release::Version + " (build " +
+                     std::to_string(Tessaro::Release::Build) + "), device " + options.device +
+                     (options.headless ? ", headless" : ", window") + ", content " +
+                     Platform::Resources::ContentRoot() + ", data " + data;
     runtime.randomSeed = options.seed;
     runtime.fixedTimeStep = options.fixedTimeStep;
     if (options.unpaced) {
@@ -160,8 +228,17 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     }
     runtime.preferenceKeys = Tessaro::Settings::IsPreferenceKey;
     Platform::Runtime::Initialize(runtime);
+    // The runtime starts localization afresh: its language source again.
+    Platform::Device::ConnectSdlPaths();
     // From here on, the program's destructor stops whatever has been started.
     std::unique_ptr<Program> program(new Program(options));
+    if (lock.GetState() == Platform::Storage::DirectoryLock::State::Unavailable) {
+        Platform::Log::Write(Platform::Log::Severity::Warning,
+                             "Storage: " + lock.Problem() +
+                                 "; another instance of the game on this directory would not be "
+                                 "noticed");
+    }
+    program->_dataLock = std::move(lock);
 
     Platform::Render::DisplayOptions display;
     display.headless = options.headless;
@@ -177,6 +254,12 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
         return nullptr;
     }
     program->_displayOpen = true;
+    if (!options.headless) {
+        // The logo's icon, as the desktop's menu entry shows it.
+        if (const auto icon = Platform::Resources::ReadBytes(WindowIcon, ".png")) {
+            Platform::Render::Display::SetWindowIcon(*icon);
+        }
+    }
     // Work posted from a worker wakes the loop from its idle wait.
     Platform::Tasks::MainThreadQueue::SetWakeFunction(&Platform::Render::Display::WakeUp);
     Platform::Render::Display::InstallFrameHooks();
@@ -220,7 +303,10 @@ void Program::Stop() {
         _displayOpen = false;
     }
     Platform::Runtime::Shutdown();
+    Platform::Device::DisconnectSdlPaths();
     DisconnectServices();
+    // Last: nothing of this run writes to the directory any more.
+    _dataLock.Release();
 }
 
 int64_t Program::Run(const std::function<void()>& afterFrame) {

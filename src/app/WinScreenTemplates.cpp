@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/WinScreenTemplates.hpp"
 
 #include <array>
@@ -33,30 +34,33 @@ struct Spot {
 };
 constexpr std::array<Spot, 3> Spots{
     {{{-250, -40}, 14.0f, 190.0f}, {{0, 20}, 0.0f, 230.0f}, {{250, -40}, -14.0f, 190.0f}}};
+// A daily challenge always earns its one star: one place, in the middle, and no empty slots
+// that would read as stars missed.
+constexpr std::array<Spot, 1> DailySpots{{{{0, 20}, 0.0f, 230.0f}}};
 
 Platform::UI::CanvasGroup* AddGroup(Platform::GameObject& object) {
     return object.AddComponent<Platform::UI::CanvasGroup>();
 }
 
-template <class S>
+template <class S, size_t N>
 UIWinScreenBase::Parts BuildCelebration(const ScreenTemplate<S>& screen, const char* titleTerm,
-                                        Node<S>& panel) {
+                                        Node<S>& panel, const std::array<Spot, N>& spots) {
     UIWinScreenBase::Parts parts;
 
     // The glow and the stars sit in the upper half, above the time block.
     auto row = panel.Group("StarsRow", Place::Corner({0.5f, 1}, {900, 420}, {0, 220}));
     auto light = row.Image("Light", Place::Center({720, 720}, {0, 10}), "win_glow");
     parts.light = AddGroup(light.Object());
-    for (size_t i = 0; i < Spots.size(); ++i) {
-        const Spot& spot = Spots[i];
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const Spot& spot = spots[i];
         auto slot =
             row.Image("Spot" + std::to_string(i),
                       Place::Center({spot.size, spot.size * 1.05f}, spot.position), "win_star_off");
         slot.Rect().SetLocalEulerAngles({0, 0, spot.rotation});
         parts.spots.push_back(&slot.Rect());
     }
-    for (size_t i = 0; i < Spots.size(); ++i) {
-        const Spot& spot = Spots[i];
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const Spot& spot = spots[i];
         auto star = row.Image("Star" + std::to_string(i),
                               Place::Center({spot.size, spot.size * 1.05f}), "win_star_on");
         parts.stars.push_back(AddGroup(star.Object()));
@@ -121,8 +125,8 @@ Node<S> ActionRow(Node<S>& panel) {
 }
 
 template <class S, class Handler>
-void RoundAction(const Node<S>& row, const char* name, const char* icon, const char* caption,
-                 Handler handler) {
+Platform::UI::Label* RoundAction(const Node<S>& row, const char* name, const char* icon,
+                                 const char* caption, Handler handler) {
     auto cell = row.Group(std::string(name) + "Cell", Place::Center({200, ActionsHeight}));
     auto* element = cell.Object().template AddComponent<Platform::UI::LayoutElement>();
     element->SetPreferredWidth(0.0f);
@@ -130,7 +134,7 @@ void RoundAction(const Node<S>& row, const char* name, const char* icon, const c
     cell.IconButton(name, Place::Corner({0.5f, 1}, ActionButton), icon, handler);
     TextStyle style = TextStyle::Body().Size(30);
     style.wrap = false;
-    cell.Text("Caption", Place::Bottom(50, 0, 6), Term(caption), style)->SetShrinkToFit(true);
+    return cell.Text("Caption", Place::Bottom(50, 0, 6), Term(caption), style);
 }
 
 template <class S>
@@ -144,20 +148,26 @@ void AddStandardWin(const SceneUi& ui) {
     auto screen = WinScreen<UIWinScreen>(ui, "WinScreen");
     auto panel = screen.Content().Panel("Panel", Place::Center({940, 1500}));
     panel.FitInParent(PanelMargin);
-    UIWinScreenBase::Parts parts = BuildCelebration(screen, "WIN_TITLE", panel);
+    UIWinScreenBase::Parts parts = BuildCelebration(screen, "WIN_TITLE", panel, Spots);
 
     auto actions = ActionRow(panel);
-    RoundAction(actions, "Menu", "icon_back", "MENU_LABEL", &UIWinScreen::HandleMenuButtonClicked);
-    RoundAction(actions, "Restart", "icon_replay", "REPLAY_LABEL",
-                &UIWinScreen::HandleRestartButtonClicked);
-    RoundAction(actions, "Share", "icon_share", "SHARE_LABEL",
-                &UIWinScreen::HandleShareButtonClicked);
-    RoundAction(actions, "Scoring", "icon_info", "SCORING_LABEL",
-                &UIWinScreen::HandleScoringButtonClicked);
-    panel.Button("Done", Place::Corner({0, 0}, {380, 130}, {70, 70}), ButtonStyle::Secondary,
-                 Term("DONE_LABEL"), &UIWinScreen::HandleDoneButtonClicked);
-    panel.Button("Next", Place::Corner({1, 0}, {380, 130}, {70, 70}), ButtonStyle::Primary,
-                 Term("NEXT_LABEL"), &UIWinScreen::HandleNextButtonClicked);
+    SameTextSize({RoundAction(actions, "Menu", "icon_back", "MENU_LABEL",
+                              &UIWinScreen::HandleMenuButtonClicked),
+                  RoundAction(actions, "Restart", "icon_replay", "REPLAY_LABEL",
+                              &UIWinScreen::HandleRestartButtonClicked),
+                  RoundAction(actions, "Share", "icon_share", "SHARE_LABEL",
+                              &UIWinScreen::HandleShareButtonClicked),
+                  RoundAction(actions, "Scoring", "icon_info", "SCORING_LABEL",
+                              &UIWinScreen::HandleScoringButtonClicked)});
+    SameTextSize(
+        {panel
+             .Button("Done", Place::Corner({0, 0}, {380, 130}, {70, 70}), ButtonStyle::Secondary,
+                     Term("DONE_LABEL"), &UIWinScreen::HandleDoneButtonClicked)
+             .caption,
+         panel
+             .Button("Next", Place::Corner({1, 0}, {380, 130}, {70, 70}), ButtonStyle::Primary,
+                     Term("NEXT_LABEL"), &UIWinScreen::HandleNextButtonClicked)
+             .caption});
     screen.Screen().SetParts(parts);
 }
 
@@ -165,19 +175,24 @@ void AddDailyWin(const SceneUi& ui) {
     auto screen = WinScreen<UIWinDailyScreen>(ui, "WinDailyScreen");
     auto panel = screen.Content().Panel("Panel", Place::Center({940, 1500}));
     panel.FitInParent(PanelMargin);
-    UIWinScreenBase::Parts parts = BuildCelebration(screen, "DAILY_WIN_TITLE", panel);
+    UIWinScreenBase::Parts parts = BuildCelebration(screen, "DAILY_WIN_TITLE", panel, DailySpots);
 
     auto actions = ActionRow(panel);
-    RoundAction(actions, "Menu", "icon_calendar", "MENU_LABEL",
-                &UIWinDailyScreen::HandleMenuButtonClicked);
-    RoundAction(actions, "Restart", "icon_replay", "REPLAY_LABEL",
-                &UIWinDailyScreen::HandleRestartButtonClicked);
-    RoundAction(actions, "Share", "icon_share", "SHARE_LABEL",
-                &UIWinDailyScreen::HandleShareButtonClicked);
-    panel.Button("Done", Place::Corner({0, 0}, {380, 130}, {70, 70}), ButtonStyle::Secondary,
-                 Term("DONE_LABEL"), &UIWinDailyScreen::HandleDoneButtonClicked);
-    panel.Button("Next", Place::Corner({1, 0}, {380, 130}, {70, 70}), ButtonStyle::Primary,
-                 Term("NEXT_LABEL"), &UIWinDailyScreen::HandleNextButtonClicked);
+    SameTextSize({RoundAction(actions, "Menu", "icon_calendar", "MENU_LABEL",
+                              &UIWinDailyScreen::HandleMenuButtonClicked),
+                  RoundAction(actions, "Restart", "icon_replay", "REPLAY_LABEL",
+                              &UIWinDailyScreen::HandleRestartButtonClicked),
+                  RoundAction(actions, "Share", "icon_share", "SHARE_LABEL",
+                              &UIWinDailyScreen::HandleShareButtonClicked)});
+    SameTextSize(
+        {panel
+             .Button("Done", Place::Corner({0, 0}, {380, 130}, {70, 70}), ButtonStyle::Secondary,
+                     Term("DONE_LABEL"), &UIWinDailyScreen::HandleDoneButtonClicked)
+             .caption,
+         panel
+             .Button("Next", Place::Corner({1, 0}, {380, 130}, {70, 70}), ButtonStyle::Primary,
+                     Term("NEXT_LABEL"), &UIWinDailyScreen::HandleNextButtonClicked)
+             .caption});
     screen.Screen().SetParts(parts);
 }
 

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "play/TutorialLevelController.hpp"
 
 #include <algorithm>
 
 #include "common/TsDebug.hpp"
 #include "flow/GameController.hpp"
+#include "play/GameHud.hpp"
 #include "play/TutorialScreens.hpp"
 #include "visual/TileView.hpp"
 
@@ -27,6 +29,7 @@ void TutorialLevelController::GenerateCurrentLevel() {
         CurrentLevel = _board;
     }
     GenerateLevel(CurrentLevel);
+    GameHud::UpdateLevelTitle();
 }
 
 void TutorialLevelController::CreateLevel() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/ChapterData.hpp"
 
 #include <algorithm>
@@ -155,6 +156,23 @@ ChapterData CombineProgress(const ChapterData& a, const ChapterData& b) {
         result.Levels[i].Unlocked = result.Levels[i].Unlocked || result.Levels[i - 1].Stars > 0;
     }
     return result;
+}
+
+bool HasLostProgress(const ChapterData& record, const ChapterData& earlier) {
+    if (earlier.Levels.size() > record.Levels.size() ||
+        (earlier.IsCompleted && !record.IsCompleted) ||
+        (earlier.IsUnlocked && !record.IsUnlocked)) {
+        return true;
+    }
+    for (size_t i = 0; i < earlier.Levels.size(); ++i) {
+        const LevelData& now = record.Levels[i];
+        const LevelData& before = earlier.Levels[i];
+        if (before.Stars > now.Stars || before.BestTime < now.BestTime ||
+            (before.Unlocked && !now.Unlocked)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace Tessaro

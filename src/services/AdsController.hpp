@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,8 @@ public:
     // loaded, so the offer is never made.
     virtual bool IsRewardedVideoAvailable() const { return false; }
     virtual void ShowRewardedVideo() {}
+    // The program came back to the foreground (after a video, or any other time).
+    virtual void HandleApplicationResumed() {}
     // True from the player's choice to watch until the video closes; set and cleared by the
     // screen that offered the video. Level taps wait meanwhile.
     bool IsRewardedVideoInProgress = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/AppController.hpp"
 
 #include "platform/core/Templates.hpp"
@@ -33,6 +34,12 @@ IAdsController*& RegisteredAds() {
 }
 
 }  // namespace
+
+void AppController::OnApplicationPause(bool paused) {
+    if (!paused) {
+        AdsController().HandleApplicationResumed();
+    }
+}
 
 void AppController::Init() {
     LoadProfile();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>
@@ -60,6 +61,10 @@ public:
     static void UpdateOrientation();
     // Automatic rotation, whatever the setting.
     static void UnlockOrientation();
+
+protected:
+    // Back in the foreground: the advertising service hears of it.
+    void OnApplicationPause(bool paused) override;
 
 private:
     void LoadProfile();

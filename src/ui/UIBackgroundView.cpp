@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UIBackgroundView.hpp"
 
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "platform/core/Log.hpp"
 #include "platform/resources/Resources.hpp"
@@ -18,9 +19,7 @@ std::string BackgroundPath(BackgroundStyle style) {
     const std::string path = "Backgrounds/" + ToString(style);
     if (MobileExtensions::DeviceInfo::UseSd()) {
         const std::string reduced = path + "_SD";
-        std::error_code error;
-        if (std::filesystem::is_regular_file(Platform::Resources::FilePath(reduced, ".png"),
-                                             error)) {
+        if (Platform::Resources::Exists(reduced, ".png")) {
             return reduced;
         }
     }

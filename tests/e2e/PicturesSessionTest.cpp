@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which pictures a whole game holds, and at what size: the menu's background decoded at the
 // size it is shown at and shared by every screen that shows it, and the reduced art in windows
 // small enough to show it at its own size.

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/Pictures.hpp"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -97,16 +98,15 @@ SDL_Surface* TakePrepared(const std::string& file, int width, int height) {
 }  // namespace
 
 std::optional<std::pair<int, int>> Size(std::string_view path) {
-    const std::string file = Resources::FilePath(path, ".png");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    unsigned char header[24] = {};
+    const std::optional<std::string> start = Resources::ReadBytes(path, ".png", sizeof header);
+    if (!start) {
         Resources::Detail::LogProblem(path, ".png", "missing");
         return std::nullopt;
     }
-    unsigned char header[24] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
+    std::memcpy(header, start->data(), std::min(start->size(), sizeof header));
     static constexpr unsigned char Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (in.gcount() == sizeof header && std::memcmp(header, Signature, 8) == 0 &&
+    if (start->size() == sizeof header && std::memcmp(header, Signature, 8) == 0 &&
         std::memcmp(header + 12, "IHDR", 4) == 0) {
         const auto big = [&](int at) {
             return (static_cast<uint32_t>(header[at]) << 24) |

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -128,6 +129,9 @@ private:
     void FadePreloader(float alpha);
     void ShowUndoEmpty(bool empty);
     void ShakeUndoButton();
+    // The app sent to the background pauses the level being played, as the pause button
+    // does: its clock stands while the player is away, and the pause dialog waits on return.
+    void HandleSentAway(bool away);
 
     Parts _parts;
     Core::Visualization::WidgetHudLayout _layout;
@@ -139,6 +143,7 @@ private:
     Platform::RoutineHandle _opening{};
     bool _escapeRegistered = false;
     float _initializeDelay = InitializeDelay;
+    Platform::EventToken _sentAway{};
 };
 
 }  // namespace Tessaro::UI

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/menu/UIDailyScreen.hpp"
 
 #include <algorithm>
@@ -182,8 +183,26 @@ UICalendarItem* UICalendarPage::ItemOf(CalendarDate date) const {
 
 void UICalendarProgress::SetMonthAndDay(const std::string& text) {
     if (_parts.monthDayText != nullptr) {
+        if (auto* localized = _parts.monthDayText->GetGameObject().GetComponent<LocalizedLabel>()) {
+            localized->SetTerm("");
+        }
         _parts.monthDayText->SetText(text);
     }
+}
+
+void UICalendarProgress::ShowMonthAndDay(CalendarDate date) {
+    Platform::UI::Label* label = _parts.monthDayText;
+    if (label == nullptr) {
+        return;
+    }
+    auto* localized = label->GetGameObject().GetComponent<LocalizedLabel>();
+    if (localized == nullptr) {
+        localized = label->GetGameObject().AddComponent<LocalizedLabel>();
+        localized->SetLabel(label);
+    }
+    localized->SetArguments({std::to_string(static_cast<unsigned>(date.day()))});
+    localized->SetTerm(
+        Format(Constants::Localization::MonthDay, ToInt(static_cast<unsigned>(date.month()))));
 }
 
 void UICalendarProgress::SetYear(const std::string& text) {
@@ -293,9 +312,7 @@ void UICalendarView::ShowNear(int32_t page) {
 void UICalendarView::HandleItemSelected(CalendarDate date) {
     _id = date;
     if (UICalendarProgress* progress = _parts.calendarProgress) {
-        progress->SetMonthAndDay(Format("{0} {1}",
-                                        LocalizationManager::GetTranslation(MonthTerm(date)),
-                                        ToInt(static_cast<unsigned>(date.day()))));
+        progress->ShowMonthAndDay(date);
         progress->SetYear(std::to_string(static_cast<int>(date.year())));
         const ChapterData month = Player::Instance().GetDaily(date);
         const int32_t total =
@@ -340,6 +357,15 @@ void UICalendarView::OnDestroy() {
 
 std::set<CalendarDate> UIDailyScreen::DailyDays() {
     std::set<CalendarDate> days;
+    // The days after the last shipped challenge, up to today, have theirs too: they are made
+    // when played.
+    if (const auto last = ResourcesManager::LastShippedDaily()) {
+        const sys_days today{Platform::Clock::Today()};
+        for (sys_days day = sys_days(*last) + std::chrono::days{1}; day <= today;
+             day += std::chrono::days{1}) {
+            days.insert(CalendarDate(day));
+        }
+    }
     for (const std::string& name :
          Platform::Resources::ListFolder(Constants::Resources::Daily, ".json")) {
         int y = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/menu/UISettingsScreen.hpp"
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "progress/Settings.hpp"
 #include "screens/game/UIScoringScreen.hpp"
+#include "screens/menu/UICreditsScreen.hpp"
 #include "screens/menu/UIExitScreen.hpp"
 #include "services/AppController.hpp"
 #include "services/ConsentStep.hpp"
@@ -353,6 +355,11 @@ void UISettingsScreen::HandleScoringClicked() {
     manager.OpenScreen(manager.GetScreen<UIScoringScreen>());
 }
 
+void UISettingsScreen::HandleCreditsClicked() {
+    UIManager& manager = UIManager::Instance();
+    manager.OpenScreen(manager.GetScreen<UICreditsScreen>());
+}
+
 void UISettingsScreen::HandleBackButtonClicked() {
     UIManager::Instance().CloseActiveScreen();
 }
@@ -363,10 +370,18 @@ void UISettingsScreen::HandleAnalyticsLogClicked() {
 }
 
 void UISettingsScreen::ShowAnalyticsState() {
-    if (Platform::UI::Label* label = _parts.analyticsLabel) {
-        label->SetText(Translate(Settings::IsAnalyticsLogOn() ? C::Localization::AnalyticsLogOn
-                                                              : C::Localization::AnalyticsLogOff));
+    Platform::UI::Label* label = _parts.analyticsLabel;
+    if (label == nullptr) {
+        return;
     }
+    // Bound to its term, so that the caption follows a change of language at once.
+    auto* localized = label->GetGameObject().GetComponent<LocalizedLabel>();
+    if (localized == nullptr) {
+        localized = label->GetGameObject().AddComponent<LocalizedLabel>();
+        localized->SetLabel(label);
+    }
+    localized->SetTerm(Settings::IsAnalyticsLogOn() ? C::Localization::AnalyticsLogOn
+                                                    : C::Localization::AnalyticsLogOff);
 }
 
 // ---- Links ----

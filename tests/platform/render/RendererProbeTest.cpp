@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -44,6 +46,10 @@ TEST(RendererProbeTest, AnAnswerIsKeptForItsFingerprintOnly) {
     EXPECT_FALSE(Probe::Detail::Load(file.string(), "display B").has_value());
     std::ofstream(file) << "{\"fingerprint\": \"display A\", \"hardware\": ";
     EXPECT_FALSE(Probe::Detail::Load(file.string(), "display A").has_value());
+    // A FIFO in its place is not waited on.
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    EXPECT_FALSE(Probe::Detail::Load(file.string(), "display A").has_value());
     fs::remove_all(file.parent_path());
 }
 
@@ -63,3 +69,17 @@ TEST(RendererProbeTest, TheFingerprintFollowsTheDisplay) {
 }
 
 }  // namespace
+
+// Where the program cannot start itself again (a phone), no probe is started, even by a
+// program that can probe and has no answer yet.
+TEST(RendererProbeTest, NoProbeIsStartedWhereProcessesCannotBe) {
+    EXPECT_TRUE(Probe::CanStartProcesses()) << "this desktop names its running program";
+    char name[] = "twinstack";
+    char* argv[] = {name, nullptr};
+    EXPECT_FALSE(Probe::RunIfAsked(1, argv).has_value());  // marks the program able to probe
+    Probe::Detail::SetCanStartProcesses(false);
+    EXPECT_FALSE(Probe::CanStartProcesses());
+    Probe::StartInBackground();
+    EXPECT_FALSE(Probe::Detail::ProbeRunning());
+    Probe::Detail::SetCanStartProcesses(std::nullopt);
+}
