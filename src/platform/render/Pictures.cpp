@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/render/Pictures.hpp"
 
+#include <png.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/render/Texture.hpp"
 #include "platform/resources/Resources.hpp"
@@ -161,8 +164,209 @@ std::optional<std::pair<int, int>> PngSize(std::string_view bytes) {
     return std::nullopt;
 }
 
+namespace {
+
+// ---- Decoding while scaling ----
+//
+// A PNG scaled down is decoded a row at a time, each row scaled as it comes, so that the whole
+// picture is never held: a 1600 x 1600 background covering a 540 x 960 window takes its 3.6 MB
+// and two rows, not the 10 MB of the whole picture besides. The filter is bilinear, as SDL's
+// linear stretch is.
+
+struct PngBytes {
+    const unsigned char* data;
+    size_t size;
+    size_t at;
+};
+
+void ReadPng(png_structp png, png_bytep out, png_size_t count) {
+    auto* source = static_cast<PngBytes*>(png_get_io_ptr(png));
+    if (source->size - source->at < count) {
+        png_error(png, "the file ends early");
+    }
+    std::memcpy(out, source->data + source->at, count);
+    source->at += count;
+}
+
+void QuietWarning(png_structp, png_const_charp) {}
+
+using RowSink = void (*)(void* context, const unsigned char* row, int y);
+
+// Decodes the PNG's rows in order as ARGB8888 into `buffer` (width x 4 bytes), passing each to
+// `sink`. Nothing here has a destructor: libpng's jump on an error lands in this frame alone.
+bool EachRow(std::string_view bytes, unsigned char* buffer, int width, RowSink sink,
+             void* context) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, QuietWarning);
+    if (png == nullptr) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    PngBytes source{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0};
+    png_set_read_fn(png, &source, ReadPng);
+    png_read_info(png, info);
+    const png_byte type = png_get_color_type(png, info);
+    if (png_get_bit_depth(png, info) == 16) {
+        png_set_strip_16(png);
+    }
+    png_set_expand(png);  // palette and low-depth gray to 8 bits, a transparent colour to alpha
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    const bool alpha =
+        (type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+        png_set_bgr(png);  // B, G, R, A in memory: ARGB8888
+        if (!alpha) {
+            png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+        }
+    } else {
+        if (!alpha) {
+            png_set_filler(png, 0xff, PNG_FILLER_BEFORE);
+        } else {
+            png_set_swap_alpha(png);  // A, R, G, B in memory
+        }
+    }
+    png_read_update_info(png, info);
+    const png_uint_32 rows = png_get_image_height(png, info);
+    if (png_get_image_width(png, info) != static_cast<png_uint_32>(width) ||
+        png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4 ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    for (png_uint_32 y = 0; y < rows; ++y) {
+        png_read_row(png, buffer, nullptr);
+        sink(context, buffer, static_cast<int>(y));
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+// Bilinear scaling fed one source row at a time, top to bottom: each destination row is made as
+// soon as the second of the two source rows it lies between has come.
+class RowScaler {
+public:
+    RowScaler(int sourceWidth, int sourceHeight, SDL_Surface* out)
+        : _sourceHeight(sourceHeight), _out(out), _columns(static_cast<size_t>(out->w)) {
+        for (int x = 0; x < out->w; ++x) {
+            const Tap tap = TapAt(x, sourceWidth, out->w);
+            _columns[static_cast<size_t>(x)] = tap;
+        }
+        for (std::vector<float>& line : _lines) {
+            line.resize(static_cast<size_t>(out->w) * 4);
+        }
+    }
+
+    static void Take(void* self, const unsigned char* row, int y) {
+        static_cast<RowScaler*>(self)->Row(row, y);
+    }
+
+    bool Complete() const { return _next == _out->h; }
+
+private:
+    struct Tap {
+        int first = 0;
+        int second = 0;
+        float weight = 0.0f;  // of the second
+    };
+
+    // The two source pixels a destination pixel lies between, pixel centres matched.
+    static Tap TapAt(int index, int sourceSize, int size) {
+        const double at =
+            std::clamp((index + 0.5) * sourceSize / size - 0.5, 0.0, sourceSize - 1.0);
+        Tap tap;
+        tap.first = static_cast<int>(at);
+        tap.second = std::min(tap.first + 1, sourceSize - 1);
+        tap.weight = static_cast<float>(at - tap.first);
+        return tap;
+    }
+
+    void Row(const unsigned char* row, int y) {
+        // The row scaled across, kept beside the one before it.
+        std::vector<float>& line = _lines[static_cast<size_t>(y % 2)];
+        for (size_t x = 0; x < _columns.size(); ++x) {
+            const Tap& tap = _columns[x];
+            const unsigned char* a = row + static_cast<size_t>(tap.first) * 4;
+            const unsigned char* b = row + static_cast<size_t>(tap.second) * 4;
+            for (int c = 0; c < 4; ++c) {
+                line[x * 4 + c] = a[c] + (b[c] - a[c]) * tap.weight;
+            }
+        }
+        while (_next < _out->h) {
+            const Tap tap = TapAt(_next, _sourceHeight, _out->h);
+            if (tap.second > y) {
+                return;
+            }
+            const std::vector<float>& top = _lines[static_cast<size_t>(tap.first % 2)];
+            const std::vector<float>& bottom = _lines[static_cast<size_t>(tap.second % 2)];
+            auto* out = static_cast<unsigned char*>(_out->pixels) +
+                        static_cast<size_t>(_next) * static_cast<size_t>(_out->pitch);
+            for (size_t i = 0; i < top.size(); ++i) {
+                const float value = top[i] + (bottom[i] - top[i]) * tap.weight;
+                out[i] = static_cast<unsigned char>(std::clamp(value + 0.5f, 0.0f, 255.0f));
+            }
+            ++_next;
+        }
+    }
+
+    int _sourceHeight;
+    SDL_Surface* _out;
+    std::vector<Tap> _columns;
+    std::vector<float> _lines[2];
+    int _next = 0;  // the next destination row to make
+};
+
+// The PNG decoded row by row into width x height; nullptr when it cannot be (not a whole
+// non-interlaced PNG, say: the caller decodes it whole then).
+SDL_Surface* DecodeScaledPng(std::string_view bytes, int width, int height) {
+    const std::optional<std::pair<int, int>> size = PngSize(bytes);
+    if (!size || width < 1 || height < 1 || width > size->first || height > size->second) {
+        return nullptr;
+    }
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out == nullptr) {
+        return nullptr;
+    }
+    std::vector<unsigned char> buffer(static_cast<size_t>(size->first) * 4);
+    RowScaler scaler(size->first, size->second, out);
+    if (!EachRow(bytes, buffer.data(), size->first, &RowScaler::Take, &scaler) ||
+        !scaler.Complete()) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
+}  // namespace
+
+SDL_Surface* DecodeScaled(std::string_view bytes, int width, int height) {
+    return DecodeScaledPng(bytes, width, height);
+}
+
 SDL_Surface* Decode(std::string_view path, int width, int height) {
-    return Scaled(DecodeResource(path), width, height);
+    const std::optional<std::string> bytes = Resources::ReadBytes(path, ".png");
+    if (!bytes) {
+        Resources::Detail::LogProblem(path, ".png", "missing");
+        return nullptr;
+    }
+    // Scaled down: decoded while scaling, when it is a PNG that can be.
+    if (const auto size = PngSize(*bytes); size && (width < size->first || height < size->second)) {
+        if (SDL_Surface* scaled = DecodeScaledPng(*bytes, width, height)) {
+            return scaled;
+        }
+    }
+    std::string error;
+    SDL_Surface* picture = DecodeImage(*bytes, error);
+    if (picture == nullptr) {
+        Resources::Detail::LogProblem(path, ".png", error);
+        return nullptr;
+    }
+    return Scaled(picture, width, height);
 }
 
 void Prepare(std::string_view path, int width, int height) {
@@ -186,7 +390,7 @@ void Prepare(std::string_view path, int width, int height) {
             }
             preparation->started = true;
         }
-        SDL_Surface* pixels = Scaled(DecodeResource(file), width, height);
+        SDL_Surface* pixels = Decode(file, width, height);
         {
             std::lock_guard lock(preparation->mutex);
             preparation->pixels = pixels;

@@ -23,8 +23,13 @@ std::optional<std::pair<int, int>> Size(std::string_view path);
 std::optional<std::pair<int, int>> PngSize(std::string_view bytes);
 
 // The image decoded and scaled to width x height (linear filtering, as SDL's renderers scale
-// when drawing); nullptr, logged, when it cannot be.
+// when drawing); nullptr, logged, when it cannot be. A PNG scaled down is decoded a row at a
+// time, each row scaled as it comes (DecodeScaled): the whole picture is never held.
 SDL_Surface* Decode(std::string_view path, int width, int height);
+// The PNG in `bytes` decoded row by row into an ARGB8888 surface of width x height, no larger
+// than the picture (bilinear, pixel centres matched); nullptr when they are not a whole,
+// non-interlaced PNG of at least that size.
+SDL_Surface* DecodeScaled(std::string_view bytes, int width, int height);
 
 // Starts decoding the image at that size on a worker, for a texture not drawn yet: Take then
 // finds the pixels made, or waits for the worker already making them, instead of decoding on

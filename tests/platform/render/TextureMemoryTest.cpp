@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -208,6 +210,58 @@ TEST_F(TextureMemoryTest, AScaledPictureIsDecodedAtItsFramesSizeAheadOrWhenDrawn
     EXPECT_EQ(drawn(*ahead), itself);
     EXPECT_EQ(ahead->texture->UploadedBytes(), 100u * 80u * 4u);
     EXPECT_EQ(Platform::Render::Pictures::Take("Previews/Wide", 100, 80), nullptr) << "taken";
+}
+
+// A PNG scaled down is decoded row by row; it comes out as SDL's whole-picture linear stretch
+// does, to within rounding, for every kind of PNG the content could hold.
+TEST_F(TextureMemoryTest, APictureScaledDownWhileDecodedMatchesTheWholeScaledPicture) {
+    SDL_Surface* picture = MakeSurface(97, 61, Red);
+    for (int y = 0; y < picture->h; ++y) {
+        for (int x = 0; x < picture->w; ++x) {
+            static_cast<Uint32*>(picture->pixels)[y * (picture->pitch / 4) + x] =
+                0xff000000u | static_cast<Uint32>(x * 2) << 16 | static_cast<Uint32>(y * 4) << 8 |
+                static_cast<Uint32>((x * y) % 256);
+        }
+    }
+    SavePng("Pictures/Gradient", picture);
+    std::string bytes;
+    {
+        std::ifstream in(_root / "Pictures/Gradient.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{40, 25}, Case{97, 30}, Case{13, 61}, Case{1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        SDL_Surface* streamed = Platform::Render::Pictures::DecodeScaled(bytes, c.width, c.height);
+        ASSERT_NE(streamed, nullptr);
+        SDL_Surface* whole = Platform::Render::Pictures::Decode("Pictures/Gradient", 97, 61);
+        ASSERT_NE(whole, nullptr);
+        SDL_Surface* stretched =
+            SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_EQ(SDL_SoftStretchLinear(whole, nullptr, stretched, nullptr), 0);
+        int worst = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const auto* a =
+                    static_cast<const Uint8*>(streamed->pixels) + y * streamed->pitch + x * 4;
+                const auto* b =
+                    static_cast<const Uint8*>(stretched->pixels) + y * stretched->pitch + x * 4;
+                for (int k = 0; k < 4; ++k) {
+                    worst = std::max(worst, std::abs(a[k] - b[k]));
+                }
+            }
+        }
+        EXPECT_LE(worst, 4) << "a shade at most";
+        SDL_FreeSurface(streamed);
+        SDL_FreeSurface(whole);
+        SDL_FreeSurface(stretched);
+    }
+    EXPECT_EQ(Platform::Render::Pictures::DecodeScaled(bytes.substr(0, bytes.size() / 2), 40, 25),
+              nullptr)
+        << "a file cut short";
+    EXPECT_EQ(Platform::Render::Pictures::DecodeScaled(bytes, 98, 25), nullptr) << "enlarged";
 }
 
 // A picture lying wholly off the frame is not drawn, and so not decoded for it.
