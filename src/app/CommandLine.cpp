@@ -36,6 +36,31 @@ CommandLine::LevelChoice LevelChoiceOf(const std::string& text) {
     return choice;
 }
 
+// "WxH": a window's width and height in pixels, each from 1 to 16384.
+CommandLine::WindowSize WindowSizeOf(const std::string& text) {
+    const auto bad = [&] {
+        return std::invalid_argument(
+            "--window is WIDTHxHEIGHT in pixels, each 1 to 16384 (e.g. 800x450), not \"" + text +
+            "\"");
+    };
+    const size_t x = text.find('x');
+    if (x == std::string::npos) {
+        throw bad();
+    }
+    CommandLine::WindowSize size;
+    try {
+        size.width = Number<int>("--window", text.substr(0, x));
+        size.height = Number<int>("--window", text.substr(x + 1));
+    } catch (const std::invalid_argument&) {
+        throw bad();
+    }
+    constexpr int Largest = 16384;
+    if (size.width < 1 || size.height < 1 || size.width > Largest || size.height > Largest) {
+        throw bad();
+    }
+    return size;
+}
+
 // "YYYY-MM-DD", a real calendar day.
 std::chrono::year_month_day DateOf(const std::string& text) {
     const auto bad = [&] {
@@ -78,6 +103,10 @@ const char* Usage() {
            "                         opengl, opengles2...); auto (the default): OpenGL on a\n"
            "                         hardware driver, else software\n"
            "  --orientation NAME     portrait or landscape (default: the window's own)\n"
+           "  --window WxH           the window (headless: the frame) at W x H pixels, turned\n"
+           "                         to --orientation when given; a --device keeps its DPI,\n"
+           "                         insets and class (default: the device's own size,\n"
+           "                         scaled to fit the monitor)\n"
            "  --screenshots DIR      write the uidemo scene in portrait and landscape, with\n"
            "                         each dialog open, as PNG files into DIR, then quit\n"
            "  --data-dir DIR         keep the progress, settings, saved level and log in DIR\n"
@@ -158,6 +187,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 throw std::invalid_argument("--orientation is portrait or landscape, not \"" +
                                             line.orientation + "\"");
             }
+        } else if (arg == "--window") {
+            line.window = WindowSizeOf(value());
         } else if (arg == "--screenshots") {
             line.screenshots = value();
         } else if (arg == "--data-dir") {

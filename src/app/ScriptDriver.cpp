@@ -57,7 +57,12 @@ constexpr Grammar Commands[] = {
     {"wait-screen", 1, 2, "wait-screen NAME [SECONDS]"},
     {"wait-playing", 0, 1, "wait-playing [SECONDS]"},
     {"screenshot", 1, 1, "screenshot FILE"},
+    {"resize", 2, 2, "resize W H"},
+    {"expect-onscreen", 1, 2, "expect-onscreen HANDLER [N]"},
 };
+
+// The largest window side a script may ask for.
+constexpr int LargestWindowSide = 16384;
 
 bool ParseSeconds(const std::string& text, float& seconds) {
     float value = 0.0f;
@@ -138,6 +143,18 @@ std::string CheckArguments(const ScriptCommand& command) {
         for (const std::string& arg : command.args) {
             if (!ParsePixel(arg, pixel)) {
                 return "tap needs two pixel coordinates, not \"" + arg + "\"";
+            }
+        }
+    }
+    if (command.verb == "expect-onscreen" && count == 2 && !ParseCount(command.args[1], number)) {
+        return "expect-onscreen needs a control number (0 or more), not \"" + command.args[1] +
+               "\"";
+    }
+    if (command.verb == "resize") {
+        for (const std::string& arg : command.args) {
+            if (!ParseCount(arg, number) || number < 1 || number > LargestWindowSide) {
+                return "resize needs a width and a height in pixels (1 to " +
+                       std::to_string(LargestWindowSide) + "), not \"" + arg + "\"";
             }
         }
     }
@@ -261,19 +278,115 @@ float DrawnAlpha(const Platform::GameObject& object) {
     return alpha;
 }
 
-// The middle of the control in frame pixels, origin bottom left (input's); false when it has
-// no rectangle or canvas.
-bool MiddleOf(const Platform::UI::Selectable& control, Platform::Vector2& middle) {
+// The control's rectangle in frame pixels, origin top left (a screenshot's); false when it
+// has no rectangle or canvas.
+bool PixelRectOf(const Platform::UI::Selectable& control, Platform::Render::RectF& pixels) {
     const Platform::UI::RectTransform* rect =
         Platform::UI::AsRect(control.GetGameObject().GetTransform());
     const Platform::UI::Canvas* canvas = Platform::UI::Canvas::Of(control.GetGameObject());
     if (rect == nullptr || canvas == nullptr) {
         return false;
     }
-    const Platform::Render::RectF pixels = canvas->CanvasToPixels(rect->CanvasRect());
-    middle = {pixels.x + pixels.w * 0.5f,
-              static_cast<float>(Platform::Render::Display::PixelHeight()) -
-                  (pixels.y + pixels.h * 0.5f)};
+    pixels = canvas->CanvasToPixels(rect->CanvasRect());
+    return true;
+}
+
+// A point of a pixel rectangle (fractions of its size from its top left) as input takes it:
+// frame pixels, origin bottom left.
+Platform::Vector2 InputPoint(const Platform::Render::RectF& pixels, float fx, float fy) {
+    return {pixels.x + pixels.w * fx, static_cast<float>(Platform::Render::Display::PixelHeight()) -
+                                          (pixels.y + pixels.h * fy)};
+}
+
+// The middle of the control in frame pixels, origin bottom left (input's); false when it has
+// no rectangle or canvas.
+bool MiddleOf(const Platform::UI::Selectable& control, Platform::Vector2& middle) {
+    Platform::Render::RectF pixels{};
+    if (!PixelRectOf(control, pixels)) {
+        return false;
+    }
+    middle = InputPoint(pixels, 0.5f, 0.5f);
+    return true;
+}
+
+// What a tap at the point reaches: true when it is the control; otherwise what takes it
+// instead, in `what`.
+bool TapReaches(const Platform::UI::Selectable& control, Platform::Vector2 point,
+                std::string& what) {
+    static std::vector<Platform::UI::RaycastHit> hits;
+    Platform::UI::RaycastAll(point, hits);
+    if (hits.empty()) {
+        what = "nothing (its screen is sliding or its input is off)";
+        return false;
+    }
+    // The tap goes to the nearest pointer handler at or above the topmost graphic.
+    const Platform::GameObject& hit = hits.front().graphic->GetGameObject();
+    for (const Platform::Transform* at = &hit.GetTransform(); at != nullptr; at = at->Parent()) {
+        const auto* handler = at->GetGameObject().GetComponent<Platform::UI::PointerHandler>();
+        if (handler == nullptr) {
+            continue;
+        }
+        if (handler == static_cast<const Platform::UI::PointerHandler*>(&control)) {
+            return true;
+        }
+        break;
+    }
+    what = PathOf(hit);
+    return false;
+}
+
+std::string PixelText(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    return text;
+}
+
+// Whether the control lies whole on the screen, shown and uncovered: its rectangle inside the
+// frame, and a tap anywhere on it (its corners, the middles of its sides, its middle) reaching
+// it; otherwise why not.
+bool WholeOnScreen(const Platform::UI::Selectable& control, std::string& why) {
+    const Platform::GameObject& object = control.GetGameObject();
+    if (!object.ActiveInHierarchy() || !control.IsActiveAndEnabled()) {
+        why = "it is not shown (" + PathOf(object) + " is inactive)";
+        return false;
+    }
+    if (DrawnAlpha(object) < 0.05f) {
+        why = "it is transparent (" + PathOf(object) + ")";
+        return false;
+    }
+    Platform::Render::RectF pixels{};
+    if (!PixelRectOf(control, pixels)) {
+        why = "it has no place on a canvas";
+        return false;
+    }
+    const float width = static_cast<float>(Platform::Render::Display::PixelWidth());
+    const float height = static_cast<float>(Platform::Render::Display::PixelHeight());
+    // Half a pixel of slack for rounding.
+    constexpr float Slack = 0.5f;
+    if (pixels.x < -Slack || pixels.y < -Slack || pixels.x + pixels.w > width + Slack ||
+        pixels.y + pixels.h > height + Slack) {
+        why = "its rectangle (" + PixelText(pixels.x) + ", " + PixelText(pixels.y) + ") to (" +
+              PixelText(pixels.x + pixels.w) + ", " + PixelText(pixels.y + pixels.h) +
+              ") reaches past the window's " + PixelText(width) + " x " + PixelText(height);
+        return false;
+    }
+    // The points tried lie a little inside the edges, where a neighbour's edge may meet it.
+    const auto inside = [](float size) {
+        return size <= 0.0f ? 0.5f : std::min(0.25f, std::max(1.5f, size * 0.04f) / size);
+    };
+    const float ix = inside(pixels.w);
+    const float iy = inside(pixels.h);
+    for (const float fy : {iy, 0.5f, 1.0f - iy}) {
+        for (const float fx : {ix, 0.5f, 1.0f - ix}) {
+            std::string what;
+            const Platform::Vector2 point = InputPoint(pixels, fx, fy);
+            if (!TapReaches(control, point, what)) {
+                why = "a tap at (" + PixelText(pixels.x + pixels.w * fx) + ", " +
+                      PixelText(pixels.y + pixels.h * fy) + ") of it reaches " + what;
+                return false;
+            }
+        }
+    }
     return true;
 }
 
@@ -307,25 +420,13 @@ bool ReadyForTap(const Platform::UI::Selectable& control, Platform::Vector2& mid
         why = "its middle lies off the screen";
         return false;
     }
-    std::vector<Platform::UI::RaycastHit> hits;
-    Platform::UI::RaycastAll(middle, hits);
-    if (hits.empty()) {
-        why = "nothing there takes a tap (its screen is sliding or its input is off)";
-        return false;
+    std::string what;
+    if (TapReaches(control, middle, what)) {
+        return true;
     }
-    // The tap goes to the nearest pointer handler at or above the topmost graphic.
-    const Platform::GameObject& hit = hits.front().graphic->GetGameObject();
-    for (const Platform::Transform* at = &hit.GetTransform(); at != nullptr; at = at->Parent()) {
-        const auto* handler = at->GetGameObject().GetComponent<Platform::UI::PointerHandler>();
-        if (handler == nullptr) {
-            continue;
-        }
-        if (handler == static_cast<const Platform::UI::PointerHandler*>(&control)) {
-            return true;
-        }
-        break;
-    }
-    why = "it is covered by " + PathOf(hit);
+    why = what.rfind("nothing", 0) == 0 ? "nothing there takes a tap (its screen is sliding or "
+                                          "its input is off)"
+                                        : "it is covered by " + what;
     return false;
 }
 
@@ -509,6 +610,35 @@ private:
         if (verb == "screenshot") {
             return Screenshot(args[0]);
         }
+        if (verb == "resize") {
+            int width = 0;
+            int height = 0;
+            ParseCount(args[0], width);
+            ParseCount(args[1], height);
+            return Resize(width, height);
+        }
+        if (verb == "expect-onscreen") {
+            int index = 0;
+            if (args.size() == 2) {
+                ParseCount(args[1], index);
+            }
+            const std::vector<Platform::UI::Selectable*> controls = ControlsBoundTo(args[0]);
+            if (static_cast<int>(controls.size()) <= index) {
+                return Fail(
+                    "expected " + args[0] + " " + std::to_string(index) + " on screen, but " +
+                    (controls.empty()
+                         ? "no control is bound to " + args[0]
+                         : std::to_string(controls.size()) + " controls are bound to " + args[0]) +
+                    " (scene " + SceneName() + ", " + OpenScreensText() + ")");
+            }
+            std::string why;
+            if (!WholeOnScreen(*controls[static_cast<size_t>(index)], why)) {
+                return Fail("expected " + args[0] + " " + std::to_string(index) +
+                            " whole on screen, but " + why + " (scene " + SceneName() + ", " +
+                            OpenScreensText() + ")");
+            }
+            return true;
+        }
         return Fail("unknown command \"" + verb + "\"");
     }
 
@@ -618,6 +748,30 @@ private:
                 return false;
             }
         }
+    }
+
+    // Resizes the window (or the headless frame) to width x height pixels, and runs frames
+    // until the frame has that size and the screens have laid themselves out for it.
+    bool Resize(int width, int height) {
+        using Platform::Render::Display;
+        const float density = Display::PixelDensity() > 0.0f ? Display::PixelDensity() : 1.0f;
+        Display::Resize(static_cast<int>(std::lround(static_cast<float>(width) / density)),
+                        static_cast<int>(std::lround(static_cast<float>(height) / density)));
+        const auto start = RealClock::now();
+        while (Display::PixelWidth() != width || Display::PixelHeight() != height) {
+            if (RealSeconds(start) > _options.pressTimeout) {
+                return Fail("expected the window to take " + std::to_string(width) + " x " +
+                            std::to_string(height) + " pixels, found " +
+                            std::to_string(Display::PixelWidth()) + " x " +
+                            std::to_string(Display::PixelHeight()));
+            }
+            if (!Frame()) {
+                return false;
+            }
+        }
+        // A change of orientation is announced at the end of the frame that saw it, and the
+        // screens lay themselves out then: one frame to see the size, one to draw it laid out.
+        return Frame() && Frame();
     }
 
     bool Screenshot(const std::string& path) {

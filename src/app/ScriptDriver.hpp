@@ -26,6 +26,10 @@
 //   wait-playing [SECONDS]       run frames until the scene's level is being played (its
 //                                board is dealt, built and shown)
 //   screenshot FILE              write the last frame as PNG
+//   resize W H                   resize the window (or the headless frame) to W x H pixels and
+//                                let the screens lay themselves out for it
+//   expect-onscreen HANDLER [N]  the N-th control bound to that handler lies whole inside the
+//                                window, shown, and nothing covers any part of it, now
 //
 // A bad line or a failed expectation ends the run with "script: line N: <what was expected and
 // what was found>"; a script that runs to its end prints "script ok".

@@ -62,6 +62,19 @@ TEST(ScriptParse, NamesTheFirstBadLineAndTheProblem) {
         {"screenshot\n", "script: line 1: expected \"screenshot FILE\", found 0 arguments"},
         {"wait-playing soon\n",
          "script: line 1: wait-playing needs a number of seconds (0 or more), not \"soon\""},
+        {"resize 800\n", "script: line 1: expected \"resize W H\", found 1 argument"},
+        {"resize 0 300\n",
+         "script: line 1: resize needs a width and a height in pixels (1 to 16384), not \"0\""},
+        {"resize 800 wide\n",
+         "script: line 1: resize needs a width and a height in pixels (1 to 16384), not "
+         "\"wide\""},
+        {"resize 800 20000\n",
+         "script: line 1: resize needs a width and a height in pixels (1 to 16384), not "
+         "\"20000\""},
+        {"expect-onscreen\n",
+         "script: line 1: expected \"expect-onscreen HANDLER [N]\", found 0 arguments"},
+        {"expect-onscreen HandleX first\n",
+         "script: line 1: expect-onscreen needs a control number (0 or more), not \"first\""},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> commands;
