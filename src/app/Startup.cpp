@@ -185,6 +185,18 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
         display.width = size.width;
         display.height = size.height;
     }
+    if (!options.window) {
+        // A window larger than the monitor would open with its controls out of reach: the
+        // monitor is read once SDL can see it, and the window scaled to fit its usable area
+        // (a device's window keeps its screen's aspect).
+        display.chooseSize = [device = options.device](int& width, int& height) {
+            Platform::Device::QueryHostDisplay();
+            const auto size = device != "desktop" ? Platform::Device::InitialWindowSize()
+                                                  : Platform::Device::FitToMonitor({width, height});
+            width = size.width;
+            height = size.height;
+        };
+    }
     if (!Platform::Render::Display::Open(display)) {
         failure = {1, Platform::Render::Display::LastError() +
                           (options.headless ? "" : " (--headless runs without a window)")};

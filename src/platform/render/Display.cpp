@@ -448,11 +448,18 @@ bool Display::Open(const DisplayOptions& options) {
             Fail(reason);
             return false;
         }
-        if (StartVideo(false) && OpenWindow(options)) {
+        DisplayOptions chosen = options;
+        const bool started = StartVideo(false);
+        if (started && chosen.chooseSize) {
+            chosen.chooseSize(chosen.width, chosen.height);
+            chosen.width = std::max(1, chosen.width);
+            chosen.height = std::max(1, chosen.height);
+        }
+        if (started && OpenWindow(chosen)) {
             s.open = true;
             s.headless = false;
-            Log::Write(Log::Severity::Log, "Display: window " + std::to_string(options.width) +
-                                               " x " + std::to_string(options.height) +
+            Log::Write(Log::Severity::Log, "Display: window " + std::to_string(chosen.width) +
+                                               " x " + std::to_string(chosen.height) +
                                                ", renderer " + RendererName());
             return true;
         }
