@@ -64,6 +64,11 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view json, std::stri
         error = "\"pixelsPerUnit\" is not a positive number";
         return nullptr;
     }
+    float atlasScale = 1.0f;
+    if (!ReadFloat(document, "scale", atlasScale) || !(atlasScale > 0.0f && atlasScale <= 1.0f)) {
+        error = "\"scale\" is not a number above 0 and at most 1";
+        return nullptr;
+    }
     auto frames = document.find("frames");
     if (frames == document.end() || !frames->is_object()) {
         error = "\"frames\" is missing or not an object";
@@ -89,6 +94,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view json, std::stri
             return nullptr;
         }
         sprite->pixelsPerUnit = atlasPpu;
+        sprite->scale = atlasScale;
         if (!ReadFloat(frame, "pivotX", sprite->pivot.x) ||
             !ReadFloat(frame, "pivotY", sprite->pivot.y) ||
             !ReadFloat(frame, "pixelsPerUnit", sprite->pixelsPerUnit) ||

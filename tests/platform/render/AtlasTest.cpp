@@ -39,6 +39,7 @@ TEST_F(AtlasTest, FramesBecomeSpritesWithPivotBorderAndScale) {
     EXPECT_FLOAT_EQ(tile->WorldSize().x, 0.5f);
     EXPECT_EQ(tile->texture, atlas->GetTexture());
     EXPECT_FLOAT_EQ(atlas->GetSprite("Dot")->pixelsPerUnit, 4.0f);
+    EXPECT_EQ(tile->ArtSize(), Vector2(32, 24)) << "a full-size atlas";
     EXPECT_EQ(atlas->GetSprite("Nope"), nullptr);
     EXPECT_EQ(SpriteAtlas::Load("Atlases/Main"), atlas);  // cached
 }
@@ -128,6 +129,9 @@ TEST_F(AtlasTest, MalformedAtlasesLoadNothingAndNameTheProblem) {
         {R"({"frames": {"a": {"x": 0, "y": 0, "w": 8, "h": 8, "border": [-1, 0, 0, 0]}}})",
          "non-negative"},
         {R"({"pixelsPerUnit": 0, "frames": {}})", "pixelsPerUnit"},
+        {R"({"scale": 0, "frames": {}})", "scale"},
+        {R"({"scale": 2, "frames": {}})", "scale"},
+        {R"({"scale": "half", "frames": {}})", "scale"},
     };
     int index = 0;
     for (const Case& c : cases) {
