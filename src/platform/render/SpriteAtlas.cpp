@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
@@ -150,7 +151,15 @@ bool SpriteAtlas::Bind(std::shared_ptr<Texture> texture, std::string& error) {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
     auto atlas = Resources::Load<SpriteAtlas>(path);
-    if (!atlas || atlas->_texture) {
+    if (!atlas) {
+        return atlas;
+    }
+    // A worker may load an atlas (the splash's logo) while the main thread loads the same one:
+    // the cache hands both the same atlas, which one of them binds to its texture while the
+    // other waits, so that no sprite already drawn changes its texture.
+    static std::mutex binding;
+    std::lock_guard lock(binding);
+    if (atlas->_texture) {
         return atlas;
     }
     if (atlas->_texturePath.empty()) {

@@ -31,7 +31,8 @@
 //   }
 //
 // A frame outside the texture, a non-positive size, negative borders or borders wider than
-// the frame make the whole atlas malformed (logged, none loaded). Main thread only.
+// the frame make the whole atlas malformed (logged, none loaded). Load may also run on a worker
+// (it binds an atlas to its texture once, under a lock); everything else is main thread only.
 namespace Platform::Render {
 
 class SpriteAtlas {

@@ -2,6 +2,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/render/SpriteAtlas.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/tasks/Task.hpp"
 
 namespace RenderTest {
 namespace {
@@ -85,6 +86,37 @@ TEST_F(AtlasTest, ReducedVariantIsUsedWhenAskedForAndPresent) {
     Log::Capture log;
     EXPECT_EQ(SpriteAtlas::Request("Absent", true), nullptr);
     EXPECT_TRUE(log.Contains("Atlases/Absent"));
+}
+
+// The splash decodes the interface kit on a worker while the main thread may load it for a
+// dialog: the two get the one atlas, bound once, and every sprite of it draws from its texture.
+TEST_F(AtlasTest, AnAtlasLoadedOnAWorkerAndOnTheMainThreadAtOnceIsBoundOnce) {
+    std::string frames;
+    for (int i = 0; i < 8; ++i) {
+        frames += std::string(i == 0 ? "" : ", ") + "\"f" + std::to_string(i) +
+                  "\": {\"x\": 0, \"y\": 0, \"w\": 16, \"h\": 16}";
+    }
+    WriteAtlas("Atlases/Shared", Red, "{\"frames\": {" + frames + "}}");
+    for (int round = 0; round < 100; ++round) {
+        Resources::UnloadAll();
+        std::shared_ptr<SpriteAtlas> onWorker;
+        Tasks::Task worker =
+            Tasks::Task::Run([&onWorker] { onWorker = SpriteAtlas::Load("Atlases/Shared"); });
+        const std::shared_ptr<SpriteAtlas> onMain = SpriteAtlas::Load("Atlases/Shared");
+        worker.Wait();
+        ASSERT_TRUE(onMain && onWorker);
+        ASSERT_NE(onMain->GetTexture(), nullptr);
+        for (const auto& atlas : {onMain, onWorker}) {
+            for (const auto& sprite : atlas->GetSprites()) {
+                ASSERT_EQ(sprite->texture, atlas->GetTexture()) << "round " << round;
+            }
+        }
+        if (onMain == onWorker) {
+            continue;  // one atlas, one texture
+        }
+        // Each loaded its own before the cache had one: both whole.
+        EXPECT_NE(onWorker->GetTexture(), nullptr);
+    }
 }
 
 TEST_F(AtlasTest, RequestsByTagGoToTheRegisteredHandler) {
