@@ -2,6 +2,7 @@
 
 #include <SDL_keyboard.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -57,6 +58,8 @@ constexpr Grammar Commands[] = {
     {"wait-screen", 1, 2, "wait-screen NAME [SECONDS]"},
     {"wait-playing", 0, 1, "wait-playing [SECONDS]"},
     {"screenshot", 1, 1, "screenshot FILE"},
+    {"drag", 4, 5, "drag X1 Y1 X2 Y2 [FRAMES]"},
+    {"wheel", 3, 3, "wheel X Y NOTCHES"},
     {"resize", 2, 2, "resize W H"},
     {"expect-onscreen", 1, 2, "expect-onscreen HANDLER [N]"},
 };
@@ -138,11 +141,26 @@ std::string CheckArguments(const ScriptCommand& command) {
     if (command.verb == "press" && count == 2 && !ParseCount(command.args[1], number)) {
         return "press needs a control number (0 or more), not \"" + command.args[1] + "\"";
     }
-    if (command.verb == "tap") {
+    if (command.verb == "drag" && count == 5 && !ParseCount(command.args[4], number)) {
+        return "drag needs a number of frames (0 or more), not \"" + command.args[4] + "\"";
+    }
+    if (command.verb == "tap" || command.verb == "drag") {
         float pixel = 0.0f;
-        for (const std::string& arg : command.args) {
+        for (size_t i = 0; i < std::min<size_t>(count, 4); ++i) {
+            const std::string& arg = command.args[i];
             if (!ParsePixel(arg, pixel)) {
-                return "tap needs two pixel coordinates, not \"" + arg + "\"";
+                return command.verb + " needs " + (command.verb == "tap" ? "two" : "four") +
+                       " pixel coordinates, not \"" + arg + "\"";
+            }
+        }
+    }
+    if (command.verb == "wheel") {
+        float value = 0.0f;
+        for (size_t i = 0; i < 3; ++i) {
+            if (!ParsePixel(command.args[i], value)) {
+                return std::string(i < 2 ? "wheel needs two pixel coordinates"
+                                         : "wheel needs a number of notches") +
+                       ", not \"" + command.args[i] + "\"";
             }
         }
     }
@@ -541,6 +559,29 @@ private:
             const float height = static_cast<float>(Platform::Render::Display::PixelHeight());
             return Tap({x, height - y});
         }
+        if (verb == "drag") {
+            float at[4] = {};
+            for (size_t i = 0; i < 4; ++i) {
+                ParsePixel(args[i], at[i]);
+            }
+            int frames = 8;
+            if (args.size() == 5) {
+                ParseCount(args[4], frames);
+            }
+            const float height = static_cast<float>(Platform::Render::Display::PixelHeight());
+            return Drag({at[0], height - at[1]}, {at[2], height - at[3]}, frames);
+        }
+        if (verb == "wheel") {
+            float x = 0.0f;
+            float y = 0.0f;
+            float notches = 0.0f;
+            ParsePixel(args[0], x);
+            ParsePixel(args[1], y);
+            ParsePixel(args[2], notches);
+            const float height = static_cast<float>(Platform::Render::Display::PixelHeight());
+            Platform::Input::InjectWheel({x, height - y}, {0.0f, notches});
+            return Frame();
+        }
         if (verb == "key") {
             // Keys are not taken while a scene change is under way: the key waits for it.
             const auto start = RealClock::now();
@@ -681,6 +722,26 @@ private:
             return false;
         }
         Platform::Input::InjectPointerUp(point);
+        return Frame();
+    }
+
+    // A finger put down at `from`, moved to `to` over `frames` frames and lifted there; with
+    // no frame, the press, the move and the release are all read in one frame (a flick faster
+    // than a frame).
+    bool Drag(Platform::Vector2 from, Platform::Vector2 to, int frames) {
+        Platform::Input::InjectPointerDown(from);
+        if (frames > 0 && !Frame()) {
+            return false;
+        }
+        for (int step = 1; step <= frames; ++step) {
+            const float t = static_cast<float>(step) / static_cast<float>(frames);
+            Platform::Input::InjectPointerMove(from + (to - from) * t);
+            if (!Frame()) {
+                return false;
+            }
+        }
+        Platform::Input::InjectPointerMove(to);
+        Platform::Input::InjectPointerUp(to);
         return Frame();
     }
 

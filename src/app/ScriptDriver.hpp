@@ -13,6 +13,11 @@
 //   press HANDLER [N]            tap the middle of the N-th (from 0) control bound to that
 //                                handler, once it can take the tap (at most 15 s of real time)
 //   tap X Y                      a tap at screen pixels (origin top left, as in a screenshot)
+//   drag X1 Y1 X2 Y2 [FRAMES]    a finger put down at X1 Y1, moved to X2 Y2 over FRAMES frames
+//                                (8 unless given) and lifted there; 0: all read in one frame,
+//                                a flick faster than a frame
+//   wheel X Y NOTCHES            the mouse wheel turned with the pointer at X Y: NOTCHES > 0
+//                                rolled away (up), < 0 towards the player (down)
 //   key NAME                     a key: Escape, H, Z, S, Backspace... (once no scene change is
 //                                under way, when keys are not taken)
 //   autoplay [PAIRS]             the bot plays the current level to its end (or that many
