@@ -200,7 +200,7 @@ void TileView::StopSequence(bool withCallback) {
 void TileView::RemoveInUndo() {
     _inUndo = false;
     Restore();
-    Links::FitCamera(true, false, false);
+    Links::FitCameraAfterMove();
     Links::UpdateFade();
 }
 
