@@ -12,6 +12,9 @@ namespace {
 using Platform::Vector2;
 using Platform::UI::GridLayout;
 using Platform::UI::RectTransform;
+
+// The most of the window's side the separator spans when the window is made to hold it.
+constexpr float SeparatorShare = 0.9f;
 }  // namespace
 
 void UIPauseScreen::Open(Done done) {
@@ -101,9 +104,9 @@ void UIPauseScreen::HandleOrientationChanged() {
         if (_parts.window != nullptr) {
             const float separatorHeight = separator != nullptr ? separator->RectSize().y : 0.0f;
             const float separatorWidth = separator != nullptr ? separator->RectSize().x : 0.0f;
-            // The logo's square is as wide as the safe area, or as the separator when the
-            // screen is narrower than the row of buttons.
-            const float side = std::max(safe.x, separatorWidth);
+            // The logo's square is as wide as the safe area, or wide enough to show the
+            // separator inside its sides when the screen is narrower than the row of buttons.
+            const float side = std::max(safe.x, separatorWidth / SeparatorShare);
             FitWindow({side, side + size.y + separatorHeight}, safe);
         }
     } else {
@@ -127,9 +130,10 @@ void UIPauseScreen::HandleOrientationChanged() {
         if (_parts.window != nullptr) {
             const float separatorWidth = separator != nullptr ? separator->RectSize().x : 0.0f;
             const float separatorHeight = separator != nullptr ? separator->RectSize().y : 0.0f;
-            // The logo's square is as tall as the safe area, or as the separator when the
-            // screen is lower than the column of buttons.
-            const float side = std::max(safe.y, separatorHeight);
+            // The logo's square is as tall as the safe area, or tall enough to show the
+            // separator inside its top and bottom when the screen is lower than the column of
+            // buttons.
+            const float side = std::max(safe.y, separatorHeight / SeparatorShare);
             FitWindow({side + size.x + separatorWidth, side}, safe);
         }
     }
