@@ -58,13 +58,21 @@ void UIManager::OpenScreen(UIScreen* screen) {
     screen->GetGameObject().SetActive(true);
     // Drawn over every screen opened before it (its backdrop just beneath it), whatever order
     // the scene made them in: a dialog opened over the tutorial's step bar lies above the bar,
-    // and so takes the taps on its buttons.
+    // and so takes the taps on its buttons. A screen the scene made after those open stays
+    // where it is.
     Platform::Transform& place = screen->GetTransform();
-    if (UIFade* fade = screen->Fade();
-        fade != nullptr && fade->GetTransform().Parent() == place.Parent()) {
-        fade->GetTransform().SetAsLastSibling();
+    const bool under =
+        std::any_of(_activeScreens.begin(), _activeScreens.end(), [&place](const UIScreen* open) {
+            const Platform::Transform& at = open->GetTransform();
+            return at.Parent() == place.Parent() && at.GetSiblingIndex() > place.GetSiblingIndex();
+        });
+    if (under) {
+        if (UIFade* fade = screen->Fade();
+            fade != nullptr && fade->GetTransform().Parent() == place.Parent()) {
+            fade->GetTransform().SetAsLastSibling();
+        }
+        place.SetAsLastSibling();
     }
-    place.SetAsLastSibling();
     _activeScreens.push_back(screen);
     Platform::Ref<UIManager> self(this);
     Platform::Ref<UIScreen> opened(screen);
