@@ -263,45 +263,6 @@ std::string PathOf(const Platform::GameObject& object) {
     return path;
 }
 
-bool MiddleOf(const Platform::UI::Selectable& control, Platform::Vector2& middle);
-bool TapReaches(const Platform::UI::Selectable& control, Platform::Vector2 point,
-                std::string& what);
-
-// Whether a tap on the control's middle would reach it now (it is on the screen, not masked
-// out of its list or pager, not covered).
-bool TakesTapOnItsMiddle(const Platform::UI::Selectable& control) {
-    Platform::Vector2 middle{};
-    std::string what;
-    return control.GetGameObject().ActiveInHierarchy() && MiddleOf(control, middle) &&
-           TapReaches(control, middle, what);
-}
-
-// The controls bound to a handler, those of the top open screen first, then every other live
-// one; in each group those a tap on their middle reaches (the calendar's month in view, not
-// the months beside it) before the others, each in the order they were made.
-std::vector<Platform::UI::Selectable*> ControlsBoundTo(const std::string& handler) {
-    const Tessaro::UI::UIManager* manager = Manager();
-    const Tessaro::UI::UIScreen* top = manager != nullptr ? manager->TopScreen() : nullptr;
-    std::vector<Platform::UI::Selectable*> groups[4];
-    Platform::ForEachObjectOfType<Platform::UI::Selectable>(
-        [&](Platform::UI::Selectable& control) {
-            if (control.HandlerName() != handler) {
-                return;
-            }
-            const auto* screen =
-                control.GetGameObject().GetComponentInParent<Tessaro::UI::UIScreen>();
-            const bool onTop = top != nullptr && screen == top;
-            const bool shown = TakesTapOnItsMiddle(control);
-            groups[(onTop ? 0 : 2) + (shown ? 0 : 1)].push_back(&control);
-        },
-        true);
-    std::vector<Platform::UI::Selectable*> controls;
-    for (const auto& group : groups) {
-        controls.insert(controls.end(), group.begin(), group.end());
-    }
-    return controls;
-}
-
 // The opacity the control is drawn with: the product of every group above it.
 float DrawnAlpha(const Platform::GameObject& object) {
     float alpha = 1.0f;
@@ -370,6 +331,41 @@ bool TapReaches(const Platform::UI::Selectable& control, Platform::Vector2 point
     }
     what = PathOf(hit);
     return false;
+}
+
+// Whether a tap on the control's middle would reach it now (it is on the screen, not masked
+// out of its list or pager, not covered).
+bool TakesTapOnItsMiddle(const Platform::UI::Selectable& control) {
+    Platform::Vector2 middle{};
+    std::string what;
+    return control.GetGameObject().ActiveInHierarchy() && MiddleOf(control, middle) &&
+           TapReaches(control, middle, what);
+}
+
+// The controls bound to a handler, those of the top open screen first, then every other live
+// one; in each group those a tap on their middle reaches (the calendar's month in view, not
+// the months beside it) before the others, each in the order they were made.
+std::vector<Platform::UI::Selectable*> ControlsBoundTo(const std::string& handler) {
+    const Tessaro::UI::UIManager* manager = Manager();
+    const Tessaro::UI::UIScreen* top = manager != nullptr ? manager->TopScreen() : nullptr;
+    std::vector<Platform::UI::Selectable*> groups[4];
+    Platform::ForEachObjectOfType<Platform::UI::Selectable>(
+        [&](Platform::UI::Selectable& control) {
+            if (control.HandlerName() != handler) {
+                return;
+            }
+            const auto* screen =
+                control.GetGameObject().GetComponentInParent<Tessaro::UI::UIScreen>();
+            const bool onTop = top != nullptr && screen == top;
+            const bool shown = TakesTapOnItsMiddle(control);
+            groups[(onTop ? 0 : 2) + (shown ? 0 : 1)].push_back(&control);
+        },
+        true);
+    std::vector<Platform::UI::Selectable*> controls;
+    for (const auto& group : groups) {
+        controls.insert(controls.end(), group.begin(), group.end());
+    }
+    return controls;
 }
 
 std::string PixelText(float value) {
