@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "app/ScriptDriver.hpp"
 
+#include <SDL_error.h>
+#include <SDL_events.h>
 #include <SDL_keyboard.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <thread>
 
 #include "app/Autoplay.hpp"
+#include "app/TextFit.hpp"
 #include "common/TypeName.hpp"
 #include "flow/GameController.hpp"
 #include "platform/core/Engine.hpp"
@@ -63,16 +67,24 @@ constexpr Grammar Commands[] = {
     {"wheel", 3, 3, "wheel X Y NOTCHES"},
     {"resize", 2, 2, "resize W H"},
     {"expect-onscreen", 1, 2, "expect-onscreen HANDLER [N]"},
+    {"background", 0, 0, "background"},
+    {"foreground", 0, 0, "foreground"},
+    {"expect-texts-fit", 0, 0, "expect-texts-fit"},
 };
 
 // The largest window side a script may ask for.
 constexpr int LargestWindowSide = 16384;
 
+// The longest wait a line may ask for, in seconds: an hour of game time is far more than any
+// session needs, and a larger number is a typing mistake that would never end.
+constexpr float MostSeconds = 3600.0f;
+
 bool ParseSeconds(const std::string& text, float& seconds) {
     float value = 0.0f;
     const char* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0f) {
+    if (error != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0f ||
+        value > MostSeconds) {
         return false;
     }
     seconds = value;
@@ -124,15 +136,15 @@ std::string CheckArguments(const ScriptCommand& command) {
     float seconds = 0.0f;
     int number = 0;
     if (command.verb == "wait" && !ParseSeconds(command.args[0], seconds)) {
-        return "wait needs a number of seconds (0 or more), not \"" + command.args[0] + "\"";
+        return "wait needs a number of seconds from 0 to 3600, not \"" + command.args[0] + "\"";
     }
     if ((command.verb == "wait-scene" || command.verb == "wait-screen") && count == 2 &&
         !ParseSeconds(command.args[1], seconds)) {
-        return command.verb + " needs a number of seconds (0 or more), not \"" + command.args[1] +
-               "\"";
+        return command.verb + " needs a number of seconds from 0 to 3600, not \"" +
+               command.args[1] + "\"";
     }
     if (command.verb == "wait-playing" && count == 1 && !ParseSeconds(command.args[0], seconds)) {
-        return "wait-playing needs a number of seconds (0 or more), not \"" + command.args[0] +
+        return "wait-playing needs a number of seconds from 0 to 3600, not \"" + command.args[0] +
                "\"";
     }
     if (command.verb == "autoplay" && count == 1 &&
@@ -695,6 +707,21 @@ private:
             }
             return true;
         }
+        if (verb == "background" || verb == "foreground") {
+            return SendAway(verb == "background");
+        }
+        if (verb == "expect-texts-fit") {
+            const std::vector<TextOverflow> overflows = OverflowingTexts();
+            if (overflows.empty()) {
+                return true;
+            }
+            std::string found;
+            for (const TextOverflow& overflow : overflows) {
+                found += (found.empty() ? "" : "; ") + Describe(overflow);
+            }
+            return Fail("expected every text shown to fit, found " +
+                        std::to_string(overflows.size()) + " that do not: " + found);
+        }
         return Fail("unknown command \"" + verb + "\"");
     }
 
@@ -848,6 +875,23 @@ private:
         // A change of orientation is announced at the end of the frame that saw it, and the
         // screens lay themselves out then: one frame to see the size, one to draw it laid out.
         return Frame() && Frame();
+    }
+
+    // What the system tells an app it sends to the background or brings back (a phone's
+    // home button, a desktop's minimising): the events, handled in the next frame.
+    bool SendAway(bool away) {
+        const Uint32 types[2] = {
+            static_cast<Uint32>(away ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_WILLENTERFOREGROUND),
+            static_cast<Uint32>(away ? SDL_APP_DIDENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND)};
+        for (const Uint32 type : types) {
+            SDL_Event event{};
+            event.type = type;
+            if (SDL_PushEvent(&event) != 1) {
+                return Fail(std::string("the ") + (away ? "background" : "foreground") +
+                            " event could not be sent: " + SDL_GetError());
+            }
+        }
+        return Frame();
     }
 
     bool Screenshot(const std::string& path) {

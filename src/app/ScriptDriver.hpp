@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>
@@ -31,6 +32,8 @@
 //   wait-playing [SECONDS]       run frames until the scene's level is being played (its
 //                                board is dealt, built and shown)
 //   screenshot FILE              write the last frame as PNG
+//   expect-texts-fit             every text shown fits its rectangle, its panel and the window
+//                                at a size no less than half its own (app/TextFit.hpp), now
 //   resize W H                   resize the window (or the headless frame) to W x H pixels and
 //                                let the screens lay themselves out for it
 //   expect-onscreen HANDLER [N]  the N-th control bound to that handler lies whole inside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/DeviceDisplay.hpp"
 
 #include <cmath>

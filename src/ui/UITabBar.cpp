@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UITabBar.hpp"
 
 #include <stdexcept>

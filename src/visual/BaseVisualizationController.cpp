@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/BaseVisualizationController.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/TileView.hpp"
 
 #include "visual/BaseVisualizationController.hpp"

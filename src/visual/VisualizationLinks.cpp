@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/VisualizationLinks.hpp"
 
 #include "flow/GameController.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing what to play, played through the real start-up and scripts: the chapter list, a
 // chapter's level pages, the classic collection, the unlock offer of a locked level and the
 // daily calendar.
@@ -14,6 +15,7 @@
 #include "Session.hpp"
 #include "ads/AdsController.hpp"
 #include "ads/LocalAdsSdk.hpp"
+#include "board/LayoutFile.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
@@ -432,16 +434,17 @@ TEST_F(CalendarSession, AStoredDayOutsideTheCalendarSelectsTodayAndASavedLevelIs
 TEST_F(CalendarSession, ADayWithoutAPlayableChallengeCannotBeChosenAndABrokenOneIsDisabledOnPlay) {
     FixToday();
     StartPastTheTutorial();
-    // Dailies for the first half of January only, without the 5th, and the 10th broken.
+    // Dailies for the first half of January and the 16th, without the 5th and today (the
+    // 15th), and the 10th broken. (A day after the last shipped one would be made instead.)
     const fs::path dailies = DataDirectory() / "dailies";
     fs::create_directories(dailies / "Daily");
     const fs::path made = fs::path(TS_GENERATED_CONTENT_DIR) / "Daily";
-    for (int d = 1; d <= 14; ++d) {
+    for (int d = 1; d <= 16; ++d) {
         char name[32];
         std::snprintf(name, sizeof name, "2026_01_%02d.json", d);
         if (d == 10) {
             std::ofstream(dailies / "Daily" / name) << "{ broken";
-        } else if (d != 5) {
+        } else if (d != 5 && d != 15) {
             fs::copy_file(made / name, dailies / "Daily" / name);
         }
     }
@@ -468,6 +471,31 @@ TEST_F(CalendarSession, ADayWithoutAPlayableChallengeCannotBeChosenAndABrokenOne
     std::ifstream log(DataDirectory() / "twinstack.log");
     const std::string text((std::istreambuf_iterator<char>(log)), {});
     EXPECT_NE(text.find("Daily/2026_01_10"), std::string::npos);
+}
+
+TEST_F(CalendarSession, DaysPastTheLastShippedChallengeAreMadeAndPlayed) {
+    // The shipped challenges end on 31 December 2031; today is 20 January 2032.
+    Platform::Clock::SetFixed(sys_days{year{2032} / January / day{20}} + hours{12});
+    StartPastTheTutorial();
+    ASSERT_EQ(Tessaro::ResourcesManager::LastShippedDaily(), year{2031} / December / day{31});
+    auto& calendar = OpenCalendar();
+    EXPECT_EQ(calendar.Pages().back()->Date(), year{2032} / January / day{1});
+    EXPECT_TRUE(calendar.ItemOf(year{2032} / January / day{5})->IsEnabled());
+    EXPECT_TRUE(calendar.ItemOf(year{2032} / January / day{20})->IsEnabled());
+    EXPECT_EQ(calendar.Id(), year{2032} / January / day{20});
+    const auto page = calendar.Pages().back();
+    page->HandleItemClicked(page->DaysOffset() + 5 - 1);
+    ASSERT_EQ(calendar.Id(), year{2032} / January / day{5});
+    ASSERT_TRUE(Run("press HandlePlayButtonClicked\nwait-scene Game\nwait-playing")) << Errors();
+    EXPECT_EQ(AnalyticsController::RecordedNamed("Daily_Start").back().Parameter("Date"),
+              "2032-01-05");
+    // The board is the one the build would have shipped for that day.
+    const auto expected =
+        Tessaro::ResourcesManager::MakeDailyChallenge(year{2032} / January / day{5});
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(Core::LevelController::CurrentLevel, nullptr);
+    EXPECT_EQ(Data::Level::WriteLevelLayout(*Core::LevelController::CurrentLevel, -1),
+              Data::Level::WriteLevelLayout(*expected, -1));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // twinstack --script FILE, run as a person would run it from a shell: the exit status and what
 // it prints, and the local event log it leaves (or, with --no-analytics, does not).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game in a window, or refusing to run without one: the program itself, started as a
 // player starts it.
 

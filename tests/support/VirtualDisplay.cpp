@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/VirtualDisplay.hpp"
 
 #include <fcntl.h>
@@ -46,7 +47,8 @@ VirtualDisplay::VirtualDisplay() {
     const std::string server = FindServer();
     if (server.empty()) {
         _problem =
-            "no X server for a real window: Xvfb is not installed (scripts/setup installs it)";
+            "no X server for a real window: Xvfb is not installed (scripts/setup --tests installs "
+            "it)";
         return;
     }
     int fds[2];

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Draw the interface kit, the nine backgrounds and their previews.
 
 Writes content/UI/Kit.png + Kit.json (and Kit_SD at half size), content/Backgrounds/<Style>.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <SDL.h>
@@ -5,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Event.hpp"
@@ -131,12 +133,28 @@ public:
     // Writes Capture() as PNG; false (logged) on failure.
     static bool Screenshot(const std::string& path);
 
+    // Gives the window the picture in these PNG bytes as its icon (the title bar, the task
+    // switcher); false when there is no window or the bytes are no picture. Headless: false.
+    static bool SetWindowIcon(std::string_view png);
+
     // Reads every pending OS event: raises Events for each one, requests the engine to quit on
     // SDL_QUIT, follows window size changes (raising Resized) and announces the app going to
     // and coming back from the background (the window losing or regaining the focus, being
-    // minimised or hidden and restored or shown) as Engine::SendApplicationPause, once per
-    // change. The PollEvents hook calls it.
+    // minimised or hidden and restored or shown, the system sending the app away and back) as
+    // Engine::SendApplicationPause, once per change, so that what must survive is kept.
+    //
+    // Being sent away (minimised, hidden, or the system's SDL_APP_WILLENTERBACKGROUND) is more
+    // than losing the focus: SentAway is raised, so that a game pauses, and the caches are
+    // freed; coming back (restored, shown, SDL_APP_DIDENTERFOREGROUND) raises it again with
+    // false. SDL_APP_LOWMEMORY frees the caches; SDL_APP_TERMINATING keeps what must survive at
+    // once and asks the engine to quit. The PollEvents hook calls it.
     static void PumpEvents();
+    // Raised with true when the app is sent to the background, with false when it comes back.
+    static Event<bool>& SentAway();
+    // Whether the app is in the background now (sent away, not merely without the focus).
+    static bool IsSentAway();
+    // Frees what is kept only to be quick: assets nothing uses, the heap's free pages.
+    static void FreeCaches();
     // Listeners of OS events (input and device subscribe here), raised by PumpEvents in the
     // order the events came.
     static Event<const SDL_Event&>& Events();

@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/SpriteAtlas.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -36,11 +36,6 @@ bool ReadFloat(const nlohmann::json& object, const char* key, float& out) {
     }
     out = found->get<float>();
     return true;
-}
-
-bool FileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
 }
 
 }  // namespace
@@ -182,7 +177,7 @@ std::string SpriteAtlas::RequestPath(std::string_view tag, bool useSd) {
     const std::string full = "Atlases/" + std::string(tag);
     if (useSd) {
         const std::string reduced = full + "_SD";
-        if (FileExists(Resources::FilePath(reduced, ".json"))) {
+        if (Resources::Exists(reduced, ".json")) {
             return reduced;
         }
     }

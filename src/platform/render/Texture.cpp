@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/Texture.hpp"
 
 #include <SDL_image.h>

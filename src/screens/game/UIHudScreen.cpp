@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/game/UIHudScreen.hpp"
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "platform/core/Pacing.hpp"
 #include "platform/localization/Format.hpp"
 #include "platform/localization/LocalizationManager.hpp"
+#include "platform/render/Display.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
 #include "platform/tween/Ease.hpp"
 #include "platform/tween/TransformTweens.hpp"
@@ -97,9 +99,19 @@ bool UIHudScreen::CanAct() {
 void UIHudScreen::Awake() {
     UIScreen::Awake();
     Core::Visualization::SetHudLayout(&_layout);
+    _sentAway =
+        Platform::Render::Display::SentAway().Add([this](bool away) { HandleSentAway(away); });
+}
+
+void UIHudScreen::HandleSentAway(bool away) {
+    const Core::GameController* game = Core::GameController::Instance();
+    if (away && CanAct() && game != nullptr && !game->IsPaused()) {
+        HandlePauseClicked();
+    }
 }
 
 void UIHudScreen::OnDestroy() {
+    Platform::Render::Display::SentAway().Remove(_sentAway);
     _dotsSequence.Kill(false);
     _preloaderFade.Kill(false);
     _groupFade.Kill(false);
