@@ -114,6 +114,28 @@ CommandLine::LevelChoice LevelChoiceOf(const std::string& text) {
     return choice;
 }
 
+// "WxH": a window's width and height in pixels, each from 1 to 16384.
+CommandLine::WindowSize WindowSizeOf(const std::string& text) {
+    const auto bad = [&] {
+        return std::invalid_argument(
+            "--window is WIDTHxHEIGHT in pixels, each 1 to 16384 (e.g. 800x450), not \"" + text +
+            "\"");
+    };
+    const size_t x = text.find('x');
+    if (x == std::string::npos) {
+        throw bad();
+    }
+    constexpr int Largest = 16384;
+    CommandLine::WindowSize size;
+    try {
+        size.width = Number<int>("--window", text.substr(0, x), 1, Largest);
+        size.height = Number<int>("--window", text.substr(x + 1), 1, Largest);
+    } catch (const std::invalid_argument&) {
+        throw bad();
+    }
+    return size;
+}
+
 // "YYYY-MM-DD", a real calendar day.
 std::chrono::year_month_day DateOf(const std::string& text) {
     const auto bad = [&] {
@@ -176,6 +198,10 @@ constexpr OptionHelp PlayerOptions[] = {
 constexpr OptionHelp TestingOptions[] = {
     {"--headless", nullptr, "draw into memory, without a window"},
     {"--device", "NAME", "the screen of a device: desktop (the default), phone, tablet or lowend"},
+    {"--window", "WxH",
+     "the window (headless: the frame) at W x H pixels, turned to --orientation when given; a "
+     "--device keeps its DPI, insets and class (default: the device's own size, scaled to fit "
+     "the monitor)"},
     {"--scene", "NAME",
      "the scene to start: Splash (the default), Menu, Game, Tutorial, uitest or uidemo"},
     {"--frames", "N", "run N frames, then quit"},
@@ -198,10 +224,9 @@ constexpr OptionHelp TestingOptions[] = {
      "landscape (or --orientation), with the Default and the Farm tiles (or --tileset), then "
      "quit; the deal follows --seed (1 unless given)"},
     {"--script", "FILE",
-     "run the commands of FILE (wait, press, tap, key, autoplay, background, foreground, "
-     "expect-scene, expect-screen, expect-texts-fit, wait-scene, wait-screen, wait-playing, "
-     "screenshot, print), print "
-     "\"script ok\" and quit"},
+     "run the commands of FILE (wait, press, tap, drag, wheel, key, autoplay, background, "
+     "foreground, expect-scene, expect-screen, expect-texts-fit, expect-onscreen, wait-scene, "
+     "wait-screen, wait-playing, screenshot, print, resize), print \"script ok\" and quit"},
     {"--memory-report", nullptr,
      "when the run ends, list what it holds in memory (textures, buffers, fonts, caches, "
      "pools) and the total"},
@@ -387,6 +412,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.renderer = Lower(value());
         } else if (arg == "--orientation") {
             line.orientation = Name(arg, value(), {"portrait", "landscape"}, "orientation");
+        } else if (arg == "--window") {
+            line.window = WindowSizeOf(value());
         } else if (arg == "--screenshots") {
             line.screenshots = PathValue(arg, value(), "a folder");
         } else if (arg == "--data-dir") {

@@ -20,7 +20,13 @@ struct CommandLine {
     std::string device = "desktop";  // window size, DPI and insets of a device profile
     std::string renderer;            // the window's SDL renderer; empty: chosen for the machine
     std::string orientation;         // "portrait" or "landscape"; empty: the window's own
-    std::string screenshots;         // write the demo's screenshots into this folder, then stop
+    // The window (headless: the frame) at this size in pixels; none: the device's own.
+    struct WindowSize {
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<WindowSize> window;
+    std::string screenshots;  // write the demo's screenshots into this folder, then stop
     std::string dataDirectory;
     std::string contentRoot;
     std::optional<uint32_t> seed;

@@ -52,6 +52,9 @@ ProgramOptions ProgramOptionsFor(const CommandLine& line, const std::string& exe
     options.unpaced = line.headless && line.autoplay;
     options.silentAudio = line.headless;
     options.orientation = line.orientation;
+    if (line.window) {
+        options.window = ProgramOptions::WindowSize{line.window->width, line.window->height};
+    }
     options.tileset = line.tileset;
     options.ads = line.ads;
     options.offline = line.offline;
@@ -243,10 +246,33 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     Platform::Render::DisplayOptions display;
     display.headless = options.headless;
     display.renderer = options.renderer;
-    if (options.device != "desktop") {
+    const auto orientation = options.orientation == "landscape"
+                                 ? Platform::Device::Orientation::LandscapeLeft
+                                 : Platform::Device::Orientation::Portrait;
+    Platform::Device::SetWindowRequest(
+        options.window ? std::optional<Platform::Device::PixelSize>(Platform::Device::PixelSize{
+                             options.window->width, options.window->height})
+                       : std::nullopt);
+    if (options.window && !options.orientation.empty()) {
+        // No window to resize yet: this turns the size asked for before the window opens.
+        Platform::Device::SetOrientation(orientation);
+    }
+    if (options.window || options.device != "desktop") {
         const auto size = Platform::Device::InitialWindowSize();
         display.width = size.width;
         display.height = size.height;
+    }
+    if (!options.window) {
+        // A window larger than the monitor would open with its controls out of reach: the
+        // monitor is read once SDL can see it, and the window scaled to fit its usable area
+        // (a device's window keeps its screen's aspect).
+        display.chooseSize = [device = options.device](int& width, int& height) {
+            Platform::Device::QueryHostDisplay();
+            const auto size = device != "desktop" ? Platform::Device::InitialWindowSize()
+                                                  : Platform::Device::FitToMonitor({width, height});
+            width = size.width;
+            height = size.height;
+        };
     }
     if (!Platform::Render::Display::Open(display)) {
         failure = {1, Platform::Render::Display::LastError() +
@@ -269,11 +295,9 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
         {.forceSilent = options.silentAudio, .idleSeconds = options.audioIdleSeconds});
 
     program->_bridge = std::make_unique<WindowBridge>();
-    if (!options.orientation.empty()) {
+    if (!options.orientation.empty() && !options.window) {
         // Turns the window (or the headless surface) to that aspect before the first frame.
-        Platform::Device::SetOrientation(options.orientation == "landscape"
-                                             ? Platform::Device::Orientation::LandscapeLeft
-                                             : Platform::Device::Orientation::Portrait);
+        Platform::Device::SetOrientation(orientation);
     }
     RegisterTemplatesAndScenes();
     ConnectServices(options);

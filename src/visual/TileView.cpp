@@ -201,7 +201,7 @@ void TileView::StopSequence(bool withCallback) {
 void TileView::RemoveInUndo() {
     _inUndo = false;
     Restore();
-    Links::FitCamera(true, false, false);
+    Links::FitCameraAfterMove();
     Links::UpdateFade();
 }
 

@@ -93,6 +93,12 @@ void FitCamera(bool animated, bool ignoreSettings, bool save) {
     }
 }
 
+void FitCameraAfterMove() {
+    if (Core::LevelController* level = Find<Core::LevelController>()) {
+        level->FitCameraAfterMove();
+    }
+}
+
 void UpdateFade() {
     if (Core::LevelController* level = Find<Core::LevelController>()) {
         level->UpdateFade();

@@ -69,6 +69,27 @@ TEST(ScriptParse, NamesTheFirstBadLineAndTheProblem) {
          "script: line 1: wait-screen needs a number of seconds from 0 to 3600, not \"3601\""},
         {"wait-playing soon\n",
          "script: line 1: wait-playing needs a number of seconds from 0 to 3600, not \"soon\""},
+        {"drag 1 2 3\n",
+         "script: line 1: expected \"drag X1 Y1 X2 Y2 [FRAMES]\", found 3 arguments"},
+        {"drag 1 2 3 y\n", "script: line 1: drag needs four pixel coordinates, not \"y\""},
+        {"drag 1 2 3 4 -1\n",
+         "script: line 1: drag needs a number of frames (0 or more), not \"-1\""},
+        {"wheel 10 20\n", "script: line 1: expected \"wheel X Y NOTCHES\", found 2 arguments"},
+        {"wheel 10 y 1\n", "script: line 1: wheel needs two pixel coordinates, not \"y\""},
+        {"wheel 10 20 up\n", "script: line 1: wheel needs a number of notches, not \"up\""},
+        {"resize 800\n", "script: line 1: expected \"resize W H\", found 1 argument"},
+        {"resize 0 300\n",
+         "script: line 1: resize needs a width and a height in pixels (1 to 16384), not \"0\""},
+        {"resize 800 wide\n",
+         "script: line 1: resize needs a width and a height in pixels (1 to 16384), not "
+         "\"wide\""},
+        {"resize 800 20000\n",
+         "script: line 1: resize needs a width and a height in pixels (1 to 16384), not "
+         "\"20000\""},
+        {"expect-onscreen\n",
+         "script: line 1: expected \"expect-onscreen HANDLER [N]\", found 0 arguments"},
+        {"expect-onscreen HandleX first\n",
+         "script: line 1: expect-onscreen needs a control number (0 or more), not \"first\""},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> commands;

@@ -77,7 +77,7 @@ VirtualDisplay::VirtualDisplay() {
             ::dup2(quiet, STDERR_FILENO);
         }
         const std::string fd = std::to_string(fds[1]);
-        ::execl(server.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+        ::execl(server.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24",
                 "-nolisten", "tcp", static_cast<char*>(nullptr));
         ::_exit(127);
     }

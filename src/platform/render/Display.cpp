@@ -577,14 +577,21 @@ bool Display::Open(const DisplayOptions& options) {
             Fail(reason);
             return false;
         }
-        if (StartVideo(false) && OpenWindow(options)) {
+        DisplayOptions chosen = options;
+        const bool started = StartVideo(false);
+        if (started && chosen.chooseSize) {
+            chosen.chooseSize(chosen.width, chosen.height);
+            chosen.width = std::max(1, chosen.width);
+            chosen.height = std::max(1, chosen.height);
+        }
+        if (started && OpenWindow(chosen)) {
             s.open = true;
             s.headless = false;
             s.lost = false;
             DisplayConnection::Reset();
             DisplayConnection::Watch(s.window);
-            Log::Write(Log::Severity::Log, "Display: window " + std::to_string(options.width) +
-                                               " x " + std::to_string(options.height) +
+            Log::Write(Log::Severity::Log, "Display: window " + std::to_string(chosen.width) +
+                                               " x " + std::to_string(chosen.height) +
                                                ", renderer " + RendererName());
             return true;
         }

@@ -62,6 +62,10 @@ struct DisplayOptions {
     // "auto": SDL_RENDER_DRIVER when set, else OpenGL on a hardware driver and SDL's software
     // renderer otherwise (see RendererProbe.hpp). The software renderer never loads OpenGL.
     std::string renderer{};
+    // A window only: called once SDL's video is up and before the window is made, so that the
+    // size can be chosen for the monitor (its usable area can be read then); it may change
+    // width and height.
+    std::function<void(int& width, int& height)> chooseSize{};
 };
 
 class Display {

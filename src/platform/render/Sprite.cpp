@@ -119,6 +119,11 @@ Vector2 Sprite::WorldSize() const {
     return {static_cast<float>(rect.w) / ppu, static_cast<float>(rect.h) / ppu};
 }
 
+Vector2 Sprite::ArtSize() const {
+    const float art = scale > 0.0f ? scale : 1.0f;
+    return {static_cast<float>(rect.w) / art, static_cast<float>(rect.h) / art};
+}
+
 }  // namespace Platform::Render
 
 std::shared_ptr<Platform::Render::Sprite>

@@ -2,6 +2,7 @@
 #include "platform/render/SpriteAtlas.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
@@ -59,6 +60,11 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view json, std::stri
         error = "\"pixelsPerUnit\" is not a positive number";
         return nullptr;
     }
+    float atlasScale = 1.0f;
+    if (!ReadFloat(document, "scale", atlasScale) || !(atlasScale > 0.0f && atlasScale <= 1.0f)) {
+        error = "\"scale\" is not a number above 0 and at most 1";
+        return nullptr;
+    }
     auto frames = document.find("frames");
     if (frames == document.end() || !frames->is_object()) {
         error = "\"frames\" is missing or not an object";
@@ -84,6 +90,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view json, std::stri
             return nullptr;
         }
         sprite->pixelsPerUnit = atlasPpu;
+        sprite->scale = atlasScale;
         if (!ReadFloat(frame, "pivotX", sprite->pivot.x) ||
             !ReadFloat(frame, "pivotY", sprite->pivot.y) ||
             !ReadFloat(frame, "pixelsPerUnit", sprite->pixelsPerUnit) ||
@@ -139,7 +146,15 @@ bool SpriteAtlas::Bind(std::shared_ptr<Texture> texture, std::string& error) {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
     auto atlas = Resources::Load<SpriteAtlas>(path);
-    if (!atlas || atlas->_texture) {
+    if (!atlas) {
+        return atlas;
+    }
+    // A worker may load an atlas (the splash's logo) while the main thread loads the same one:
+    // the cache hands both the same atlas, which one of them binds to its texture while the
+    // other waits, so that no sprite already drawn changes its texture.
+    static std::mutex binding;
+    std::lock_guard lock(binding);
+    if (atlas->_texture) {
         return atlas;
     }
     if (atlas->_texturePath.empty()) {

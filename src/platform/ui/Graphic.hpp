@@ -56,6 +56,13 @@ private:
     bool _raycastTarget = true;
 };
 
+// Draws nothing and takes the pointer over its whole rectangle: the area of a list or a
+// pager, so that a press between its cells still reaches it.
+class HitArea : public Graphic {
+public:
+    void Draw(const DrawContext& /*context*/) override {}
+};
+
 // A sprite (or, without one, a plain coloured rectangle).
 class Image : public Graphic {
 public:

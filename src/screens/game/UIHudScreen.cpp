@@ -301,7 +301,10 @@ void UIHudScreen::LayOutTabBar() {
         bar->SetAnchorMin({0.5f, 0.0f});
         bar->SetAnchorMax({0.5f, 0.0f});
         bar->SetSize({screen.x * 1.1f, spriteHeight});
-        bar->SetPosition({0.0f, bar->Size().y * 0.42f});
+        // The buttons sit on the bar's middle line: it is raised as far as a taller button
+        // needs to lie whole above the screen's bottom edge.
+        const float lowest = std::max(pause.y, hint.y) * 0.5f;
+        bar->SetPosition({0.0f, std::max(bar->Size().y * 0.42f, lowest)});
         Place(_parts.pauseButton, {pause.x * 0.5f - screen.x * 0.5f, 0.0f});
         Place(_parts.hintButton, {0.0f, 0.0f});
     } else {
