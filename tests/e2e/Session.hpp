@@ -105,6 +105,9 @@ protected:
         }
         App::ScriptOptions options;
         options.pressTimeout = pressTimeout;
+        // The frames step by fixed times here: a wait's real-time limit only guards against a
+        // hang, and a loaded machine may take long over a scene change's frames.
+        options.waitTimeout = 120.0f;
         options.out = [this](const std::string& line) {
             _out.push_back(line);
         };
