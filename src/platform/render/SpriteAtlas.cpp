@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
@@ -143,6 +144,12 @@ bool SpriteAtlas::Bind(std::shared_ptr<Texture> texture, std::string& error) {
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
+    // An atlas is cached before it is bound to its texture, and a worker may load one (the
+    // splash's logo) while the main thread asks for the same: one at a time, so that each atlas
+    // is bound once and whoever comes second waits for that instead of binding it again under
+    // the sprites the first one is already drawing.
+    static std::mutex binding;
+    std::lock_guard lock(binding);
     auto atlas = Resources::Load<SpriteAtlas>(path);
     if (!atlas || atlas->_texture) {
         return atlas;

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <mutex>
 #include <unordered_set>
 
 #include "platform/core/Log.hpp"
@@ -11,14 +12,28 @@ namespace Platform::Render {
 
 namespace {
 
-std::unordered_set<const Texture*>& Registry() {
-    static std::unordered_set<const Texture*> textures;
-    return textures;
+// Every texture alive. Images are also decoded on a worker (the splash's pictures), so the
+// set is guarded.
+struct Registry {
+    std::mutex mutex;
+    std::unordered_set<const Texture*> textures;
+};
+
+Registry& Textures() {
+    static Registry registry;
+    return registry;
+}
+
+void Register(const Texture* texture) {
+    Registry& registry = Textures();
+    std::lock_guard lock(registry.mutex);
+    registry.textures.insert(texture);
 }
 
 // The surface in ARGB8888 (the given one when it already is), or nullptr; the given surface is
 // consumed either way.
 SDL_Surface* AsArgb(SDL_Surface* surface) {
+    KeepPixelFormats();
     if (surface == nullptr || surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
         return surface;
     }
@@ -97,16 +112,20 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
 
 Texture::Texture(SDL_Surface* surface)
     : _width(surface->w), _height(surface->h), _surface(surface) {
-    Registry().insert(this);
+    Register(this);
 }
 
 Texture::Texture(int width, int height, Source source)
     : _width(width), _height(height), _surface(nullptr), _source(std::move(source)) {
-    Registry().insert(this);
+    Register(this);
 }
 
 Texture::~Texture() {
-    Registry().erase(this);
+    {
+        Registry& registry = Textures();
+        std::lock_guard lock(registry.mutex);
+        registry.textures.erase(this);
+    }
     // A texture of an earlier renderer went with that renderer.
     if (_texture != nullptr && _generation != 0 && _generation == Display::Generation()) {
         SDL_DestroyTexture(_texture);
@@ -117,7 +136,9 @@ Texture::~Texture() {
 }
 
 std::vector<const Texture*> Texture::All() {
-    return {Registry().begin(), Registry().end()};
+    Registry& registry = Textures();
+    std::lock_guard lock(registry.mutex);
+    return {registry.textures.begin(), registry.textures.end()};
 }
 
 size_t Texture::PixelBytes() const {
@@ -188,7 +209,27 @@ SDL_Texture* Texture::Handle() const {
     return _texture;
 }
 
+void KeepPixelFormats() {
+    // SDL shares one SDL_PixelFormat per RGB format among all surfaces, counted and guarded by
+    // its own spin lock, and frees it when the last surface of that format goes. Images are
+    // decoded on a worker as well as on the main thread, so without this the object a format
+    // lives in would be made on one thread and freed on another, whichever let go last. One
+    // reference to every format that decoding and conversion make, taken once and never given
+    // back, keeps each of them from the first image to the end of the process.
+    static const bool kept = [] {
+        for (const Uint32 format :
+             {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888,
+              SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888,
+              SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24}) {
+            SDL_AllocFormat(format);
+        }
+        return true;
+    }();
+    (void)kept;
+}
+
 SDL_Surface* DecodeImage(std::string_view bytes, std::string& error) {
+    KeepPixelFormats();
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr) {
         error = SDL_GetError();

@@ -1,3 +1,6 @@
+#include <latch>
+#include <thread>
+
 #include "RenderFixture.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/SpriteAtlas.hpp"
@@ -169,6 +172,35 @@ TEST_F(AtlasTest, LooseImagesLoadAsWholeSprites) {
     SaveText("Previews/broken.png", "not an image");
     EXPECT_EQ(Sprite::Load("Previews/broken"), nullptr);
     EXPECT_TRUE(log.Contains("Previews/broken"));
+}
+
+// The splash's worker loads the interface kit while the main thread builds screens from it:
+// whoever comes second gets the atlas the first one bound, with one texture that the main
+// thread draws and lets go of.
+TEST_F(AtlasTest, AWorkerAndTheMainThreadLoadingOneAtlasShareItBoundOnce) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const std::string path = "Atlases/Shared" + std::to_string(round);
+        WriteAtlas(path, Red, OneFrame("Icon"));
+        std::latch start(2);
+        std::shared_ptr<SpriteAtlas> onWorker;
+        std::thread worker([&] {
+            start.arrive_and_wait();
+            onWorker = SpriteAtlas::Load(path);
+        });
+        start.arrive_and_wait();
+        auto here = SpriteAtlas::Load(path);
+        worker.join();
+        ASSERT_NE(here, nullptr);
+        EXPECT_EQ(onWorker, here);
+        EXPECT_EQ(here->GetSprite("Icon")->texture, here->GetTexture());
+        EXPECT_NE(here->GetTexture()->Handle(), nullptr);
+        size_t textures = 0;
+        for (const Texture* texture : Texture::All()) {
+            textures += texture->Name() == path ? 1 : 0;
+        }
+        EXPECT_EQ(textures, 1u);
+    }
 }
 
 }  // namespace
