@@ -68,6 +68,25 @@ TEST_F(AudioTest, SilentBackendRecordsOverlappingEffectsWithTimesAndVolumes) {
     }
 }
 
+// A session of a thousand games plays effects without end; the record keeps only the latest.
+TEST_F(AudioTest, TheRecordOfALongSessionKeepsItsLatestPlaysWithinItsLimit) {
+    ASSERT_EQ(Audio::Init({.forceSilent = true}), Backend::Silent);
+    auto tile = Audio::LoadClip("Sounds/Tile");
+    ASSERT_TRUE(tile);
+    const size_t plays = 3 * Audio::PlayRecordLimit + 7;
+    for (size_t i = 0; i < plays; ++i) {
+        Audio::PlayEffect(tile, static_cast<float>(i % 100) / 100.0f);
+        EXPECT_LE(Audio::Played().size(), Audio::PlayRecordLimit);
+    }
+    const auto& played = Audio::Played();
+    ASSERT_GE(played.size(), Audio::PlayRecordLimit / 2);
+    // Oldest first, the last play last, none left out in between.
+    for (size_t i = 0; i < played.size(); ++i) {
+        const size_t play = plays - played.size() + i;
+        ASSERT_FLOAT_EQ(played[i].volume, static_cast<float>(play % 100) / 100.0f) << i;
+    }
+}
+
 TEST_F(AudioTest, EveryVolumeIsClampedToZeroToOne) {
     ASSERT_EQ(Audio::Init({.forceSilent = true}), Backend::Silent);
     auto tile = Audio::LoadClip("Sounds/Tile");
