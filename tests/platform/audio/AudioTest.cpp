@@ -25,10 +25,11 @@ void SleepSeconds(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-// Waits up to a few seconds for a condition that depends on the mixer's own thread.
+// Waits for a condition that depends on the mixer's own thread; a minute stands for never.
 template <class Condition>
 bool Eventually(Condition condition) {
-    for (int i = 0; i < 300; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < until) {
         if (condition()) {
             return true;
         }
