@@ -72,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     root->AddComponent<Core::VisualizationController>();
     root->SetActive(true);
 
-    const Platform::Storage::SaveFile file(Core::LevelController::SaveFileName,
-                                           Core::LevelSave::IsKey);
+    Platform::Storage::SaveFile file(Core::LevelController::SaveFileName, Core::LevelSave::IsKey);
     if (!level->LoadLevel(file)) {
         return 0;
     }

@@ -55,9 +55,10 @@ public:
     std::function<void()> OnRewardVideoFailedToLoad;
     std::function<void()> OnRewardedVideoOpened;
 
-    // Set when a video opened, cleared when the app resumes after it.
+    // Set when a video opened, cleared when the app resumes after it (the app controller
+    // calls HandleApplicationResumed when the program comes back to the foreground).
     bool IsResumingFromVideo() const { return _resumingFromVideo; }
-    void HandleApplicationResumed() { _resumingFromVideo = false; }
+    void HandleApplicationResumed() override { _resumingFromVideo = false; }
     bool IsShowing() const { return _showing; }
     const std::string& RewardedVideoId() const { return _rewardedVideoId; }
 

@@ -30,6 +30,7 @@
 #include "common/StaffPool.hpp"
 #include "flow/GameController.hpp"
 #include "flow/TutorialGameController.hpp"
+#include "platform/core/FileRead.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneManager.hpp"
@@ -84,6 +85,13 @@ constexpr const char* DefaultLayoutPath = "Levels/Classic/Levels/00";
 std::string& GameLabel() {
     static std::string label;
     return label;
+}
+
+// The layout GameLabel names: once another is played (Next on the win screen), the label is
+// the player's place instead.
+std::weak_ptr<Data::Level::LevelLayout>& LabelledLayout() {
+    static std::weak_ptr<Data::Level::LevelLayout> layout;
+    return layout;
 }
 
 AutoplayOptions& AutoplayStore() {
@@ -186,15 +194,15 @@ void ConnectPlayerPlace() {
 
 bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelLayout>& layout,
                     std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "the layout file " + path + " cannot be read";
+    const Platform::Files::ReadResult file = Platform::Files::ReadFile(
+        path, Platform::Files::MaxLayoutBytes, Platform::Files::Source::Named);
+    if (!file.Ok()) {
+        error = "the layout file " + path + " " +
+                (file.problem.empty() ? std::string("cannot be read") : file.problem);
         return false;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
     Core::CardsDatabase::Initialize();
-    auto result = Data::Level::ReadLevelLayout(bytes.str(), path, Core::CardsDatabase::Count());
+    auto result = Data::Level::ReadLevelLayout(file.text, path, Core::CardsDatabase::Count());
     if (result.layout == nullptr) {
         error = Data::Level::JoinProblems(result.problems);
         if (error.empty()) {
@@ -460,6 +468,7 @@ bool StartGame(const GameStart& start, std::string& error) {
     ConnectPlayerPlace();
     // A level chosen anew starts afresh: an unfinished one is not resumed over it.
     Platform::Storage::SaveFile::DeleteFile(Core::LevelController::SaveFileName);
+    LabelledLayout() = layout;
     Core::LevelController::CurrentLevel = std::move(layout);
     Tessaro::Settings::SetGameType(type);
     return true;
@@ -469,15 +478,20 @@ std::string CurrentGameLabel() {
     if (Platform::FindObjectOfType<Core::TutorialLevelController>() != nullptr) {
         return "tutorial";
     }
-    if (!GameLabel().empty()) {
+    const auto& current = Core::LevelController::CurrentLevel;
+    if (!GameLabel().empty() && current != nullptr && current == LabelledLayout().lock()) {
         return GameLabel();
     }
     const Core::PlayerPlace place = Core::PlayerPlace::Current();
+    if (current != nullptr && current->Daily()) {
+        return place.DateText();
+    }
     return std::to_string(place.ChapterIndex) + ":" + std::to_string(place.LevelIndex);
 }
 
 void ForgetGameStart() {
     GameLabel().clear();
+    LabelledLayout().reset();
 }
 
 void RegisterGameScene() {

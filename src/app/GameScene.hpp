@@ -65,8 +65,9 @@ bool StartGame(const GameStart& start, std::string& error);
 // file again. Needs the content catalogue (StartGame has initialised it).
 GameStart NextGameStart(const GameStart& start);
 
-// What the result line names: "C:L", the layout file, or the date "yyyy-MM-dd". Set by
-// StartGame; "chapter:level" of the player when the scene was entered otherwise.
+// What the result line names: "C:L", the layout file, or the date "yyyy-MM-dd": as StartGame
+// chose while its layout is played; otherwise (the scene entered without it, or the player moved
+// on with Next) the player's place: "chapter:level", or the daily's date.
 std::string CurrentGameLabel();
 
 // Forgets the label StartGame set (a scene entered without it names the player's place).

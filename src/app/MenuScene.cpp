@@ -247,8 +247,10 @@ void BuildChapterView(Platform::GameObject& root) {
     parts.button = button.button;
     parts.leftIcon = ImageOf(
         inside.Image("LeftIcon", Place::Corner({0, 0.5f}, {170, 170}, {24, 0}), "chapter_00"));
-    auto right = inside.Image("RightIcon", Place::Corner({1, 1}, {64, 64}, {22, 22}), "chapter_00",
-                              {1, 1, 1, 0.45f});
+    // The faded icon stands in the top row left of the difficulty badge, clear of it and of
+    // the title.
+    auto right = inside.Image("RightIcon", Place::Corner({1, 1}, {64, 64}, {226, 22}),
+                              "chapter_00", {1, 1, 1, 0.45f});
     parts.rightIcon = ImageOf(right);
 
     auto* title = inside.Text("Title", Place::Stretch(220, 140, 300, 18), Plain(""),

@@ -16,6 +16,7 @@
 #include "common/TypeName.hpp"
 #include "flow/GameController.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/FileRead.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
@@ -679,14 +680,14 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, st
 }
 
 bool LoadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "script: " + path + " cannot be read";
+    const Platform::Files::ReadResult file = Platform::Files::ReadFile(
+        path, Platform::Files::MaxScriptBytes, Platform::Files::Source::Named);
+    if (!file.Ok()) {
+        error = "script: " + path + " " +
+                (file.problem.empty() ? std::string("cannot be read") : file.problem);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseScript(text.str(), commands, error);
+    return ParseScript(file.text, commands, error);
 }
 
 int RunScript(const std::vector<ScriptCommand>& commands, const ScriptOptions& options) {

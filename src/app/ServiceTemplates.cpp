@@ -1,14 +1,20 @@
 #include "app/ServiceTemplates.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ads/LocalAdsSdk.hpp"
 #include "app/ScreenTemplate.hpp"
 #include "app/SettingsTemplates.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Templates.hpp"
+#include "platform/device/Links.hpp"
 #include "platform/device/Share.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/storage/SaveFile.hpp"
+#include "platform/tasks/MainThreadQueue.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "services/ConsentDialog.hpp"
 #include "ui/LocalizedLabel.hpp"
@@ -39,6 +45,29 @@ TextStyle Left(TextStyle style) {
     style.align = Platform::Render::TextAlign::Left;
     return style;
 }
+
+// Keeps its rectangle as wide as its left-aligned label's text is drawn, at most as wide as
+// the label, and follows the text when it or the canvas changes.
+class Underline : public Platform::Component {
+public:
+    void SetLabel(Platform::UI::Label* label) { _label = label; }
+
+protected:
+    void LateUpdate() override {
+        const Platform::UI::Label* label = _label.Get();
+        Platform::UI::RectTransform* rect = Platform::UI::AsRect(GetTransform());
+        if (label == nullptr || rect == nullptr || label->Rect() == nullptr) {
+            return;
+        }
+        const float width = std::min(label->DrawnSize().x, label->Rect()->RectSize().x);
+        if (std::abs(rect->SizeDelta().x - width) > 0.01f) {
+            rect->SetSizeDelta({width, rect->SizeDelta().y});
+        }
+    }
+
+private:
+    Platform::Ref<Platform::UI::Label> _label;
+};
 
 }  // namespace
 
@@ -99,11 +128,11 @@ void RegisterConsentDialogTemplate() {
             Platform::UI::Label* text =
                 chip.Text("Text", Place::Fill(), Plain(link.text), Left(style));
             text->SetShrinkToFit(true);
-            // A line under the words, as links are drawn.
-            chip.Image("Underline", Place::Bottom(3, 6), "", LinkInk)
-                .Object()
-                .GetComponent<Platform::UI::Image>()
-                ->SetRaycastTarget(false);
+            // A line under the words, as links are drawn, as long as the words are.
+            auto underline = chip.Image("Underline", Place::Corner({0, 0}, {400, 3}, {0, 6}), "",
+                                        LinkInk);
+            underline.Object().GetComponent<Platform::UI::Image>()->SetRaycastTarget(false);
+            underline.Object().AddComponent<Underline>()->SetLabel(text);
             return button;
         });
         parts.details = links;
@@ -145,7 +174,7 @@ void RegisterRewardedVideoTemplate() {
         RewardedVideoView::Parts parts;
         parts.picture = &logo.Object();
         auto bar = stage.Panel("Progress", Place::Bottom(28, 56, 80), "timebar_track");
-        auto fill = bar.Image("Fill", Place::Fill(6), "", {0.96f, 0.66f, 0.27f, 1.0f});
+        auto fill = bar.Image("Fill", Place::Fill(), "timebar_fill");
         parts.progress = fill.Object().GetComponent<Platform::UI::Image>();
         parts.progress->SetType(Platform::UI::Image::Type::Filled);
         parts.progress->SetFillMethod(Platform::Render::Draw::FillMethod::Horizontal);
@@ -191,11 +220,36 @@ void RegisterNoticeTemplate() {
 void ShowShareNotices() {
     // Terms, translated when shown, so that a later language change is followed.
     Platform::Device::SetShareNoticeTexts("SHARE_COPIED_TEXT", "SHARE_FAILED_TEXT");
+    Platform::Device::SetLinkFailedNotices("LINK_FAILED_TEXT", "MAIL_FAILED_TEXT");
     // One handler however often the program starts in a process.
     static Platform::EventToken token;
     Platform::Device::Notice().Remove(token);
     token = Platform::Device::Notice().Add(
         [](const std::string& text) { Tessaro::UI::UINotice::Instance().Show(text); });
+}
+
+void ShowProgressNotices() {
+    // Once a run: the game goes on, and every later write tries again.
+    static bool told = false;
+    told = false;
+    static Platform::EventToken token;
+    Platform::Storage::SaveFile::WriteFailed().Remove(token);
+    token = Platform::Storage::SaveFile::WriteFailed().Add(
+        [](const Platform::Storage::SaveFile::WriteFailure& failure) {
+            if (told) {
+                return;
+            }
+            told = true;
+            Platform::Log::Write(Platform::Log::Severity::Error,
+                                 "Storage: progress cannot be kept (" + failure.path + ": " +
+                                     failure.error + "); saying so on screen");
+            // A write outside a frame (while a level is chosen at start-up) is told in the
+            // next frame; one as the program stops has none, and only the exit status says it.
+            Platform::Tasks::MainThreadQueue::Post([] {
+                Tessaro::UI::UINotice::Instance().Show("PROGRESS_NOT_SAVED_TEXT",
+                                                       ProgressNoticeSeconds);
+            });
+        });
 }
 
 Tessaro::UI::UIRateScreen& AddRateScreen(const SceneUi& ui) {

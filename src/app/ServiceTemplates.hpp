@@ -22,8 +22,14 @@ void RegisterRewardedVideoTemplate();
 // "Singletons/Notice": the line a share leaves near the bottom of the window.
 void RegisterNoticeTemplate();
 
-// Shows the share's notice (translated) on screen after every share.
+// Shows the share's notice (translated) on screen after every share, and the note that a
+// link could not be opened.
 void ShowShareNotices();
+
+// Tells the player once a run, with a notice on screen (translated), when progress could not be
+// written (a full disk): the first failed write of a save file in a frame shows it, logged.
+void ShowProgressNotices();
+inline constexpr float ProgressNoticeSeconds = 6.0f;
 
 // The rate prompt of the game scene: a dialog with a title, a line and its three answers.
 Tessaro::UI::UIRateScreen& AddRateScreen(const SceneUi& ui);

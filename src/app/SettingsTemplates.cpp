@@ -88,7 +88,9 @@ Node<UISettingsScreen> Row(const Node<UISettingsScreen>& panel, const std::strin
 // Three segments in RotationMode order under a sliding highlight.
 UISegment* AddOrientationSegment(const Node<UISettingsScreen>& row) {
     auto frame = row.Panel("Orientation", Place::Corner({1, 0.5f}, SegmentSize), "panel_inner");
-    auto selector = frame.Panel("Selector", Place::Center({SegmentSize.x / 3, 70}), "tab_selected");
+    // The chosen segment stands out as a raised primary button with light text.
+    auto selector =
+        frame.Panel("Selector", Place::Center({SegmentSize.x / 3 - 4, 76}), "button_primary");
     NoTaps(selector);
     NoTaps(frame);
     const char* terms[] = {"ORIENTATION_AUTO_LABEL", "ORIENTATION_PORTRAIT_LABEL",
@@ -114,7 +116,7 @@ UISegment* AddOrientationSegment(const Node<UISettingsScreen>& row) {
     }
     auto* segment = frame.Object().AddComponent<UISegment>();
     segment->SetNormalColor(Ink);
-    segment->SetSelectedColor(Teal);
+    segment->SetSelectedColor(LightText);
     segment->SetSelector(&selector.Rect());
     segment->SetElements(std::move(elements));
     return segment;

@@ -13,11 +13,14 @@
 #include "app/UiTestScene.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/storage/DataDirectory.hpp"
+#include "platform/storage/SaveFile.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
 #include "platform/tasks/WorkerPool.hpp"
 #include "progress/Enumerations.hpp"
@@ -110,6 +113,7 @@ void ConnectServices(const ProgramOptions& options) {
         options.offline ? Platform::Device::NetworkReachability::NotReachable
                         : Platform::Device::NetworkReachability::ViaLocalArea);
     ShowShareNotices();
+    ShowProgressNotices();
 }
 
 // What one process keeps of the services goes with it.
@@ -139,6 +143,11 @@ bool ChooseTileset(const std::string& name) {
 
 }  // namespace
 
+Platform::Storage::DirectoryLock TakeDataDirectory(const std::string& dataDirectory) {
+    return Platform::Storage::DirectoryLock::Acquire(
+        dataDirectory.empty() ? Platform::Storage::DefaultDataDirectory() : dataDirectory);
+}
+
 Program::Program(ProgramOptions options) : _options(std::move(options)) {}
 
 std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFailure& failure) {
@@ -149,6 +158,15 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     }
     Platform::Resources::SetExecutableDirectory(options.executableDirectory);
 
+    // One process owns a data directory: before anything in it is read or written.
+    Platform::Storage::DirectoryLock lock = TakeDataDirectory(options.dataDirectory);
+    if (lock.GetState() == Platform::Storage::DirectoryLock::State::Busy) {
+        failure = {1, lock.Problem()};
+        return nullptr;
+    }
+
+    // The writes that fail in this run decide its exit status and the notice.
+    Platform::Storage::SaveFile::ResetFailedWrites();
     Platform::RuntimeOptions runtime;
     runtime.dataDirectory = options.dataDirectory;
     runtime.contentRoot = options.contentRoot;
@@ -162,6 +180,13 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     Platform::Runtime::Initialize(runtime);
     // From here on, the program's destructor stops whatever has been started.
     std::unique_ptr<Program> program(new Program(options));
+    if (lock.GetState() == Platform::Storage::DirectoryLock::State::Unavailable) {
+        Platform::Log::Write(Platform::Log::Severity::Warning,
+                             "Storage: " + lock.Problem() +
+                                 "; another instance of the game on this directory would not be "
+                                 "noticed");
+    }
+    program->_dataLock = std::move(lock);
 
     Platform::Render::DisplayOptions display;
     display.headless = options.headless;
@@ -220,6 +245,8 @@ void Program::Stop() {
     }
     Platform::Runtime::Shutdown();
     DisconnectServices();
+    // Last: nothing of this run writes to the directory any more.
+    _dataLock.Release();
 }
 
 int64_t Program::Run(const std::function<void()>& afterFrame) {

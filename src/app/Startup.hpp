@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Event.hpp"
+#include "platform/storage/DataDirectory.hpp"
 
 // The program's start-up, shared by main() and the whole-game tests, so that both run the game
 // exactly the same way:
@@ -17,7 +18,8 @@
 //   Platform::SceneManager::LoadScene("Game");
 //   program->Run();  // until the player quits
 //
-// Start brings up, in this order: the device profile, the runtime (data directory, content,
+// Start brings up, in this order: the device profile, the ownership of the data directory (a
+// second process on the same one is refused), the runtime (data directory, content,
 // log file, random seed, frame step), the display (a window, or a headless surface) with its
 // frame hooks, input, audio, the window's bridge to the device layer, the object templates and
 // scenes, the services every scene relies on, and the settings given on the command line.
@@ -70,6 +72,11 @@ struct StartupFailure {
     std::string message;
 };
 
+// Takes the data directory (empty: the default one) for this process. A second process on the
+// same directory is refused at start-up (Busy), so that two copies of the game never write the
+// same progress file.
+Platform::Storage::DirectoryLock TakeDataDirectory(const std::string& dataDirectory);
+
 // Registers the object templates (the covered scene change, the audio manager) and every scene
 // of the app.
 void RegisterTemplatesAndScenes();
@@ -115,6 +122,7 @@ private:
     ProgramOptions _options;
     std::unique_ptr<WindowBridge> _bridge;
     bool _displayOpen = false;
+    Platform::Storage::DirectoryLock _dataLock;
 };
 
 }  // namespace App

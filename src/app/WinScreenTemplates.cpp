@@ -33,30 +33,33 @@ struct Spot {
 };
 constexpr std::array<Spot, 3> Spots{
     {{{-250, -40}, 14.0f, 190.0f}, {{0, 20}, 0.0f, 230.0f}, {{250, -40}, -14.0f, 190.0f}}};
+// A daily challenge always earns its one star: one place, in the middle, and no empty slots
+// that would read as stars missed.
+constexpr std::array<Spot, 1> DailySpots{{{{0, 20}, 0.0f, 230.0f}}};
 
 Platform::UI::CanvasGroup* AddGroup(Platform::GameObject& object) {
     return object.AddComponent<Platform::UI::CanvasGroup>();
 }
 
-template <class S>
+template <class S, size_t N>
 UIWinScreenBase::Parts BuildCelebration(const ScreenTemplate<S>& screen, const char* titleTerm,
-                                        Node<S>& panel) {
+                                        Node<S>& panel, const std::array<Spot, N>& spots) {
     UIWinScreenBase::Parts parts;
 
     // The glow and the stars sit in the upper half, above the time block.
     auto row = panel.Group("StarsRow", Place::Corner({0.5f, 1}, {900, 420}, {0, 220}));
     auto light = row.Image("Light", Place::Center({720, 720}, {0, 10}), "win_glow");
     parts.light = AddGroup(light.Object());
-    for (size_t i = 0; i < Spots.size(); ++i) {
-        const Spot& spot = Spots[i];
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const Spot& spot = spots[i];
         auto slot =
             row.Image("Spot" + std::to_string(i),
                       Place::Center({spot.size, spot.size * 1.05f}, spot.position), "win_star_off");
         slot.Rect().SetLocalEulerAngles({0, 0, spot.rotation});
         parts.spots.push_back(&slot.Rect());
     }
-    for (size_t i = 0; i < Spots.size(); ++i) {
-        const Spot& spot = Spots[i];
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const Spot& spot = spots[i];
         auto star = row.Image("Star" + std::to_string(i),
                               Place::Center({spot.size, spot.size * 1.05f}), "win_star_on");
         parts.stars.push_back(AddGroup(star.Object()));
@@ -144,7 +147,7 @@ void AddStandardWin(const SceneUi& ui) {
     auto screen = WinScreen<UIWinScreen>(ui, "WinScreen");
     auto panel = screen.Content().Panel("Panel", Place::Center({940, 1500}));
     panel.FitInParent(PanelMargin);
-    UIWinScreenBase::Parts parts = BuildCelebration(screen, "WIN_TITLE", panel);
+    UIWinScreenBase::Parts parts = BuildCelebration(screen, "WIN_TITLE", panel, Spots);
 
     auto actions = ActionRow(panel);
     RoundAction(actions, "Menu", "icon_back", "MENU_LABEL", &UIWinScreen::HandleMenuButtonClicked);
@@ -165,7 +168,7 @@ void AddDailyWin(const SceneUi& ui) {
     auto screen = WinScreen<UIWinDailyScreen>(ui, "WinDailyScreen");
     auto panel = screen.Content().Panel("Panel", Place::Center({940, 1500}));
     panel.FitInParent(PanelMargin);
-    UIWinScreenBase::Parts parts = BuildCelebration(screen, "DAILY_WIN_TITLE", panel);
+    UIWinScreenBase::Parts parts = BuildCelebration(screen, "DAILY_WIN_TITLE", panel, DailySpots);
 
     auto actions = ActionRow(panel);
     RoundAction(actions, "Menu", "icon_calendar", "MENU_LABEL",

@@ -24,6 +24,7 @@
 #include "platform/render/Display.hpp"
 #include "platform/render/RendererProbe.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/storage/SaveFile.hpp"
 #include "play/LevelController.hpp"
 #include "progress/Settings.hpp"
 #include "services/AnalyticsController.hpp"
@@ -38,7 +39,7 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         return 1;
     }
     App::StartupFailure failure;
-    const std::unique_ptr<App::Program> program =
+    std::unique_ptr<App::Program> program =
         App::Program::Start(App::ProgramOptionsFor(line, executableDirectory), failure);
     if (program == nullptr) {
         std::cerr << "twinstack: " << failure.message << "\n";
@@ -162,6 +163,21 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
     }
     if (line.memoryReport) {
         std::cout << Platform::MemoryReport::Format(Platform::MemoryReport::Collect());
+    }
+    // What the program writes as it stops counts too.
+    program.reset();
+    if (Platform::Render::Display::ConnectionLost()) {
+        std::cerr << "twinstack: the display " << Platform::Render::Display::ConnectionName()
+                  << " went away, so the game ended (the level in progress is kept)\n";
+        status = status == 0 ? 1 : status;
+    }
+    // A run whose progress could not be kept has not done its job, whatever else went well.
+    if (const size_t failed = Platform::Storage::SaveFile::FailedWrites(); failed > 0) {
+        const auto& first = Platform::Storage::SaveFile::FirstFailedWrite();
+        std::cerr << "twinstack: progress could not be kept: " << failed
+                  << (failed == 1 ? " write" : " writes") << " failed, the first of " << first.path
+                  << " (" << first.error << ")\n";
+        status = status == 0 ? 1 : status;
     }
     return status;
 }

@@ -263,6 +263,40 @@ std::vector<std::string> ValidateLevelLayout(const LevelLayout& layout, const st
                                std::to_string(layout._width) + " x " +
                                std::to_string(layout._height));
     }
+    // Past these bounds nothing else is looked at: checking (and dealing) a board of thousands
+    // of layers or millions of cells would take minutes.
+    bool outOfBounds = false;
+    if (layout._width > MaxBoardSide || layout._height > MaxBoardSide) {
+        reader.Problem("", "the board is " + std::to_string(layout._width) + " x " +
+                               std::to_string(layout._height) + " cells, more than " +
+                               std::to_string(MaxBoardSide) + " on a side");
+        outOfBounds = true;
+    }
+    if (layout._layers.size() > static_cast<size_t>(MaxLayers)) {
+        reader.Problem("", "the board has " + std::to_string(layout._layers.size()) +
+                               " layers, more than " + std::to_string(MaxLayers));
+        outOfBounds = true;
+    }
+    if (layout._totalTiles > MaxTiles) {
+        reader.Problem("", "the board has " + std::to_string(layout._totalTiles) +
+                               " tiles (_totalTiles), more than " + std::to_string(MaxTiles));
+        outOfBounds = true;
+    }
+    for (size_t l = 0; l < layout._layers.size() && !outOfBounds; ++l) {
+        const Layer& layer = layout._layers[l];
+        bool tooLarge = layer.RowsNumber() > MaxBoardSide;
+        for (int32_t r = 0; r < layer.RowsNumber() && !tooLarge; ++r) {
+            tooLarge = layer[r].Count() > MaxBoardSide;
+        }
+        if (tooLarge) {
+            reader.Problem(LayerWhere(l), "a grid larger than " + std::to_string(MaxBoardSide) +
+                                              " x " + std::to_string(MaxBoardSide) + " cells");
+            outOfBounds = true;
+        }
+    }
+    if (outOfBounds) {
+        return reader.TakeProblems();
+    }
     int32_t gridTiles = 0;
     for (size_t l = 0; l < layout._layers.size(); ++l) {
         const Layer& layer = layout._layers[l];

@@ -24,9 +24,16 @@ struct LayoutReadResult {
 LayoutReadResult ReadLevelLayout(std::string_view bytes, const std::string& name,
                                  int32_t faceCount);
 
-// The invariants of a well-formed layout: rows at least `_width` long and at least `_height`
-// rows per layer, set cells a union of non-overlapping 2 x 2 blocks, an even total that the
-// grids and the allowed counts both match, known face ids, baked tiles on tiles of their layer.
+// The bounds of a board, far beyond any level of the game (the largest is 30 x 16 cells on 5
+// layers with 144 tiles): a layout past them is refused at load, before any deal is tried.
+inline constexpr int32_t MaxLayers = 64;
+inline constexpr int32_t MaxBoardSide = 256;  // cells, of the width and of the height
+inline constexpr int32_t MaxTiles = 2048;
+
+// The invariants of a well-formed layout: within the bounds above, rows at least `_width` long
+// and at least `_height` rows per layer, set cells a union of non-overlapping 2 x 2 blocks, an even
+// total that the grids and the allowed counts both match, known face ids, baked tiles on tiles of
+// their layer.
 std::vector<std::string> ValidateLevelLayout(const LevelLayout& layout, const std::string& name,
                                              int32_t faceCount);
 

@@ -51,6 +51,9 @@ struct Constants {
         static constexpr float MinimumDuration = 0.000002f;
         // Slide of the stash panel in and out.
         static constexpr float StashDuration = 0.25f;
+        // How long a pair rests on the stash panel, seen, once it has landed there, before the
+        // panel slides away with it.
+        static constexpr float StashHold = 0.5f;
     };
 
     // Scene names.
@@ -152,6 +155,22 @@ struct Constants {
         static constexpr const char* LevelSelect = "LEVEL_SELECT_TITLE";
         // Month name, filled with the month number 1-12.
         static constexpr const char* Month = "DD_MONTH_{0}";
+        // A day of a month ("December {0}", "{0}. Dezember"), filled with the month number
+        // 1-12; its text takes the day of the month as {0}.
+        static constexpr const char* MonthDay = "DD_MONTH_DAY_{0}";
+        // The HUD's goal in a daily challenge and in the tutorial.
+        static constexpr const char* DailyGoal = "DAILY_GOAL_LABEL";
+        static constexpr const char* Tutorial = "TUTORIAL_LABEL";
+        // Notes: a locked level with no video to open it, filled with the number of the level
+        // before it; a level a video opened, filled with its number.
+        static constexpr const char* LockedLevelText = "LOCKED_LEVEL_TEXT";
+        static constexpr const char* UnlockedLevelText = "UNLOCKED_LEVEL_TEXT";
+        // The continue question naming the saved level ({0}), and the names it uses: a level
+        // ({0} the chapter's title, {1} the level's number) or a daily ({0} its day, {1} the
+        // year).
+        static constexpr const char* ContinueLevelDescription = "CONTINUE_LEVEL_DESCRIPTION";
+        static constexpr const char* SavedLevelName = "SAVED_LEVEL_NAME";
+        static constexpr const char* SavedDailyName = "SAVED_DAILY_NAME";
         // Name of a difficulty, filled with its numeric value.
         static constexpr const char* Difficulty = "DIFFICULTY_{0}";
         static constexpr const char* AppName = "APP_NAME";

@@ -92,6 +92,14 @@ bool LevelController::IsLevelSaved() {
     return Platform::Storage::SaveFile::FileExists(SaveFileName);
 }
 
+std::optional<LevelSave::SavedPlace> LevelController::SavedPlace() {
+    if (!IsLevelSaved()) {
+        return std::nullopt;
+    }
+    const Platform::Storage::SaveFile file(SaveFileName, LevelSave::IsKey);
+    return LevelSave::ReadPlace(file);
+}
+
 void LevelController::SetIsLevelSaved(bool value) {
     if (!value) {
         Platform::Storage::SaveFile::DeleteFile(SaveFileName);
@@ -186,11 +194,15 @@ LevelSave::LevelSaveData LevelController::CollectSaveData() const {
     return data;
 }
 
-bool LevelController::LoadLevel(const Platform::Storage::SaveFile& file) {
+bool LevelController::LoadLevel(Platform::Storage::SaveFile& file) {
     CardsDatabase::Initialize();
     std::string problem;
     std::optional<LevelSave::LevelSaveData> data =
         LevelSave::Read(file, CardsDatabase::Count(), problem);
+    // One bad value costs the moves since the save before, not the whole level.
+    if (!data && file.UseBackup("the saved level cannot be resumed: " + problem)) {
+        data = LevelSave::Read(file, CardsDatabase::Count(), problem);
+    }
     if (!data) {
         Platform::Log::Write(Platform::Log::Severity::Warning,
                              "LevelController: the saved level cannot be resumed: " + problem);

@@ -59,6 +59,9 @@ public:
     // Save writes one).
     static bool IsLevelSaved();
     static void SetIsLevelSaved(bool value);
+    // Where the saved level is (the menus name it when they offer to continue); none without
+    // a saved level or when its file holds none.
+    static std::optional<LevelSave::SavedPlace> SavedPlace();
 
     // Scene setup: the layout played when nothing was chosen, and the tile-view pool.
     std::shared_ptr<Data::Level::LevelLayout> _defaultLayout;
@@ -83,6 +86,9 @@ public:
     Platform::Vector2 StartPosition() const { return _startPosition; }
     // Hints shown since the last move or board build.
     int32_t HintIndex() const { return _hintCounter; }
+
+    // The guided tutorial's board rather than a level of the content (the HUD names it so).
+    virtual bool IsTutorial() const { return false; }
 
     // --- Construction ----------------------------------------------------------------------
 
@@ -165,9 +171,10 @@ public:
     // Writes every key in order and syncs the file.
     void Save(Platform::Storage::SaveFile& file);
     // Resumes the level stored in `file`: the place in the content, the level, the board, the
-    // stash, the counters and the clock, then the camera fit and the show. False, with the
-    // problem logged and nothing changed, when the file cannot be resumed.
-    bool LoadLevel(const Platform::Storage::SaveFile& file);
+    // stash, the counters and the clock, then the camera fit and the show. A file that cannot be
+    // resumed falls back on its last good copy (the save before), which then takes its place.
+    // False, with the problem logged and nothing changed, when neither can be resumed.
+    bool LoadLevel(Platform::Storage::SaveFile& file);
     // The views of every layer of the live board, the stashed ones included.
     void CreateLoadedLevel();
     void CreateLoadedLayer(int32_t layerIndex, const ::Visualization::Level::VisualLayer& layer,

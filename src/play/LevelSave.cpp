@@ -415,4 +415,17 @@ std::optional<LevelSaveData> Read(const Platform::Storage::SaveFile& file, int32
     return data;
 }
 
+std::optional<SavedPlace> ReadPlace(const Platform::Storage::SaveFile& file) {
+    const std::optional<StoredRecord> level = file.TryLoad<StoredRecord>(LevelDataName);
+    if (!level || !level->Value.is_object()) {
+        return std::nullopt;
+    }
+    SavedPlace place;
+    const auto daily = level->Value.find("_daily");
+    place.Daily = daily != level->Value.end() && daily->is_boolean() && daily->get<bool>();
+    place.ChapterIndex = file.TryLoad<int32_t>(ChapterIndexName);
+    place.LevelIndex = file.TryLoad<int32_t>(LevelIndexName);
+    return place;
+}
+
 }  // namespace Core::LevelSave

@@ -106,6 +106,16 @@ void Write(Sink& sink, const LevelSaveData& data) {
     sink.Save(LevelIndexName, data.LevelIndex.value_or(0));
 }
 
+// Where a saved level is in the content, read from its keys alone (without checking the
+// board): a daily challenge or not, and the chapter and level it was played from (absent in a
+// file that lacks them). None when the file holds no level record.
+struct SavedPlace {
+    bool Daily = false;
+    std::optional<int32_t> ChapterIndex;
+    std::optional<int32_t> LevelIndex;
+};
+std::optional<SavedPlace> ReadPlace(const Platform::Storage::SaveFile& file);
+
 // Reads and checks a save against a face catalogue of `faceCount` faces. None, with the reason
 // in `problem`, when it cannot be resumed.
 std::optional<LevelSaveData> Read(const Platform::Storage::SaveFile& file, int32_t faceCount,

@@ -4,6 +4,7 @@
 
 #include "common/TsDebug.hpp"
 #include "flow/GameController.hpp"
+#include "play/GameHud.hpp"
 #include "play/TutorialScreens.hpp"
 #include "visual/TileView.hpp"
 
@@ -27,6 +28,7 @@ void TutorialLevelController::GenerateCurrentLevel() {
         CurrentLevel = _board;
     }
     GenerateLevel(CurrentLevel);
+    GameHud::UpdateLevelTitle();
 }
 
 void TutorialLevelController::CreateLevel() {

@@ -29,7 +29,8 @@ public:
     // The views marked now (none, one or two).
     const std::vector<::Visualization::TileView*>& MarkedTiles() const { return _marked; }
 
-    // The board without resume, start event or save.
+    bool IsTutorial() const override { return true; }
+    // The board without resume, start event or save; the HUD's title names the tutorial.
     void GenerateCurrentLevel() override;
     // The views from the authored faces at once, then the first marks and the step screen.
     void CreateLevel() override;

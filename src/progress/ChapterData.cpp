@@ -157,4 +157,21 @@ ChapterData CombineProgress(const ChapterData& a, const ChapterData& b) {
     return result;
 }
 
+bool HasLostProgress(const ChapterData& record, const ChapterData& earlier) {
+    if (earlier.Levels.size() > record.Levels.size() ||
+        (earlier.IsCompleted && !record.IsCompleted) ||
+        (earlier.IsUnlocked && !record.IsUnlocked)) {
+        return true;
+    }
+    for (size_t i = 0; i < earlier.Levels.size(); ++i) {
+        const LevelData& now = record.Levels[i];
+        const LevelData& before = earlier.Levels[i];
+        if (before.Stars > now.Stars || before.BestTime < now.BestTime ||
+            (before.Unlocked && !now.Unlocked)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace Tessaro

@@ -52,4 +52,9 @@ ChapterDataReadResult ReadChapterData(const nlohmann::json& json, int32_t maxSta
 // completed over not, and the longer list of entries; an entry after one with stars is open.
 ChapterData CombineProgress(const ChapterData& a, const ChapterData& b);
 
+// True when an earlier copy of a record holds progress the record lacks: more entries, more
+// stars, a faster time, an entry or the chapter open, or completion. Since progress only grows,
+// such a record has been damaged.
+bool HasLostProgress(const ChapterData& record, const ChapterData& earlier);
+
 }  // namespace Tessaro

@@ -181,10 +181,21 @@ void Player::RepairWinCount() {
         return;  // no win yet
     }
     const std::optional<int32_t> count = Platform::Storage::Detail::Decode<int32_t>(stored->value);
+    const std::optional<int32_t> previous = file.TryLoadBackup<int32_t>(key);
+    if (count && *count >= 0 && previous && *previous > *count) {
+        // Wins are only ever added: a count below the last good copy's was damaged.
+        std::string message = "\"";
+        message += key;
+        message += "\" holds " + std::to_string(*count) +
+                   ", fewer wins than the last good copy's " + std::to_string(*previous) +
+                   "; recovered from it";
+        file.ReportDamage(message);
+        Store(key, *previous);
+        return;
+    }
     if (count && *count >= 0) {
         return;
     }
-    const std::optional<int32_t> previous = file.TryLoadBackup<int32_t>(key);
     const int32_t repaired = previous && *previous >= 0 ? *previous : 0;
     // Built by appending: GCC 12 wrongly warns (-Wrestrict) about "literal" + string when
     // optimising.
@@ -204,10 +215,10 @@ void Player::RepairRecords() {
         if (const std::optional<std::chrono::year_month> month = ParseMonthKey(key)) {
             const auto days = static_cast<int32_t>(
                 static_cast<unsigned>((month->year() / month->month() / std::chrono::last).day()));
-            LoadRecord(key, days, true);
+            LoadRecord(key, days, true, true);
         } else if (IsChapterKey(key)) {
             // Extended to the chapter's levels when it is read with the catalogue.
-            LoadRecord(key, 0, false);
+            LoadRecord(key, 0, false, true);
         }
     }
 }
@@ -274,7 +285,7 @@ void Player::SetWinCount(int32_t value) {
 }
 
 std::optional<ChapterData> Player::LoadRecord(const std::string& key, int32_t count,
-                                              bool newEntriesUnlocked) {
+                                              bool newEntriesUnlocked, bool againstBackup) {
     Platform::Storage::SaveFile& file = PlayerData();
     const std::optional<StoredRecord> stored = file.TryLoad<StoredRecord>(key);
     if (!stored) {
@@ -310,6 +321,22 @@ std::optional<ChapterData> Player::LoadRecord(const std::string& key, int32_t co
             return std::nullopt;
         }
         changed = true;
+    } else if (againstBackup) {
+        // A record that reads well may still have lost what the last good copy holds (a list
+        // emptied, a star count changed): progress only grows, so that is damage too.
+        std::optional<ChapterData> previous;
+        if (const std::optional<StoredRecord> backup = file.TryLoadBackup<StoredRecord>(key)) {
+            previous = ReadChapterData(backup->value, MaxStars).data;
+        }
+        if (previous && HasLostProgress(*read.data, *previous)) {
+            file.ReportDamage("record \"" + key + "\" holds less than the last good copy (" +
+                              std::to_string(read.data->Levels.size()) + " entries with " +
+                              std::to_string(read.data->Stars()) + " stars, the copy " +
+                              std::to_string(previous->Levels.size()) + " with " +
+                              std::to_string(previous->Stars()) + "); recovered from it");
+            read.data = CombineProgress(*read.data, *previous);
+            changed = true;
+        }
     }
     ChapterData& record = *read.data;
     const size_t before = record.Levels.size();
@@ -412,9 +439,11 @@ void Player::UnlockLevel(int32_t chapterIndex, int32_t levelIndex) {
     ChapterData record = GetChapter(chapterIndex);
     Entry(record, levelIndex, key).Unlocked = true;
     StoreRecord(key, record);
+    // The event names the level that opened, whichever level the player is on.
     Analytics().LogEvent(
         Constants::Analytics::LevelUnlocked,
-        {AnalyticsParameter(Constants::Analytics::LevelParameter, LevelParameter())});
+        {AnalyticsParameter(Constants::Analytics::LevelParameter,
+                            Platform::Localization::Format("{0}_{1}", chapterIndex, levelIndex))});
 }
 
 bool Player::IsLevelInChapterBounds(int32_t chapterIndex, int32_t levelIndex) const {

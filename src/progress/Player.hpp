@@ -90,7 +90,7 @@ public:
     // outside 0..MaxStarsPerLevel are a programming error (std::out_of_range).
     void UpdateDailyProgress(std::chrono::year_month_day date, float time, int32_t stars);
 
-    // Opens a level and logs "Level_Unlocked" with the selected chapter and level.
+    // Opens a level and logs "Level_Unlocked" with that level ("{chapter}_{level}").
     void UnlockLevel(int32_t chapterIndex, int32_t levelIndex);
     bool IsLevelInChapterBounds(int32_t chapterIndex, int32_t levelIndex) const;
     bool IsLevelUnlocked(int32_t chapterIndex, int32_t levelIndex);
@@ -115,10 +115,13 @@ public:
 
 private:
     // The stored record under `key`, read as far as it goes, extended to `count` entries and
-    // stored again when it needed repair; none when absent (or past repair).
+    // stored again when it needed repair; none when absent (or past repair). `againstBackup`:
+    // a record that holds less than the last good copy's is damaged too, and takes back what
+    // that copy holds.
     std::optional<ChapterData> LoadRecord(const std::string& key, int32_t count,
-                                          bool newEntriesUnlocked);
-    // A win count that is no count (negative, not a number) takes the last good copy's, or 0.
+                                          bool newEntriesUnlocked, bool againstBackup = false);
+    // A win count that is no count (negative, not a number) takes the last good copy's, or 0;
+    // one below the last good copy's takes that copy's.
     void RepairWinCount();
     // Reads every chapter and month record, so a damaged one is mended at start-up.
     void RepairRecords();

@@ -24,6 +24,8 @@ public:
     // loaded, so the offer is never made.
     virtual bool IsRewardedVideoAvailable() const { return false; }
     virtual void ShowRewardedVideo() {}
+    // The program came back to the foreground (after a video, or any other time).
+    virtual void HandleApplicationResumed() {}
     // True from the player's choice to watch until the video closes; set and cleared by the
     // screen that offered the video. Level taps wait meanwhile.
     bool IsRewardedVideoInProgress = false;

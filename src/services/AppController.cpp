@@ -34,6 +34,12 @@ IAdsController*& RegisteredAds() {
 
 }  // namespace
 
+void AppController::OnApplicationPause(bool paused) {
+    if (!paused) {
+        AdsController().HandleApplicationResumed();
+    }
+}
+
 void AppController::Init() {
     LoadProfile();
     UpdateOrientation();

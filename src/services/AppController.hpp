@@ -61,6 +61,10 @@ public:
     // Automatic rotation, whatever the setting.
     static void UnlockOrientation();
 
+protected:
+    // Back in the foreground: the advertising service hears of it.
+    void OnApplicationPause(bool paused) override;
+
 private:
     void LoadProfile();
 

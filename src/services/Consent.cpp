@@ -1,5 +1,7 @@
 #include "services/Consent.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
@@ -106,10 +108,8 @@ bool LoadModel(const std::string& language, ConsentModel& model) {
 
 }  // namespace
 
-std::string SystemLanguageName() {
-    const std::string tag = Platform::Localization::LanguageTagFromLocale(
-        Platform::Localization::LocalizationManager::SystemLocaleName());
-    const std::string primary = tag.substr(0, tag.find('-'));
+std::string LanguageNameOfTag(std::string_view tag) {
+    const std::string_view primary = tag.substr(0, tag.find('-'));
     static const std::pair<const char*, const char*> names[] = {
         {"en", "English"}, {"de", "German"},  {"fr", "French"},    {"es", "Spanish"},
         {"it", "Italian"}, {"ru", "Russian"}, {"pt", "Portuguese"}};
@@ -121,9 +121,27 @@ std::string SystemLanguageName() {
     return Constants::DefaultLanguage;
 }
 
+std::string SystemLanguageName() {
+    return LanguageNameOfTag(Platform::Localization::LanguageTagFromLocale(
+        Platform::Localization::LocalizationManager::SystemLocaleName()));
+}
+
+std::string ModelLanguageName() {
+    using Platform::Localization::LocalizationManager;
+    // The store settles its language from the system's at the first start and keeps the
+    // player's choice after; without any language loaded the system's is all there is.
+    if (LocalizationManager::Languages().empty()) {
+        return SystemLanguageName();
+    }
+    std::string tag = LocalizationManager::CurrentLanguage();
+    std::transform(tag.begin(), tag.end(), tag.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return LanguageNameOfTag(tag);
+}
+
 ConsentModel LoadConsentModel() {
     ConsentModel model;
-    const std::string language = SystemLanguageName();
+    const std::string language = ModelLanguageName();
     if (language != Constants::DefaultLanguage && LoadModel(language, model)) {
         return model;
     }

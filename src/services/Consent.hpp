@@ -8,7 +8,7 @@
 
 #include "services/ConsentStep.hpp"
 
-// Advertising consent: the stored answer, the texts of the dialog by system language, the
+// Advertising consent: the stored answer, the texts of the dialog in the game's language, the
 // desktop's attribution tracker, and the consent step the splash and the settings use. The
 // dialog itself is ConsentDialog (services/ConsentDialog.hpp). Main thread only.
 namespace Tessaro::Consent {
@@ -64,13 +64,19 @@ struct ConsentModel {
     static bool Parse(const std::string& text, ConsentModel& model, std::string& problem);
 };
 
-// The model of the system's language, else the English one; each missing or broken file is
-// logged with its path and the problem. Without a usable English model the dialog still gets
-// a title and an agree button from the localization store.
+// The model of the game's language (ModelLanguageName), else the English one; each missing or
+// broken file is logged with its path and the problem. Without a usable English model the
+// dialog still gets a title and an agree button from the localization store.
 ConsentModel LoadConsentModel();
-// The system's language as the models are named ("English", "German"...); "English" for a
-// language the game does not know.
+// A language tag ("de", "pt-br") as the models are named ("German", "Portuguese"); "English"
+// for a language the game does not know.
+std::string LanguageNameOfTag(std::string_view tag);
+// The system's language as the models are named ("English", "German"...).
 std::string SystemLanguageName();
+// The language the dialog speaks: the game's current language, which is the one chosen in the
+// settings once one is chosen and the system's before; the system's when no language is
+// loaded at all.
+std::string ModelLanguageName();
 
 // The attribution tracker of the desktop build: the project profile says whether this user is
 // asked for consent; the tracker remembers in the preference store whether consent was granted

@@ -95,7 +95,7 @@ public:
     ConsentView* View() const { return _view.Get(); }
     UI::UISwitch* Toggle() const { return _toggle.Get(); }
 
-    // Keeps done for the agree button and shows the view with the model of the system's
+    // Keeps done for the agree button and shows the view with the model of the game's
     // language; the switch shows the stored answer.
     void Prompt(std::function<void()> done);
     // Whether the dialog shows now (also while it hides).

@@ -1,9 +1,18 @@
 #include "ui/LocalizedLabel.hpp"
 
+#include "platform/localization/Format.hpp"
+
 namespace Tessaro::UI {
 
 void LocalizedLabel::SetLabel(Platform::UI::Label* label) {
     _label = label;
+    if (_bound) {
+        Show(_text.Text());
+    }
+}
+
+void LocalizedLabel::SetArguments(std::vector<std::string> arguments) {
+    _arguments = std::move(arguments);
     if (_bound) {
         Show(_text.Text());
     }
@@ -23,9 +32,17 @@ void LocalizedLabel::Show(const std::string& text) {
     if (_text.Term().empty()) {
         return;
     }
-    if (Platform::UI::Label* label = _label.Get()) {
-        label->SetText(text);
+    Platform::UI::Label* label = _label.Get();
+    if (label == nullptr) {
+        return;
     }
+    if (_arguments.empty()) {
+        label->SetText(text);
+        return;
+    }
+    const std::vector<Platform::Localization::FormatArg> arguments(_arguments.begin(),
+                                                                   _arguments.end());
+    label->SetText(Platform::Localization::FormatList(text, arguments));
 }
 
 }  // namespace Tessaro::UI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Object.hpp"
@@ -23,7 +24,11 @@ public:
     void SetParameter(const std::string& name, std::string value, bool refresh = true) {
         _text.SetParameter(name, std::move(value), refresh);
     }
-    // The text as last computed.
+    // Values for the translation's composite placeholders ("{0}", "{1}"), filled in after its
+    // parameters, now and after every change of language; none: the translation is shown as
+    // it is.
+    void SetArguments(std::vector<std::string> arguments);
+    // The text as last computed (before the arguments are filled in).
     const std::string& Text() const { return _text.Text(); }
 
     Platform::UI::Label* Label() const { return _label.Get(); }
@@ -37,6 +42,7 @@ private:
 
     Platform::Ref<Platform::UI::Label> _label;
     Platform::Localization::LocalizedText _text;
+    std::vector<std::string> _arguments;
     bool _bound = false;
 };
 

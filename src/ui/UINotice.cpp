@@ -24,6 +24,10 @@ Platform::Tweening::Tween FadeGroup(Platform::UI::CanvasGroup* group, float to, 
 }  // namespace
 
 void UINotice::Show(std::string_view text) {
+    Show(text, ShowSeconds);
+}
+
+void UINotice::Show(std::string_view text, float seconds) {
     using Platform::Localization::LocalizationManager;
     const std::string shown = LocalizationManager::HasTerm(text)
                                   ? LocalizationManager::GetTranslation(text)
@@ -38,10 +42,10 @@ void UINotice::Show(std::string_view text) {
     _sequence.SetUpdate(true);
     if (group != nullptr) {
         _sequence.Append(FadeGroup(group, 1.0f, FadeSeconds));
-        _sequence.AppendInterval(ShowSeconds);
+        _sequence.AppendInterval(seconds);
         _sequence.Append(FadeGroup(group, 0.0f, FadeSeconds));
     } else {
-        _sequence.AppendInterval(ShowSeconds + 2 * FadeSeconds);
+        _sequence.AppendInterval(seconds + 2 * FadeSeconds);
     }
     Platform::Ref<UINotice> self(this);
     _sequence.AppendCallback([self] {

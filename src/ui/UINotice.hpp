@@ -25,8 +25,10 @@ public:
         _group = group;
         _label = label;
     }
-    // Shows the text; a localization term is translated first.
+    // Shows the text (for ShowSeconds, or as long as asked); a localization term is translated
+    // first.
     void Show(std::string_view text);
+    void Show(std::string_view text, float seconds);
     // The text shown now, "" when none.
     std::string Text() const;
     bool IsShowing() const;

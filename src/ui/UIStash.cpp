@@ -63,8 +63,11 @@ void UIStash::Show() {
 
     const float flight =
         2.0f * DefaultNamespace::Data::GameSettings::Load()->PairRemovingEffectDuration;
-    // A flight shorter than the slide in leaves no time to wait, not a negative wait.
-    const float stay = std::max(0.0f, flight - Constants::Animations::StashDuration);
+    // The panel stays up until the pair has landed on it and rested there a moment, so that
+    // the player sees where it went; leaving as it lands, the panel only flashed. A flight
+    // shorter than the slide in leaves no time to wait, not a negative wait.
+    const float stay = std::max(0.0f, flight - Constants::Animations::StashDuration) +
+                       Constants::Animations::StashHold;
     Platform::UI::RectTransform& rect = Rect();
     // The slides head for the resting places as they are at each step, so a re-layout during
     // a slide still lands the panel on the new place.

@@ -89,6 +89,10 @@ void UITopBar::SetTextOf(Platform::UI::Label* label, const std::string& text) {
 void UITopBar::SetLevelCaptionTerm(const std::string& term) {
     if (_levelCaption != nullptr && _levelCaption->Term() != term) {
         _levelCaption->SetTerm(term);
+        // Without a term the caption is empty (a label keeps its last text otherwise).
+        if (term.empty()) {
+            SetTextOf(_levelCaption->Label(), "");
+        }
     }
 }
 

@@ -113,6 +113,22 @@ TEST(LayoutFile, RejectsBrokenLayoutsNamingTheProblem) {
         {"a width beyond 64 bits signed", nullptr,
          SoundLayoutWith("\"_width\":6", "\"_width\":18446744073709551610"),
          "field \"_width\" must be a 32-bit integer, not out of range"},
+        {"more layers than a board has",
+         [](json& j) {
+             const json layer = j["_layers"][0];
+             j["_layers"] = json::array();
+             for (int l = 0; l < 20000; ++l) {
+                 j["_layers"].push_back(layer);
+             }
+         },
+         "", "the board has 20000 layers, more than 64"},
+        {"a board wider than any", [](json& j) { j["_width"] = 100000; }, "",
+         "the board is 100000 x 4 cells, more than 256 on a side"},
+        {"more tiles than a board has", [](json& j) { j["_totalTiles"] = 1000000; }, "",
+         "the board has 1000000 tiles (_totalTiles), more than 2048"},
+        {"a grid larger than its board",
+         [](json& j) { j["_layers"][0]["_grid"][0]["_raw"] = json(std::vector<bool>(300, false)); },
+         "", "layer 0: a grid larger than 256 x 256 cells"},
         {"nesting far too deep", nullptr,
          SoundLayoutWith(
              "\"_daily\":false",

@@ -202,6 +202,32 @@ TEST_F(AutoplayCommand, PlaysGamesInARowOnTheNextLevelsAndSumsThemUp) {
     EXPECT_EQ(progress.value("LevelIndex", -1), 0);
 }
 
+// The player moves on with Next on the win screen: the bot's line names the level it played.
+TEST_F(AutoplayCommand, AfterNextTheLineNamesTheLevelPlayedNotTheOneAskedFor) {
+    const fs::path script = _data / "next.txt";
+    std::ofstream(script) << "wait-playing\n"
+                             "autoplay\n"
+                             "wait-screen UIScoringScreen\n"
+                             "press HandleCrossButtonClicked\n"
+                             "wait-screen UIWinScreen\n"
+                             "press HandleNextButtonClicked\n"
+                             "wait 1\n"
+                             "wait-playing\n"
+                             "autoplay\n";
+    const GameRun run =
+        RunGame("--headless --level 0:0 --seed 7 --script " + script.string() + " " + DataDir());
+    EXPECT_EQ(run.status, 0) << run.out;
+    std::vector<std::string> labels;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) {
+        WinLineParts parts;
+        if (ParseWinLine(line, parts)) {
+            labels.push_back(parts.label);
+        }
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"0:0", "0:1"})) << run.out;
+}
+
 // Deals that got stuck after their first reshuffle: views back from the stash kept the stash's
 // scale in their depth, so they were drawn and hit in front of the tiles covering them, and taps
 // on the board reached the wrong tiles. (scripts/autoplay-sweep plays many more.)

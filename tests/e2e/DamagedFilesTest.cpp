@@ -3,9 +3,11 @@
 // earned, and does not write the damage back.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -90,7 +92,8 @@ void PrintTo(const Damage& damage, std::ostream* out) {
 const Damage kDamages[] = {
     {"ProgressNumberBeyondDouble", "PlayerData.json",
      [](const fs::path& f) { PutRaw(f, "WinCount", "1e400"); },
-     "PlayerData.json is not valid JSON (the number 1e400"},
+     "PlayerData.json: the value of \"WinCount\" holds a number beyond the range of a double; "
+     "\"WinCount\" restored from the last good copy"},
     {"ProgressDeepUnderAnUnknownKey", "PlayerData.json",
      [](const fs::path& f) { PutRaw(f, "Notes", Deep(100000)); },
      "\"Notes\" nests deeper than 64 levels"},
@@ -103,7 +106,7 @@ const Damage kDamages[] = {
      "\"WinCount\" holds -3, which is no count of wins; repaired to 1"},
     {"PreferencesNumberBeyondDouble", "Preferences.json",
      [](const fs::path& f) { PutRaw(f, "MusicOn", "-1e400"); },
-     "Preferences.json is not valid JSON (the number -1e400"},
+     "Preferences.json: the value of \"MusicOn\" holds a number beyond the range of a double"},
     {"PreferencesDeepUnderAnUnknownKey", "Preferences.json",
      [](const fs::path& f) {
          PutRaw(f, "Unused", "1");
@@ -114,7 +117,7 @@ const Damage kDamages[] = {
      [](const fs::path& f) {
          std::ofstream(f) << R"({"Level": {"_width": 1e400}, "LoadLevel": true})";
      },
-     "SaveFile.json is not valid JSON (the number 1e400", true},
+     "SaveFile.json: the value of \"Level\" holds a number beyond the range of a double", true},
 };
 
 class DamagedFilesTest : public ::testing::TestWithParam<Damage> {
@@ -185,5 +188,69 @@ TEST_P(DamagedFilesTest, TheGameStartsLogsTheDamageAndKeepsWhatWasEarned) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFilesTest, ::testing::ValuesIn(kDamages),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A FIFO (or anything else that is not a regular file) in place of a data file: opening it for
+// reading would wait for a writer for ever. The game refuses it at once, says so, and goes on
+// with what the other files hold.
+class NotARegularFileTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary() << " is not built";
+        std::string name = GetParam();
+        std::replace(name.begin(), name.end(), '.', '_');
+        _data = fs::temp_directory_path() /
+                ("twinstack-fifo-" + name + "-" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::remove_all(_data);
+        fs::create_directories(_data);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(_data, ignored);
+    }
+    fs::path _data;
+};
+
+TEST_P(NotARegularFileTest, NeitherHangsNorCostsWhatTheOtherFilesHold) {
+    const std::string dataDir = " --data-dir " + _data.string();
+    // A win, then a start that selects the next level, so that every file has a backup.
+    ASSERT_EQ(RunGame("--headless --level 0:0 --autoplay --seed 7" + dataDir).status, 0);
+    ASSERT_EQ(RunGame("--headless --level 0:1 --frames 2" + dataDir).status, 0);
+    const fs::path file = _data / GetParam();
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+
+    // The level save is only read when a level starts on it (picking a level deletes it).
+    const std::string name = GetParam();
+    const bool levelSave = name.starts_with("SaveFile");
+    const GameRun run =
+        RunGame("--headless --autoplay --seed 3" +
+                std::string(levelSave ? " --scene Game" : " --level 0:1") + dataDir);
+    ASSERT_NE(run.status, 124) << "start-up waited on the FIFO";
+    EXPECT_EQ(run.status, 0);
+    TestSupport::WinLineParts parts;
+    EXPECT_TRUE(TestSupport::ParseWinLine(run.out, parts)) << run.out;
+    const nlohmann::json progress =
+        nlohmann::json::parse(ReadText(_data / "PlayerData.json"), nullptr, false);
+    ASSERT_TRUE(progress.is_object());
+    EXPECT_EQ(progress["0_Chapter"]["Levels"][0]["Stars"], 3) << "the first win is kept";
+    if (!levelSave) {
+        EXPECT_EQ(progress["0_Chapter"]["Levels"][1]["Stars"], 3) << "and so is this one";
+    }
+    if (!name.ends_with(".bak")) {
+        EXPECT_NE(ReadText(_data / "twinstack.log").find(name + " is not a regular file (a FIFO)"),
+                  std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NotARegularFileTest,
+                         ::testing::Values("PlayerData.json", "PlayerData.json.bak",
+                                           "Preferences.json", "Preferences.json.bak",
+                                           "SaveFile.json", "SaveFile.json.bak"),
+                         [](const auto& testInfo) {
+                             std::string name = testInfo.param;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 }  // namespace

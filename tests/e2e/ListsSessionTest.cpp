@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "Session.hpp"
+#include "ads/AdsController.hpp"
+#include "ads/LocalAdsSdk.hpp"
 #include "platform/core/Clock.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/resources/Resources.hpp"
@@ -29,6 +32,7 @@
 #include "services/AnalyticsController.hpp"
 #include "services/AppController.hpp"
 #include "ui/UIManager.hpp"
+#include "ui/UINotice.hpp"
 
 namespace {
 
@@ -142,6 +146,20 @@ TEST_F(ListsSession, TheChapterListPositionAndTheClassicPageSurviveARestart) {
     )")) << Errors();
     list = Screen<Tessaro::UI::UIChaptersScreen>()->GetParts().scroller;
     EXPECT_NEAR(list->NormalizedPosition(), 0.0f, 0.01f);
+    // Each row's faded icon stands clear of its difficulty badge and of its title.
+    const auto overlap = [](const Platform::UI::Rect& a, const Platform::UI::Rect& b) {
+        return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+    };
+    size_t rows = 0;
+    for (const auto* row : Platform::FindObjectsOfType<Tessaro::UI::UIChapterView>(false)) {
+        const auto& parts = row->GetParts();
+        const Platform::UI::Rect icon = parts.rightIcon->Rect()->CanvasRect();
+        EXPECT_FALSE(overlap(
+            icon, Platform::UI::AsRect(parts.difficultyView->GetTransform())->CanvasRect()));
+        EXPECT_FALSE(overlap(icon, parts.title->Label()->Rect()->CanvasRect()));
+        ++rows;
+    }
+    EXPECT_GT(rows, 3u);
     EXPECT_NE(list->VisibleCell(9), nullptr);
     ASSERT_TRUE(Run(R"(
         key Escape
@@ -212,10 +230,17 @@ TEST_F(ListsSession, ALockedLevelIsOfferedForAVideoOnlyOnlineWithOneLoaded) {
     EXPECT_EQ(levels->SelectedLevel(), 8);
     ASSERT_TRUE(ads.OnRewardVideoRewarded);
     ads.OnRewardVideoRewarded(1);
+    EXPECT_TRUE(Locked(*levels->LevelView(8))) << "the video still covers the list";
     ads.OnRewardVideoClosed();
     EXPECT_FALSE(ads.IsRewardedVideoInProgress);
     EXPECT_TRUE(Player::Instance().IsLevelUnlocked(0, 8));
-    // The lock goes from level 9's own cell (page 1, place 2), not from the page shown.
+    // The lock goes from level 9's own cell (page 1, place 2), not from the page shown: the
+    // list turns back to it and the player sees it open.
+    EXPECT_TRUE(levels->LevelView(8)->IsPlayingUnlock());
+    EXPECT_EQ(Tessaro::UI::UINotice::Instance().Text(), "Level 9 unlocked");
+    ASSERT_TRUE(Run("wait 1\n")) << Errors();
+    EXPECT_EQ(levels->GetParts().scrollSnap->CurrentPage(), 1);
+    EXPECT_FALSE(levels->LevelView(8)->IsPlayingUnlock());
     EXPECT_FALSE(Locked(*levels->LevelView(8)));
     EXPECT_TRUE(Locked(*levels->LevelView(20)));
     std::vector<std::string> names;
@@ -485,12 +510,35 @@ TEST_F(ListsSession, ALockedLevelOpensAfterTheVideoIsWatchedToItsEndAndNotWhenCl
         press HandleItemClicked_4
         wait-screen UIUnlockLevelScreen
         press HandleWatchAdClicked
-        wait 6
-        wait-screen UILevelsScreen
     )")) << Errors();
-    ASSERT_TRUE(until([] { return Player::Instance().IsLevelUnlocked(0, 4); }));
     auto* levels = Screen<Tessaro::UI::UILevelsScreen>();
     ASSERT_NE(levels, nullptr);
+    // The video's bar runs with its countdown.
+    using Tessaro::MobileExtensions::RewardedVideoView;
+    const auto video = [] {
+        return Platform::FindObjectOfType<RewardedVideoView>();
+    };
+    ASSERT_TRUE(until([&video] { return video() != nullptr && video()->Remaining() < 3.0f; }));
+    EXPECT_NEAR(video()->GetParts().progress->FillAmount(), 1.0f - video()->Remaining() / 5.0f,
+                0.02f);
+    ASSERT_TRUE(until([] { return !Tessaro::UI::RewardedVideo::IsRewardedVideoInProgress(); }));
+    EXPECT_TRUE(Player::Instance().IsLevelUnlocked(0, 4));
+    // Once the video has gone the level is shown opening, and the note says so.
+    EXPECT_TRUE(levels->LevelView(4)->IsPlayingUnlock());
+    EXPECT_EQ(Tessaro::UI::UINotice::Instance().Text(), "Level 5 unlocked");
+    ASSERT_TRUE(until([levels] { return !levels->LevelView(4)->IsPlayingUnlock(); }));
     EXPECT_FALSE(Locked(*levels->LevelView(4)));
     EXPECT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked_Rewarded").size(), 1u);
+    // Both events name the level that opened (the player is still on the chapter's first).
+    ASSERT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked").size(), 1u);
+    EXPECT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked")[0].Parameter("Level"), "0_4");
+    EXPECT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked_Rewarded")[0].Parameter("Level"),
+              "0_4");
+    // The note taken when the video opened goes when the program is back in the foreground.
+    auto& ads = Tessaro::MobileExtensions::AdsController::Instance();
+    EXPECT_TRUE(ads.IsResumingFromVideo());
+    Platform::Engine::SendApplicationPause(true);
+    EXPECT_TRUE(ads.IsResumingFromVideo());
+    Platform::Engine::SendApplicationPause(false);
+    EXPECT_FALSE(ads.IsResumingFromVideo());
 }

@@ -17,6 +17,7 @@
 #include "platform/runtime/Runtime.hpp"
 #include "play/TutorialLevelController.hpp"
 #include "progress/ResourcesManager.hpp"
+#include "screens/game/UIHudScreen.hpp"
 #include "screens/game/UITutorialScreens.hpp"
 #include "ui/UIManager.hpp"
 #include "visual/BaseVisualizationController.hpp"
@@ -107,6 +108,12 @@ TEST_F(TutorialSession, TheMarkedPairsLeadThroughFourStepsToTheCompletionAndTheF
     const std::vector<int32_t> faces = Faces();
     ASSERT_EQ(faces.size(), 20u);
     std::vector<std::string> shown{Steps()->Instruction()};
+    // The top bar names the tutorial and shows no level entry without a level under it.
+    const auto* hud = Platform::FindObjectOfType<Tessaro::UI::UIHudScreen>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->TopBar()->GoalValue(), "Tutorial");
+    EXPECT_EQ(hud->TopBar()->LevelCaption(), "");
+    EXPECT_EQ(hud->TopBar()->LevelTitle(), "");
 
     for (int pair = 0; pair < 4; ++pair) {
         SCOPED_TRACE("guided pair " + std::to_string(pair));

@@ -95,6 +95,24 @@ protected:
         return path;
     }
 
+    // A tower of `layers` tiles, each on the one below.
+    fs::path Tower(const std::string& name, int layers) {
+        nlohmann::json layout = nlohmann::json::parse(
+            TestSupport::ReadText(TestSupport::FixturePath("layouts/stacked_pair.json")));
+        nlohmann::json layer = layout["_layers"][0];
+        layer["_bakedTiles"] = nlohmann::json::array();
+        layout["_layers"] = nlohmann::json::array();
+        for (int l = 0; l < layers; ++l) {
+            layout["_layers"].push_back(layer);
+        }
+        layout["_actualTiles"] = layers;
+        layout["_totalTiles"] = layers;
+        layout["_allowedCards"][0]["Count"] = layers;
+        const fs::path path = _scratch / name;
+        std::ofstream(path, std::ios::binary) << layout.dump();
+        return path;
+    }
+
     fs::path _scratch;
 };
 
@@ -119,6 +137,9 @@ TEST_F(UnplayableLayoutTest, TheContentCheckAndTheGameRefuseItWithTheSameWords) 
          "cannot be cleared: face 0, which pairs only with itself, shows 3 tiles"},
         {"a pair stacked on one spot", Write("stacked.json", "stacked_pair.json", "", ""),
          "cannot be cleared: its tiles are stacked so that no deal can be played to the end"},
+        // Refused at once, before a deal is tried (thousands of deals would take a minute).
+        {"twenty thousand layers", Tower("tower.json", 20000),
+         "the board has 20000 layers, more than 64"},
     };
     const std::string data = " --data-dir " + (_scratch / "data").string();
     for (const Case& c : cases) {
@@ -147,6 +168,24 @@ TEST_F(UnplayableLayoutTest, TheContentCheckAndTheGameRefuseItWithTheSameWords) 
     EXPECT_EQ(
         Execute(Game(), "--headless --frames 2 --layout " + sound.string() + data, _scratch).status,
         0);
+}
+
+TEST_F(UnplayableLayoutTest, AFileWithoutEndIsRefusedAtTheSizeOfItsKind) {
+    const std::string data = " --data-dir " + (_scratch / "data").string();
+    const Outcome layout = Execute(Game(), "--headless --layout /dev/urandom" + data, _scratch);
+    EXPECT_EQ(layout.status, 2);
+    EXPECT_NE(layout.err.find("the layout file /dev/urandom is larger than 4 MiB"),
+              std::string::npos)
+        << layout.err;
+    const Outcome script = Execute(Game(), "--headless --script /dev/zero" + data, _scratch);
+    EXPECT_EQ(script.status, 1);
+    EXPECT_NE((script.out + script.err).find("script: /dev/zero is larger than 1 MiB"),
+              std::string::npos)
+        << script.out << script.err;
+    const Outcome check = Execute(Tool(), "validate /dev/zero", _scratch);
+    EXPECT_NE(check.status, 0);
+    EXPECT_NE((check.out + check.err).find("/dev/zero is larger than"), std::string::npos)
+        << check.out << check.err;
 }
 
 TEST_F(UnplayableLayoutTest, ALevelOfTheContentThatNoOneCanWinIsNotPlayed) {

@@ -258,4 +258,45 @@ TEST_F(WindowTest, ASoftwareWindowLoadsNoOpenGl) {
     EXPECT_NE(said.find("software"), std::string::npos) << said;
 }
 
+// The display going away under the game (its X server killed while a level is played): the game
+// ends at once with one line saying why and the level kept as at any other quit. It neither
+// crashed (a double free from exit() run inside Xlib) nor spun.
+TEST_F(WindowTest, ALostDisplayEndsTheGameWithOneLineAndKeepsTheLevel) {
+    const auto display = StartXvfb();
+    if (!display) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    Process game = Start(
+        Game({"--autoplay"}),
+        {"DISPLAY=" + *display, "SDL_VIDEODRIVER=", "SDL_RENDER_DRIVER=", "SDL_AUDIODRIVER=dummy"},
+        _dir / "out.txt");
+    // The bot takes a pair every half second in a window; each one saves the level.
+    const fs::path save = _dir / "data" / "SaveFile.json";
+    const auto moves = [&save] {
+        const std::string text = ReadFile(save);
+        const size_t at = text.find("\"MovesCounter\": ");
+        return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 16);
+    };
+    for (int i = 0; i < 600 && moves() < 2; ++i) {
+        ASSERT_FALSE(game.Wait(0ms).has_value()) << ReadFile(_dir / "out.txt");
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_GE(moves(), 2) << ReadFile(_dir / "out.txt");
+
+    kill(_server.pid, SIGKILL);
+    ASSERT_TRUE(_server.Wait(10s).has_value());
+    // Bounded only so that a hang fails instead of stalling the suite.
+    const std::optional<int> exit = game.Wait(60s);
+    ASSERT_TRUE(exit.has_value()) << "still running: " << ReadFile(_dir / "out.txt");
+    EXPECT_EQ(*exit, 1) << ReadFile(_dir / "out.txt");
+    const std::string out = ReadFile(_dir / "out.txt");
+    const std::string line = "twinstack: the display " + *display + " went away";
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+    EXPECT_EQ(out.find(line), out.rfind(line)) << "said once: " << out;
+    for (const char* crash : {"double free", "corrupted", "XIO", "X connection to"}) {
+        EXPECT_EQ(out.find(crash), std::string::npos) << crash << " in:\n" << out;
+    }
+    EXPECT_GE(moves(), 2) << "the level is kept";
+}
+
 }  // namespace

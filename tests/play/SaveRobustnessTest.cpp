@@ -49,15 +49,16 @@ std::string WithRawValue(const std::string& text, const char* key, const std::st
     return edited.replace(edited.find("\"@raw@\""), 7, value);
 }
 
-TEST(SaveRobustnessTest, AnUnusableSaveIsDiscardedWithALogLineAndTheLevelStartsAnew) {
-    const Saves saves = MakeSaves();
-    const std::string& good = saves.afterTwo;
-    struct Case {
-        const char* name;
-        std::string text;
-        const char* logged;  // names the problem
-    };
-    const std::vector<Case> cases{
+struct Damage {
+    const char* name;
+    std::string text;
+    const char* logged;  // names the problem
+};
+
+// A save that cannot be resumed, made from a good one: the whole file broken, or one value in
+// each key the resume reads.
+std::vector<Damage> UnusableSaves(const std::string& good) {
+    return {
         {"truncated", good.substr(0, good.size() / 2), "is truncated"},
         {"not JSON", "{\"Level\": ]]", "is not valid JSON"},
         {"empty", "", "is empty"},
@@ -69,6 +70,13 @@ TEST(SaveRobustnessTest, AnUnusableSaveIsDiscardedWithALogLineAndTheLevelStartsA
          "\"MovesCounter\" holds a value of the wrong type"},
         {"a negative counter", Edited(good, [](nlohmann::json& j) { j["HintCounter"] = -3; }),
          "below 0"},
+        {"a negative hint count", Edited(good, [](nlohmann::json& j) { j["HintCounter"] = -1; }),
+         "\"HintCounter\" holds -1, below 0"},
+        {"a negative undo count", Edited(good, [](nlohmann::json& j) { j["UndoCounter"] = -1; }),
+         "\"UndoCounter\" holds -1, below 0"},
+        {"a reshuffle count of the wrong type",
+         Edited(good, [](nlohmann::json& j) { j["ReshuffleCounter"] = true; }),
+         "\"ReshuffleCounter\" holds a value of the wrong type"},
         {"a broken level", Edited(good, [](nlohmann::json& j) { j["Level"].erase("_layers"); }),
          "_layers"},
         {"a board of another size",
@@ -122,12 +130,16 @@ TEST(SaveRobustnessTest, AnUnusableSaveIsDiscardedWithALogLineAndTheLevelStartsA
         {"a timer that is no time",
          Edited(good, [](nlohmann::json& j) { j["TimerCounter"] = "NaN"; }), "not a time"},
         {"a number beyond a double", WithRawValue(good, "TimerCounter", "1e400"),
-         "is beyond the range of a double"},
+         "\"TimerCounter\" holds a number beyond the range of a double"},
         {"the level nested far too deep",
          WithRawValue(good, "Level", std::string(100000, '[') + std::string(100000, ']')),
          "nests deeper than 64 levels"},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(SaveRobustnessTest, AnUnusableSaveIsDiscardedWithALogLineAndTheLevelStartsAnew) {
+    const Saves saves = MakeSaves();
+    for (const Damage& c : UnusableSaves(saves.afterTwo)) {
         SCOPED_TRACE(c.name);
         Scene s(Row());
         SaveTest::WriteSave(c.text);
@@ -144,6 +156,43 @@ TEST(SaveRobustnessTest, AnUnusableSaveIsDiscardedWithALogLineAndTheLevelStartsA
         s.level->SelectTileView(*s.At(0, 0));
         s.level->SelectTileView(*s.At(6, 0));
         EXPECT_EQ(SaveTest::SaveJson()["MovesCounter"], 1);
+    }
+}
+
+TEST(SaveRobustnessTest, AnUnusableSaveResumesTheSaveBeforeIt) {
+    const Saves saves = MakeSaves();
+    for (const Damage& c : UnusableSaves(saves.afterTwo)) {
+        SCOPED_TRACE(c.name);
+        Scene s(Row());
+        SaveTest::WriteSave(saves.afterOne);
+        std::filesystem::copy_file(SaveTest::SavePath(), SaveTest::SavePath() + ".bak");
+        SaveTest::WriteSave(c.text);
+        Platform::Log::Capture log;
+        s.StartAndPlay();
+
+        EXPECT_GE(log.Count(Platform::Log::Severity::Error), 1u);
+        EXPECT_TRUE(log.Contains("SaveFile.json")) << "the damage is logged";
+        EXPECT_FALSE(log.Contains("discarded the saved level"));
+        // The level as it was one move earlier; or, where only a value that the board does not
+        // depend on was lost (the clock, the level's own record), at the second move with that
+        // value from the save before.
+        const int32_t moves = s.game->MovesCounter();
+        EXPECT_TRUE(moves == 1 || moves == 2) << moves;
+        EXPECT_EQ(s.level->UndoStackCount(), 2 * moves);
+        EXPECT_EQ(s.level->Tiles().size(), static_cast<size_t>(6 - 2 * moves));
+        // The damaged file is kept for a look, and the next save goes on from the good copy.
+        bool keptAside = false;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(Platform::Storage::DataDirectory())) {
+            keptAside =
+                keptAside || entry.path().filename().string().starts_with("SaveFile.json.corrupt-");
+        }
+        EXPECT_TRUE(keptAside);
+        if (moves == 1) {
+            s.level->SelectTileView(*s.At(12, 0));
+            s.level->SelectTileView(*s.At(16, 0));
+            EXPECT_EQ(SaveTest::SaveJson()["MovesCounter"], 2);
+        }
     }
 }
 

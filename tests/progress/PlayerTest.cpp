@@ -264,13 +264,15 @@ TEST_F(PlayerTest, AChapterIsCompletedOnceEveryLevelHasStarsAndSaysSoOnce) {
     EXPECT_TRUE(Player::Instance().GetChapter(1).IsCompleted);
 }
 
-TEST_F(PlayerTest, UnlockingALevelLogsTheSelectedLevel) {
+TEST_F(PlayerTest, UnlockingALevelLogsTheUnlockedLevelNotTheSelectedOne) {
     Player& player = Start();
     struct Case {
         int32_t chapter, level, unlock;
         const char* logged;
     };
-    for (const Case& c : {Case{2, 4, 5, "2_4"}, Case{-1, 4, 5, "-1_4"}, Case{0, 0, 1, "0_0"}}) {
+    // The player may be on any level: a win opens the next one, a video any locked one.
+    for (const Case& c : {Case{2, 4, 5, "2_5"}, Case{-1, 4, 5, "-1_5"}, Case{0, 0, 1, "0_1"},
+                          Case{1, 0, 4, "1_4"}}) {
         player.SetChapterIndex(c.chapter);
         player.SetLevelIndex(c.level);
         player.UnlockLevel(c.chapter, c.unlock);
@@ -282,7 +284,7 @@ TEST_F(PlayerTest, UnlockingALevelLogsTheSelectedLevel) {
     }
     // Unlocking an open level again logs again.
     player.UnlockLevel(0, 1);
-    EXPECT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked").size(), 4u);
+    EXPECT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked").size(), 5u);
 }
 
 TEST_F(PlayerTest, TheTenthWinIsLoggedOncePerInstallation) {
@@ -464,55 +466,116 @@ protected:
     }
 };
 
+// The text with the JSON text `value` under `key`.
+std::string WithRaw(const std::string& text, const char* key, const std::string& value) {
+    nlohmann::json file = nlohmann::json::parse(text);
+    file[key] = "@damage@";
+    std::string damaged = file.dump(2);
+    return damaged.replace(damaged.find("\"@damage@\""), 10, value);
+}
+
+std::string Renamed(std::string text, const std::string& from, const std::string& to) {
+    const std::string quoted = "\"" + from + "\"";
+    return text.replace(text.find(quoted), quoted.size(), "\"" + to + "\"");
+}
+
 TEST_F(DamagedValueTest, IsRecoveredFromTheLastGoodCopyWhichItNeverOverwrites) {
     struct Damage {
-        const char* what;
-        const char* key;
-        std::string value;  // JSON text put under the key
+        std::string what;
+        std::string logged;  // named in the log
+        std::function<std::string(const std::string&)> damage;
     };
-    const std::vector<Damage> damages = {
-        {"a record that is text", "0_Chapter", R"("x")"},
-        {"a record without its levels", "0_Chapter",
-         R"({"IsCompleted": false, "IsUnlocked": true, "Levels": "none"})"},
-        {"unreadable stars", "0_Chapter",
-         R"({"IsCompleted": false, "IsUnlocked": true,
-             "Levels": [{"BestTime": 42.0, "Stars": "three", "Unlocked": true}]})"},
-        {"a record nested far too deep", "0_Chapter",
-         std::string(100000, '[') + std::string(100000, ']')},
-        {"a month that is a number", "2026-03", "7"},
-        {"a negative win count", "WinCount", "-5"},
-        {"a win count that is text", "WinCount", R"("many")"},
+    const auto raw = [](const char* key, std::string value) {
+        return [key, value](const std::string& text) {
+            return WithRaw(text, key, value);
+        };
     };
+    std::vector<Damage> damages = {
+        {"a record that is text", "\"0_Chapter\"", raw("0_Chapter", R"("x")")},
+        {"a record without its levels", "\"0_Chapter\"",
+         raw("0_Chapter", R"({"IsCompleted": false, "IsUnlocked": true, "Levels": "none"})")},
+        {"a record with an empty list of levels", "\"0_Chapter\" holds less",
+         raw("0_Chapter", R"({"IsCompleted": false, "IsUnlocked": true, "Levels": []})")},
+        {"a month with an empty list of days", "\"2026-03\" holds less",
+         raw("2026-03", R"({"IsCompleted": false, "IsUnlocked": false, "Levels": []})")},
+        {"unreadable stars", "\"0_Chapter\"",
+         raw("0_Chapter", R"({"IsCompleted": false, "IsUnlocked": true,
+             "Levels": [{"BestTime": 42.0, "Stars": "three", "Unlocked": true}]})")},
+        {"a time beyond a double", "\"0_Chapter\"",
+         raw("0_Chapter", R"({"IsCompleted": false, "IsUnlocked": true,
+             "Levels": [{"BestTime": 1e400, "Stars": 3, "Unlocked": true}]})")},
+        {"a record nested far too deep", "\"0_Chapter\"",
+         raw("0_Chapter", std::string(100000, '[') + std::string(100000, ']'))},
+        {"a month that is a number", "\"2026-03\"", raw("2026-03", "7")},
+        {"a negative win count", "\"WinCount\"", raw("WinCount", "-5")},
+        {"a win count that is text", "\"WinCount\"", raw("WinCount", R"("many")")},
+        {"a smaller win count", "\"WinCount\" holds 1, fewer wins", raw("WinCount", "1")},
+        {"a number beyond a double under a key the game does not read", "\"x\"", raw("x", "1e400")},
+        {"no key the game knows", "\"0_Chapter\"",
+         [](const std::string&) {
+             return std::string(R"({"Junk": 1})");
+         }},
+    };
+    // Every byte of each name that holds progress changed by one bit: into a name the game does
+    // not use, into the name of another record ("1_Chapter"), into a month without a record.
+    for (const std::string key : {"0_Chapter", "2026-03", "WinCount"}) {
+        for (size_t i = 0; i < key.size(); ++i) {
+            std::string name = key;
+            name[i] = static_cast<char>(name[i] ^ 0x01);
+            damages.push_back({"\"" + key + "\" named \"" + name + "\"", "\"" + key + "\"",
+                               [key, name](const std::string& text) {
+                                   return Renamed(text, key, name);
+                               }});
+        }
+    }
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
         TearDown();
         SetUp();
         WriteGoodProgress();
-        nlohmann::json file = ReadJson(DataFile());
-        file[d.key] = "@damage@";
-        std::string text = file.dump();
-        text.replace(text.find("\"@damage@\""), 10, d.value);
-        Write(DataFile(), text);
+        Write(DataFile(), d.damage(Read(DataFile())));
 
         Capture log;
         Player& player = Restart();
-        EXPECT_TRUE(log.Contains(std::string("\"") + d.key + "\"")) << d.key;
+        EXPECT_TRUE(log.Contains(d.logged)) << d.logged;
         EXPECT_TRUE(log.Contains("PlayerData.json"));
         EXPECT_EQ(player.GetLevel(0, 0), (LevelData{42.0f, 3, true}));
         EXPECT_EQ(player.GetDaily(2026y / March / 1).Levels[3], (LevelData{30.0f, 1, true}));
         EXPECT_EQ(player.WinCount(), 2);
         EXPECT_EQ(player.TotalStars(), 3);
-        EXPECT_EQ(player.ChapterIndex(), 3) << "the sound values of the file stay";
+        // The sound values of the file stay (a file without one takes the last good copy's,
+        // which lacks the last write).
+        EXPECT_EQ(player.ChapterIndex(), d.what == "no key the game knows" ? 0 : 3);
         // The damaged file is kept aside, and did not replace the good copy.
         EXPECT_EQ(FilesStartingWith("PlayerData.json.corrupt-").size(), 1u);
         const nlohmann::json backup = ReadJson(DataFile() + ".bak");
-        EXPECT_TRUE(backup["0_Chapter"].is_object());
-        EXPECT_TRUE(backup["2026-03"].is_object());
-        EXPECT_EQ(backup["WinCount"], 2);
+        EXPECT_TRUE(backup.value("0_Chapter", nlohmann::json()).is_object());
+        EXPECT_TRUE(backup.value("2026-03", nlohmann::json()).is_object());
+        EXPECT_EQ(backup.value("WinCount", nlohmann::json()), 2);
 
         Capture next;
         EXPECT_EQ(Restart().GetLevel(0, 0).Stars, 3);
         EXPECT_EQ(next.Count(Severity::Warning) + next.Count(Severity::Error), 0u);
+    }
+}
+
+TEST_F(DamagedValueTest, ARecordUnderAChangedNameKeepsItsLastWin) {
+    for (const char* name : {"0_Chapuer", "1_Chapter", "0_ChapteR"}) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        WriteGoodProgress();
+        // The last write is the win itself: the last good copy does not have it yet.
+        Player::Instance().UpdateProgress(0, 1, 50.0f, 2);
+        Write(DataFile(), Renamed(Read(DataFile()), "0_Chapter", name));
+
+        Capture log;
+        Player& player = Restart();
+        EXPECT_TRUE(log.Contains("\"0_Chapter\" with one byte changed"));
+        EXPECT_EQ(player.GetLevel(0, 0), (LevelData{42.0f, 3, true}));
+        EXPECT_EQ(player.GetLevel(0, 1), (LevelData{50.0f, 2, false}));
+        EXPECT_EQ(player.GetLevel(1, 0), (LevelData{Never, 0, true})) << "chapter 1 as it was";
+        EXPECT_EQ(player.TotalStars(), 5);
     }
 }
 
@@ -552,6 +615,9 @@ TEST_F(PlayerTest, ARecordOlderThanItsChapterGrowsWithTheContent) {
         old.Levels.back().Stars = c.lastStars;
         player.PlayerData().Save(player.ChapterKey(c.chapter), old);
     }
+    // Written by the older version twice, so that its last good copy holds these records too.
+    player.PlayerData().Sync();
+    player.PlayerData().Save("LevelIndex", 1);
     player.PlayerData().Sync();
 
     Capture log;

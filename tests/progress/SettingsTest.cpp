@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.hpp"
@@ -113,6 +114,44 @@ TEST_F(SettingsTest, EachWriteStoresOnlyItsOwnKeyAndSurvivesARestart) {
     for (const Persisted& setting : AllPersisted()) {
         SCOPED_TRACE(setting.key);
         EXPECT_TRUE(setting.readsDefault());
+    }
+}
+
+TEST_F(SettingsTest, ASettingUnderAChangedNameIsNotLost) {
+    const auto writeAll = [] {
+        for (const Persisted& setting : AllPersisted()) {
+            setting.writeOther();
+        }
+        // Once more, so that the last good copy holds every setting too.
+        Settings::SetIsFirstLoad(false);
+    };
+    std::vector<std::pair<std::string, std::function<std::string(std::string)>>> damages;
+    for (const Persisted& setting : AllPersisted()) {
+        const std::string key = setting.key;
+        std::string name = key == "SoundOn" ? "SoDndOn" : key;
+        name[2] = name == key ? static_cast<char>(name[2] ^ 0x01) : name[2];
+        damages.emplace_back(key + " named " + name, [key, name](std::string text) {
+            return text.replace(text.find("\"" + key + "\""), key.size() + 2, "\"" + name + "\"");
+        });
+    }
+    damages.emplace_back("no key the game knows", [](std::string) { return "{\"x\": 1}"; });
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        TearDown();
+        SetUp();
+        writeAll();
+        const std::string backup = Read(StoreFile() + ".bak");
+        Write(StoreFile(), damage(Read(StoreFile())));
+
+        Capture log;
+        Preferences::Reset();  // as at the next start
+        EXPECT_EQ(log.Count(Severity::Error), 1u);
+        EXPECT_TRUE(log.Contains("Preferences.json: it lacks"));
+        for (const Persisted& setting : AllPersisted()) {
+            EXPECT_TRUE(setting.readsOther()) << setting.key;
+        }
+        EXPECT_EQ(FilesStartingWith("Preferences.json.corrupt-").size(), 1u);
+        EXPECT_EQ(Read(StoreFile() + ".bak"), backup) << "the damage is not the backup";
     }
 }
 

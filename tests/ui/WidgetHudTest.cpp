@@ -286,8 +286,9 @@ TEST_F(StashTest, WorldPointsGoThroughTheMainCamera) {
     EXPECT_FLOAT_EQ(actual.z, 0.0f);
 }
 
-TEST_F(StashTest, ShowSlidesInStaysForThePairsFlightAndSlidesOut) {
-    // PairRemovingEffectDuration is 0.3 s: in 0.25 s, up 0.35 s, out 0.25 s.
+TEST_F(StashTest, ShowSlidesInStaysUntilThePairHasRestedOnItAndSlidesOut) {
+    // PairRemovingEffectDuration is 0.3 s: the pair lands 0.6 s after the removal (and keeps to
+    // the panel 0.25 s more); in 0.25 s, up until 0.5 s after the landing, out 0.25 s.
     Orient(Orientation::Landscape);
     _stash->Show();
     StepSeconds(0.1f);
@@ -296,10 +297,12 @@ TEST_F(StashTest, ShowSlidesInStaysForThePairsFlightAndSlidesOut) {
     StepSeconds(0.2f);  // 0.3 s
     EXPECT_TRUE(_stash->Visible());
     ExpectNear(_rect->AnchoredPosition(), {-150, 100}, "in view");
-    StepSeconds(0.35f);  // 0.65 s: leaving
+    StepSeconds(0.75f);  // 1.05 s: the pair has landed and is seen resting
+    ExpectNear(_rect->AnchoredPosition(), {-150, 100}, "still in view");
+    StepSeconds(0.15f);  // 1.2 s: leaving
     EXPECT_LT(_rect->AnchoredPosition().y, 99.0f);
     EXPECT_TRUE(_stash->Visible());
-    StepSeconds(0.25f);  // 0.9 s
+    StepSeconds(0.2f);  // 1.4 s
     EXPECT_FALSE(_stash->Visible());
     ExpectNear(_rect->AnchoredPosition(), {-150, -100}, "hidden again");
 }
@@ -309,13 +312,13 @@ TEST_F(StashTest, ASecondPairCutsTheFirstCycleAndStaysAFullCycleFromItsOwnStart)
     _stash->Show();
     StepSeconds(0.1f);
     _stash->Show();
-    StepSeconds(0.55f);  // 0.65 s after the first: the first cycle would be leaving by now
+    StepSeconds(1.05f);  // 1.15 s after the first: the first cycle would be leaving by now
     EXPECT_TRUE(_stash->Visible());
     ExpectNear(_rect->AnchoredPosition(), {-150, 100}, "still in view");
-    StepSeconds(0.25f);  // 0.8 s after the second: leaving
+    StepSeconds(0.1f);  // 1.15 s after the second: leaving
     EXPECT_TRUE(_stash->Visible());
     EXPECT_LT(_rect->AnchoredPosition().y, 99.0f);
-    StepSeconds(0.1f);  // 0.9 s
+    StepSeconds(0.25f);  // 1.4 s
     EXPECT_FALSE(_stash->Visible());
     ExpectNear(_rect->AnchoredPosition(), {-150, -100}, "hidden");
 }
@@ -327,7 +330,7 @@ TEST_F(StashTest, ARelayoutDuringACycleLandsThePanelOnTheNewPlaces) {
     Orient(Orientation::Portrait);
     StepSeconds(0.3f);  // in view
     ExpectNear(_rect->AnchoredPosition(), {300 / -2.4f, 150}, "the portrait place in view");
-    StepSeconds(0.6f);
+    StepSeconds(1.1f);
     EXPECT_FALSE(_stash->Visible());
     ExpectNear(_rect->AnchoredPosition(), {300 / -2.4f, -100}, "the portrait hidden place");
 }

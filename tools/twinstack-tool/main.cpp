@@ -31,6 +31,7 @@
 #include "board/Json.hpp"
 #include "board/LayoutFile.hpp"
 #include "board/LevelTileBaker.hpp"
+#include "platform/core/FileRead.hpp"
 #include "platform/core/Json.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/localization/LanguageFile.hpp"
@@ -109,13 +110,15 @@ struct Arguments {
 };
 
 std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    Platform::Files::ReadResult read = Platform::Files::ReadFile(
+        path.string(), Platform::Files::MaxContentBytes, Platform::Files::Source::Named);
+    if (!read.Ok()) {
+        if (!read.problem.empty()) {
+            std::cerr << "twinstack-tool: " << path.string() << " " << read.problem << "\n";
+        }
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(read.text);
 }
 
 int Faces() {

@@ -1,6 +1,11 @@
 #include "platform/core/Json.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdint>
+#include <string>
+#include <system_error>
 #include <utility>
 
 namespace Platform::Json {
@@ -17,6 +22,7 @@ public:
               const nlohmann::detail::exception& error) {
         _result.ok = false;
         if (error.id == 406) {
+            hugeNumber = true;
             // out_of_range.406: a number the double cannot hold.
             _result.problem = "the number " + lastToken + " at byte " +
                               std::to_string(position - lastToken.size()) +
@@ -45,6 +51,9 @@ public:
         return false;
     }
 
+    // The text was refused for a number beyond the range of a double.
+    bool hugeNumber = false;
+
 private:
     std::size_t _size;
     Parsed& _result;
@@ -53,10 +62,25 @@ private:
 // Builds the tree as the library's own builder does, counting the depth of open containers.
 class TreeBuilder {
 public:
-    TreeBuilder(std::string_view text, const ParseOptions& options, Parsed& result)
-        : _options(options), _result(result), _problems(text, result) {}
+    // `maskedNulls`: for each null of the text in order, whether it stands for a number beyond
+    // the range of a double (see MaskHugeNumbers); none for a text as it was.
+    TreeBuilder(std::string_view text, const ParseOptions& options, Parsed& result,
+                const std::vector<bool>* maskedNulls = nullptr)
+        : _options(options), _result(result), _problems(text, result), _maskedNulls(maskedNulls) {}
 
-    bool null() { return Add(nullptr); }
+    bool HugeNumber() const { return _problems.hugeNumber; }
+
+    bool null() {
+        const size_t index = _nullIndex++;
+        if (_maskedNulls != nullptr && index < _maskedNulls->size() && (*_maskedNulls)[index] &&
+            _open.size() >= 1 && _open.front()->is_object() && !_topKey.empty()) {
+            std::vector<std::string>& members = _result.hugeNumberMembers;
+            if (members.empty() || members.back() != _topKey) {
+                members.push_back(_topKey);
+            }
+        }
+        return Add(nullptr);
+    }
     bool boolean(bool value) { return Add(value); }
     bool number_integer(std::int64_t value) { return Add(value); }
     bool number_unsigned(std::uint64_t value) { return Add(value); }
@@ -75,6 +99,9 @@ public:
         }
         if (_open.size() == 1) {
             _topKey = name;
+            if (const auto found = _open.back()->find(name); found != _open.back()->end()) {
+                _result.duplicateMembers.emplace_back(name, std::move(*found));
+            }
         }
         _member = &(*_open.back())[name];
         return true;
@@ -151,7 +178,86 @@ private:
     std::string _topKey;
     // While leaving out a member: the containers of it still open.
     int _skipping = 0;
+    const std::vector<bool>* _maskedNulls;
+    size_t _nullIndex = 0;
 };
+
+// True for a JSON number token whose value is beyond the range of a double (1e400, -1e309, a
+// 400-digit integer), not for one too small to tell from 0 (1e-400), which reads as 0.
+bool IsHugeNumber(std::string_view token) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (end != token.data() + token.size() || error != std::errc::result_out_of_range) {
+        return false;
+    }
+    // Out of range either way: the decimal exponent of the first significant digit says which.
+    size_t i = token.starts_with('-') ? 1 : 0;
+    long long exponent = 0;
+    bool significant = false;
+    long long zerosAfterPoint = 0;
+    for (; i < token.size() && std::isdigit(static_cast<unsigned char>(token[i])); ++i) {
+        significant = significant || token[i] != '0';
+        exponent += significant ? 1 : 0;
+    }
+    exponent -= significant ? 1 : 0;
+    if (i < token.size() && token[i] == '.') {
+        for (++i; i < token.size() && std::isdigit(static_cast<unsigned char>(token[i])); ++i) {
+            if (!significant) {
+                ++zerosAfterPoint;
+                if (token[i] != '0') {
+                    significant = true;
+                    exponent = -zerosAfterPoint;
+                }
+            }
+        }
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        const bool negative = i < token.size() && token[i] == '-';
+        i += i < token.size() && (token[i] == '-' || token[i] == '+') ? 1 : 0;
+        long long power = 0;
+        for (; i < token.size(); ++i) {
+            power = std::min<long long>(power * 10 + (token[i] - '0'), 1'000'000'000);
+        }
+        exponent += negative ? -power : power;
+    }
+    return exponent > 0;
+}
+
+// Writes every number token outside strings that is beyond the range of a double as null,
+// padded with spaces to the token's length, and records for each null of the text, in order,
+// whether it stands for such a number. False when there was none.
+bool MaskHugeNumbers(std::string& text, std::vector<bool>& maskedNulls) {
+    bool masked = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                i += text[i] == '\\' ? 1 : 0;
+            }
+            ++i;
+        } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
+            size_t end = i;
+            while (end < text.size() &&
+                   std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) {
+                ++end;
+            }
+            // The shortest number beyond the range of a double, 1e309, has five characters.
+            if (end - i >= 4 && IsHugeNumber(std::string_view(text).substr(i, end - i))) {
+                text.replace(i, end - i, "null" + std::string(end - i - 4, ' '));
+                maskedNulls.push_back(true);
+                masked = true;
+            }
+            i = end;
+        } else if (text.compare(i, 4, "null") == 0) {
+            maskedNulls.push_back(false);
+            i += 4;
+        } else {
+            ++i;
+        }
+    }
+    return masked;
+}
 
 // The same walk without a tree.
 class DepthCheck {
@@ -186,9 +292,12 @@ private:
 
 }  // namespace
 
-Parsed Parse(std::string_view text, const ParseOptions& options) {
+namespace {
+
+Parsed ParseOnce(std::string_view text, const ParseOptions& options,
+                 const std::vector<bool>* maskedNulls, bool& hugeNumber) {
     Parsed result;
-    TreeBuilder builder(text, options, result);
+    TreeBuilder builder(text, options, result, maskedNulls);
     bool ok = false;
     try {
         ok = Value::sax_parse(text.begin(), text.end(), &builder);
@@ -197,15 +306,35 @@ Parsed Parse(std::string_view text, const ParseOptions& options) {
         ok = false;
         result.problem = error.what();
     }
+    hugeNumber = builder.HugeNumber();
     result.ok = ok;
     if (!ok) {
         result.value = nullptr;
         result.droppedMembers.clear();
+        result.hugeNumberMembers.clear();
+        result.duplicateMembers.clear();
         if (result.problem.empty()) {
             result.problem = "is not JSON";
         }
     }
     return result;
+}
+
+}  // namespace
+
+Parsed Parse(std::string_view text, const ParseOptions& options) {
+    bool hugeNumber = false;
+    Parsed result = ParseOnce(text, options, nullptr, hugeNumber);
+    if (result.ok || !hugeNumber || options.hugeNumbers != HugeNumbers::ReadAsNull) {
+        return result;
+    }
+    // Only a text that holds such a number pays for the second pass.
+    std::string masked(text);
+    std::vector<bool> maskedNulls;
+    if (!MaskHugeNumbers(masked, maskedNulls)) {
+        return result;
+    }
+    return ParseOnce(masked, options, &maskedNulls, hugeNumber);
 }
 
 bool IsValid(std::string_view text, int maxDepth) {

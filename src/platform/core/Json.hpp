@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The one way the program reads JSON text it did not just write itself: save files, the
@@ -27,9 +28,19 @@ enum class TooDeep {
     DropMember,
 };
 
+enum class HugeNumbers {
+    // The whole text is refused.
+    Refuse,
+    // Each number beyond the range of a double is read as null and the rest is kept: one value
+    // that cannot be represented costs that value, not the file. The members of an object
+    // document that hold such a number are reported.
+    ReadAsNull,
+};
+
 struct ParseOptions {
     int maxDepth = DefaultMaxDepth;
     TooDeep tooDeep = TooDeep::Refuse;
+    HugeNumbers hugeNumbers = HugeNumbers::Refuse;
 };
 
 struct Parsed {
@@ -44,6 +55,12 @@ struct Parsed {
     bool truncated = false;
     // With TooDeep::DropMember: the keys of the members that were left out, in file order.
     std::vector<std::string> droppedMembers;
+    // With HugeNumbers::ReadAsNull: the keys of the members of an object document holding a
+    // number read as null, in file order.
+    std::vector<std::string> hugeNumberMembers;
+    // The keys of an object document that appear more than once, each with an earlier value it
+    // had in the text, in file order (the document keeps the last value).
+    std::vector<std::pair<std::string, nlohmann::json>> duplicateMembers;
 
     explicit operator bool() const { return ok; }
 };

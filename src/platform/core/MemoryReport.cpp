@@ -18,8 +18,10 @@ struct Sources {
 };
 
 Sources& S() {
-    static Sources sources;
-    return sources;
+    // Never destroyed: sources are removed by destructors of objects that may outlive any
+    // static of this file (the world's, when something ends the process with exit()).
+    static Sources* const sources = new Sources;
+    return *sources;
 }
 
 void AddResourceCache(std::vector<Item>& items) {

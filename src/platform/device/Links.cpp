@@ -4,12 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "platform/core/Log.hpp"
+#include "platform/device/Share.hpp"
 #include "platform/device/detail/DeviceDetail.hpp"
+#include "platform/tasks/MainThreadQueue.hpp"
 
 extern char** environ;
 
@@ -81,6 +85,43 @@ std::optional<std::string> Refuse(std::string* reason, const char* why) {
     return std::nullopt;
 }
 
+struct FailedNotices {
+    std::string web = DefaultLinkFailedNotice;
+    std::string mail = DefaultMailFailedNotice;
+};
+
+FailedNotices& Notices() {
+    static FailedNotices notices;
+    return notices;
+}
+
+// Set when the process ends: a reaper thread whose opener exits then posts nothing more into
+// the main thread's queue, which is going away too.
+std::atomic<bool>& Exiting() {
+    static std::atomic<bool> exiting{false};
+    return exiting;
+}
+
+bool IsMailLink(std::string_view url) {
+    static constexpr std::string_view Mail = "mailto:";
+    if (url.size() < Mail.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < Mail.size(); ++i) {
+        if (Lower(url[i]) != Mail[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Says on screen that the link was not opened.
+void TellNotOpened(std::string_view url) {
+    // A copy: a handler may change the texts.
+    const std::string text = IsMailLink(url) ? Notices().mail : Notices().web;
+    Notice().Raise(text);
+}
+
 }  // namespace
 
 std::optional<std::string> ValidateUrl(std::string_view url, std::string* reason) {
@@ -141,23 +182,44 @@ bool OpenUrl(std::string_view url) {
     const std::optional<std::string> accepted = ValidateUrl(url, &reason);
     if (!accepted) {
         Log::Write(Log::Severity::Warning, "OpenUrl refused \"" + Printable(url) + "\": " + reason);
+        TellNotOpened(url);
         return false;
     }
     const std::vector<std::string> argv{DefaultOpener, *accepted};
     const Launcher& launcher = CurrentLauncher();
-    const bool started = launcher ? launcher(argv) : SpawnDetached(argv);
+    bool started = false;
+    if (launcher) {
+        started = launcher(argv);
+    } else {
+        // The opener hands the link on and exits; a status other than 0 means that nothing
+        // took it (xdg-open: no browser or mail program, or it failed).
+        started = SpawnDetached(argv, [link = *accepted](bool opened) {
+            if (!opened) {
+                Log::Write(
+                    Log::Severity::Warning,
+                    std::string(DefaultOpener) + " could not open \"" + Printable(link) + "\"");
+                TellNotOpened(link);
+            }
+        });
+    }
     if (!started) {
         Log::Write(Log::Severity::Warning, "OpenUrl could not start " + std::string(DefaultOpener) +
                                                " for \"" + Printable(*accepted) + "\"");
+        TellNotOpened(*accepted);
     }
     return started;
+}
+
+void SetLinkFailedNotices(std::string web, std::string mail) {
+    Notices().web = std::move(web);
+    Notices().mail = std::move(mail);
 }
 
 void SetLauncher(Launcher launcher) {
     CurrentLauncher() = std::move(launcher);
 }
 
-bool SpawnDetached(const std::vector<std::string>& argv) {
+bool SpawnDetached(const std::vector<std::string>& argv, std::function<void(bool)> exited) {
     if (argv.empty() || argv.front().empty()) {
         return false;
     }
@@ -175,12 +237,26 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
                    "Cannot start " + Printable(argv.front()) + ": " + std::strerror(error));
         return false;
     }
+    if (exited) {
+        static const bool registered = [] {
+            std::atexit([] { Exiting() = true; });
+            return true;
+        }();
+        (void)registered;
+    }
     // The opener usually hands the link to a running browser and exits; reap it whenever it
     // does so that it leaves no zombie behind.
-    std::thread([child] {
+    std::thread([child, exited = std::move(exited)]() mutable {
         int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        pid_t reaped = 0;
+        while ((reaped = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (!exited || Exiting()) {
+            return;
+        }
+        const bool succeeded = reaped == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        Tasks::MainThreadQueue::Post(
+            [exited = std::move(exited), succeeded] { exited(succeeded); });
     }).detach();
     return true;
 }
@@ -189,6 +265,7 @@ namespace Detail {
 
 void ResetLinks() {
     CurrentLauncher() = nullptr;
+    Notices() = FailedNotices{};
 }
 
 }  // namespace Detail

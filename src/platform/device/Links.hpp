@@ -29,7 +29,15 @@ using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
 std::optional<std::string> ValidateUrl(std::string_view url, std::string* reason = nullptr);
 
 // Validates and opens the link; false when refused or when the launcher could not start.
+// A link that is not opened is said on screen (Notice(), Share.hpp): at once when it is
+// refused or nothing could be started, and, with the default launcher, when the opener ends
+// without having opened it (no browser or mail program), on the main thread.
 bool OpenUrl(std::string_view url);
+
+// The texts of that notice for web links and for mail links (the app may pass terms).
+void SetLinkFailedNotices(std::string web, std::string mail);
+inline constexpr const char* DefaultLinkFailedNotice = "No browser could open the page";
+inline constexpr const char* DefaultMailFailedNotice = "No mail program could open the message";
 
 // Replaces the launcher (tests record instead of launching). An empty function restores the
 // default.
@@ -39,6 +47,9 @@ inline constexpr const char* DefaultOpener = "xdg-open";
 
 // Starts argv[0] (searched in PATH) with these arguments and the current environment, without
 // a shell, and reaps it in the background once it exits. False when it cannot be started.
-bool SpawnDetached(const std::vector<std::string>& argv);
+// `exited`, when given, runs on the main thread (through its work queue) once the program has
+// ended, with true when it exited with status 0.
+bool SpawnDetached(const std::vector<std::string>& argv,
+                   std::function<void(bool succeeded)> exited = {});
 
 }  // namespace Platform::Device

@@ -28,7 +28,8 @@ void Share(std::string_view subject, std::string_view message);
 // The clipboard's text: the system one when SDL video is up, else the in-memory one.
 std::string ClipboardText();
 
-// Raised with the text to show on screen after a share.
+// Raised with the text to show on screen after a share, and when a link was not opened
+// (Links.hpp).
 Event<const std::string&>& Notice();
 // The texts of the notice (the app may pass translated ones).
 void SetShareNoticeTexts(std::string copied, std::string failed);

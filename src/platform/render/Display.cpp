@@ -11,6 +11,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Pacing.hpp"
+#include "platform/render/DisplayConnection.hpp"
 #include "platform/render/Draw.hpp"
 #include "platform/render/RenderMemory.hpp"
 #include "platform/render/RendererProbe.hpp"
@@ -38,6 +39,8 @@ struct State {
     uint64_t generation = 0;
     uint64_t lastGeneration = 0;
     Color clearColor = Colors::Black();
+    // The window's connection to its display server is gone: nothing is asked of it any more.
+    bool lost = false;
     // The app is in the background: its window lost the focus or was minimised or hidden.
     bool background = false;
     std::string lastError;
@@ -454,6 +457,9 @@ bool Display::Open(const DisplayOptions& options) {
         if (StartVideo(false) && OpenWindow(options)) {
             s.open = true;
             s.headless = false;
+            s.lost = false;
+            DisplayConnection::Reset();
+            DisplayConnection::Watch(s.window);
             Log::Write(Log::Severity::Log, "Display: window " + std::to_string(options.width) +
                                                " x " + std::to_string(options.height) +
                                                ", renderer " + RendererName());
@@ -482,6 +488,19 @@ bool Display::Open(const DisplayOptions& options) {
 void Display::Close() {
     State& s = S();
     if (!s.open) {
+        return;
+    }
+    if (s.lost) {
+        // Every call on a window whose server is gone would only fail again: the window, its
+        // renderer and the video subsystem are left to the end of the process.
+        Text::Reset();
+        s.renderer = nullptr;
+        s.frame = nullptr;
+        s.window = nullptr;
+        s.videoStarted = false;
+        s.open = false;
+        s.inFrame = false;
+        s.partial = false;
         return;
     }
     Text::Reset();
@@ -729,7 +748,15 @@ bool Display::Screenshot(const std::string& path) {
 
 void Display::PumpEvents() {
     State& s = S();
-    if (!s.open) {
+    if (!s.open || s.lost) {
+        return;
+    }
+    if (DisplayConnection::Lost()) {
+        s.lost = true;
+        Log::Write(Log::Severity::Error, "Display: the connection to the display " +
+                                             DisplayConnection::Name() +
+                                             " was lost; the program ends");
+        Engine::RequestQuit();
         return;
     }
     RendererProbe::Reap();
@@ -765,16 +792,26 @@ bool Display::WaitForEvents(int timeoutMs) {
     if (!S().open) {
         return false;
     }
+    if (S().lost || DisplayConnection::Lost()) {
+        return true;  // nothing to wait for: the next frame ends the program
+    }
     if (timeoutMs == 0) {
         // SDL_WaitEventTimeout(nullptr, 0) would leave a poll sentinel in the queue that ends
         // the next PumpEvents early; peeking leaves the queue as it is.
         SDL_PumpEvents();
         return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
     }
-    if (timeoutMs < 0) {
-        return SDL_WaitEvent(nullptr) == 1;
+    // A lost connection to the display is noticed within a second, however long the wait.
+    constexpr int Slice = 1000;
+    for (int left = timeoutMs;;) {
+        const int wait = left < 0 ? Slice : std::min(left, Slice);
+        if (SDL_WaitEventTimeout(nullptr, wait) == 1 || DisplayConnection::Lost()) {
+            return true;
+        }
+        if (left >= 0 && (left -= wait) <= 0) {
+            return false;
+        }
     }
-    return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
 }
 
 void Display::WakeUp() {
@@ -801,7 +838,7 @@ void Display::InstallFrameHooks() {
     Engine::SetHook(FramePhase::RenderWorld, [] {
         // A frame with nothing new to show keeps the last picture, and one that changes only a
         // part of it redraws that part (see Pacing).
-        if (!IsOpen()) {
+        if (!IsOpen() || ConnectionLost()) {
             return;
         }
         switch (Pacing::FrameDrawing()) {
@@ -823,7 +860,7 @@ void Display::InstallFrameHooks() {
         World::Render();
     });
     Engine::SetHook(FramePhase::RenderUI, [] {
-        if (IsOpen() && InFrame()) {
+        if (IsOpen() && InFrame() && !ConnectionLost()) {
             UiList().Raise();
             EndFrame();
         }
@@ -832,6 +869,14 @@ void Display::InstallFrameHooks() {
 
 void Display::SetClearColor(Color color) {
     S().clearColor = color;
+}
+
+bool Display::ConnectionLost() {
+    return S().lost || (S().open && !S().headless && DisplayConnection::Lost());
+}
+
+const std::string& Display::ConnectionName() {
+    return DisplayConnection::Name();
 }
 
 SDL_Renderer* Display::Renderer() {

@@ -80,6 +80,11 @@ public:
     // SDL subsystems Open started. Textures survive and upload again for the next display.
     static void Close();
     static bool IsOpen();
+    // The window's display server went away while it was open (an X server stopped): nothing
+    // is drawn or asked of it any more, and the next frame asks the engine to quit, so that the
+    // program ends as at any other quit. ConnectionName says which display (":0").
+    static bool ConnectionLost();
+    static const std::string& ConnectionName();
     static bool IsHeadless();
 
     // Size of the frame in pixels.

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/FileRead.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/storage/DataDirectory.hpp"
 
@@ -221,11 +222,12 @@ bool Store(const std::string& file, const std::string& fingerprint, const Answer
 }
 
 std::optional<Answer> Load(const std::string& file, const std::string& fingerprint) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Only a small regular file is read: a FIFO in its place must not hold up start-up.
+    const Files::ReadResult read = Files::ReadFile(file, Files::MaxSmallFileBytes);
+    if (!read.Ok()) {
         return std::nullopt;
     }
-    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json document = nlohmann::json::parse(read.text, nullptr, false);
     if (!document.is_object()) {
         return std::nullopt;  // a broken cache only means asking again
     }

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
+
+#include "platform/core/FileRead.hpp"
 
 namespace fs = std::filesystem;
 
@@ -111,16 +114,14 @@ std::string FilePath(std::string_view path, std::string_view extension) {
 }
 
 std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension) {
-    std::ifstream in(FilePath(path, extension), std::ios::binary);
-    if (!in) {
+    Files::ReadResult read = Files::ReadFile(FilePath(path, extension), Files::MaxContentBytes);
+    if (!read.Ok()) {
+        if (read.state == Files::ReadResult::State::Refused) {
+            Detail::LogProblem(path, extension, read.problem);
+        }
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes.str();
+    return std::move(read.text);
 }
 
 std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension) {

@@ -48,7 +48,9 @@ std::vector<std::string> ExtraRoots();
 // has it, else under the content root.
 std::string FilePath(std::string_view path, std::string_view extension);
 
-// Bytes of a resource file, or none when it cannot be read (no log line: callers decide).
+// Bytes of a resource file, or none when it cannot be read (no log line: callers decide; but a
+// file that is there and refused, not a regular file or larger than Files::MaxContentBytes, is
+// logged with the reason).
 std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension);
 
 // Names (without extension) of the files directly in a content folder that end with the

@@ -17,4 +17,43 @@ std::string DataDirectory();
 // The default directory, ignoring any override.
 std::string DefaultDataDirectory();
 
+// Ownership of a data directory by one process, for as long as the lock lives: a lock file in
+// it ("twinstack.lock", holding the owner's process id) locked with flock. Two processes that
+// both wrote the same progress file would each overwrite the other's wins. The lock goes with
+// the process however it ends; the file itself stays.
+class DirectoryLock {
+public:
+    enum class State {
+        // This process owns the directory.
+        Held,
+        // Another process does; `Problem()` names it.
+        Busy,
+        // No lock could be made (a directory that cannot be created or written); `Problem()`
+        // says why. Nothing is owned.
+        Unavailable,
+    };
+
+    static constexpr const char* FileName = "twinstack.lock";
+
+    // Creates the directory when it does not exist. Never waits for the owner.
+    static DirectoryLock Acquire(const std::string& directory);
+
+    DirectoryLock() = default;
+    DirectoryLock(DirectoryLock&& other) noexcept;
+    DirectoryLock& operator=(DirectoryLock&& other) noexcept;
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+    ~DirectoryLock();
+
+    State GetState() const { return _state; }
+    const std::string& Problem() const { return _problem; }
+    // Gives the directory up.
+    void Release();
+
+private:
+    State _state = State::Unavailable;
+    std::string _problem;
+    int _fd = -1;
+};
+
 }  // namespace Platform::Storage

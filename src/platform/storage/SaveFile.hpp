@@ -3,10 +3,13 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/core/Event.hpp"
 #include "platform/storage/Codec.hpp"
 
 // A named key-value save file: one JSON object in <data directory>/<name>.json, one value per
@@ -19,14 +22,23 @@
 // field under the field names).
 //
 // Sync is atomic: the new content goes to <name>.json.tmp, is flushed to disk and renamed over
-// <name>.json; the copy it replaces is kept as <name>.json.bak. On open, a file that cannot be
-// used (unreadable, not JSON, truncated, a number beyond the range of a double, nested deeper
-// than Platform::Json::DefaultMaxDepth, not an object) is set aside as
-// <name>.json.corrupt-<UTC time>, one error is logged, and the last good copy is used. A file
-// that is sound but for a few values nested too deep keeps the rest: those keys are taken from
-// the last good copy where it has them, the damaged file is kept as a .corrupt- copy and the
-// mended one is written in its place (the last good copy stays as it is). Nothing
-// here throws for a bad file or a value of the wrong type.
+// <name>.json; the copy it replaces is kept as <name>.json.bak. Only regular files are read
+// (without blocking: a FIFO in a file's place is refused, never waited on), each within
+// Platform::Files::MaxSaveFileBytes.
+//
+// On open, a file that cannot be used at all (unreadable, not a regular file, too large, not
+// JSON, truncated, nested deeper than Platform::Json::DefaultMaxDepth at the top, not an object)
+// is set aside as <name>.json.corrupt-<UTC time>, one error is logged, and the last good copy is
+// used. A file that reads as a whole but has lost values is damaged too, and costs only those
+// values: a value nested too deep, a number beyond the range of a double (1e400: read as null,
+// and a member that was only that number is lost), a key that appears twice, a key the last
+// good copy holds and the file does not (a key is never deleted without leaving the backup as
+// well, so its absence is damage, typically a changed byte in its name: a key one byte away that
+// the file does not keep, or that is new to it, is read under the lost name again). Such values are
+// taken from the last good copy where it has them, the damaged file is kept as a .corrupt- copy,
+// one error is logged and the mended file is written in its place. The backup is only ever replaced
+// by a file that was read whole and sound (or written by this handle): never by a damaged one.
+// Nothing here throws for a bad file or a value of the wrong type.
 //
 // A file may say which keys it holds (a KeyFilter): keys it does not know are left out when the
 // file is read, so they are not carried into the next write.
@@ -58,6 +70,7 @@ public:
     template <class T>
     void Save(std::string_view key, const T& value) {
         _document[std::string(key)] = Detail::Encode<T>(value);
+        _deletedKeys.erase(std::string(key));
         _dirty = true;
     }
 
@@ -106,6 +119,12 @@ public:
     // replacing it with the damaged file.
     void ReportDamage(const std::string& problem);
 
+    // An owner found the file unusable as a whole (a saved level whose values do not tell one
+    // story): the last good copy, as it was when the file was opened, takes its place in memory
+    // and on disk, and the damage is reported as by ReportDamage. False, with nothing changed,
+    // when there is no last good copy that differs from the file.
+    bool UseBackup(const std::string& problem);
+
     bool KeyExists(std::string_view key) const { return Find(key) != nullptr; }
     // True when the key was there.
     bool DeleteKey(std::string_view key);
@@ -126,14 +145,40 @@ public:
     bool FileExists() const;
     static bool FileExists(std::string_view name);
 
+    // Every Sync that failed (a full disk, a directory that cannot be written): raised with the
+    // file's path and the error, after it is logged, so that the program can tell the player
+    // that progress is not being kept. Main thread, as Sync.
+    struct WriteFailure {
+        std::string path;
+        std::string error;
+    };
+    static Platform::Event<const WriteFailure&>& WriteFailed();
+    // The failed writes since the process started or the count was reset, and the first of
+    // them.
+    static size_t FailedWrites();
+    static const WriteFailure& FirstFailedWrite();
+    static void ResetFailedWrites();
+
 private:
     const nlohmann::json* Find(std::string_view key) const;
+    // The last good copy as read at open (parsed on first use).
+    const nlohmann::json& Backup() const;
     const nlohmann::json* FindInBackup(std::string_view key) const;
     void WarnWrongType(std::string_view key, const nlohmann::json& stored,
                        const std::string& expected) const;
     void ReadFromDisk();
-    // Leaves out the keys the filter does not know; true when some were.
-    bool DropUnknownKeys(nlohmann::json& document, const std::string& where) const;
+    // Leaves out the keys the filter does not know; returns them with their values.
+    nlohmann::json DropUnknownKeys(nlohmann::json& document, const std::string& where) const;
+    // Mends a file that read as a whole but lost values: nested too deep, numbers beyond the
+    // range of a double, keys that appear twice, keys the last good copy holds and the file does
+    // not (found again under a name one byte away where the file has one, else taken from the
+    // last good copy). `dropped`: the keys the filter left out. Returns the damage in words,
+    // empty for a sound file.
+    using DuplicateValues = std::vector<std::pair<std::string, nlohmann::json>>;
+    std::string MendFromBackup(const std::vector<std::string>& tooDeepKeys,
+                               const std::vector<std::string>& hugeKeys,
+                               const DuplicateValues& duplicateValues,
+                               const nlohmann::json& dropped);
     // Keeps the file on disk as a .corrupt- copy; its name, or why it could not be kept.
     std::string KeepDamagedCopy();
 
@@ -150,6 +195,8 @@ private:
     bool _rotateBackup = true;
     // Where the damaged file was kept, once damage was reported.
     std::string _damagedCopy;
+    // Keys deleted since the last write: they leave the backup with the next Sync.
+    std::set<std::string> _deletedKeys;
 };
 
 }  // namespace Platform::Storage

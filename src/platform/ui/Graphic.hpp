@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Component.hpp"
+#include "platform/core/Object.hpp"
 #include "platform/render/Draw.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/Text.hpp"
@@ -18,6 +20,7 @@ namespace Platform::UI {
 
 class Canvas;
 class RectTransform;
+class TextSizeGroup;
 
 // What a graphic is told when it draws.
 struct DrawContext {
@@ -65,6 +68,9 @@ public:
     void SetFillMethod(Render::Draw::FillMethod method) { _fillMethod = method; }
     Render::Draw::FillOrigin GetFillOrigin() const { return _fillOrigin; }
     void SetFillOrigin(Render::Draw::FillOrigin origin) { _fillOrigin = origin; }
+    // Filled horizontally or vertically, the image shows the amount from its origin; a sprite
+    // with nine-slice borders (a bar with rounded ends) is drawn sliced into that part, and a
+    // plain rectangle (no sprite) fills it with its colour. Nothing shows at 0.
     float FillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount);
     bool FillClockwise() const { return _fillClockwise; }
@@ -77,6 +83,10 @@ public:
     void Draw(const DrawContext& context) override;
 
 private:
+    bool FillsAlongAnAxis() const;
+    // The part of `pixels` a horizontal or vertical fill shows, at least `shortest` long.
+    Render::RectF FilledPart(const Render::RectF& pixels, float shortest) const;
+
     std::shared_ptr<Render::Sprite> _sprite;
     Type _type = Type::Simple;
     Render::Draw::FillMethod _fillMethod = Render::Draw::FillMethod::Horizontal;
@@ -107,10 +117,24 @@ public:
     void SetWrap(bool wrap) { _wrap = wrap; }
     bool Bold() const { return _bold; }
     void SetBold(bool bold) { _bold = bold; }
-    // An unwrapped text too wide for its rectangle is drawn at a smaller font size that fits
-    // (a long translation, a longer number), instead of running over the rectangle's sides.
+    // A text too large for its rectangle is drawn at a smaller font size that fits (a long
+    // translation, a longer number), instead of running over the rectangle's sides: an
+    // unwrapped one as wide as the rectangle at most, a wrapped one with every line as wide
+    // and its lines as tall (the last line's leading may hang below, as it is blank).
     bool ShrinkToFit() const { return _shrinkToFit; }
     void SetShrinkToFit(bool shrink) { _shrinkToFit = shrink; }
+    // Labels sharing a group are drawn at one font size: the smallest any of the shown ones
+    // fits at (a row of buttons). Each still shrinks further if it alone needs to.
+    const std::shared_ptr<TextSizeGroup>& SizeGroup() const { return _sizeGroup; }
+    void SetSizeGroup(std::shared_ptr<TextSizeGroup> group);
+    // The font size it fits at in canvas units, as it is drawn now, apart from its group:
+    // FontSize(), or less where it shrinks to fit.
+    float FittedFontSize() const;
+    // The font size it is drawn at now, in canvas units (its group's taken into account).
+    float DrawnFontSize() const;
+    // How far a text's box may reach below its rectangle and still fit: the blank leading of
+    // its last line at that size, in pixels.
+    static float Leading(std::string_view font, int size);
 
     // Size the text takes in canvas units at the canvas's current factor (0 x 0 for none).
     Vector2 PreferredSize() const;
@@ -127,10 +151,18 @@ public:
     Label();
     void Draw(const DrawContext& context) override;
 
+protected:
+    void OnDestroy() override;
+
 private:
     Render::TextStyle StyleAt(float pixelsPerUnit, float wrapPixels) const;
-    // StyleAt, with the font made smaller where the text must shrink to fit `widthPixels`.
-    Render::TextStyle FittedStyleAt(float pixelsPerUnit, float widthPixels) const;
+    // StyleAt, with the font made smaller where the text must shrink to fit `pixels`, apart
+    // from the size group.
+    Render::TextStyle OwnFittedStyleAt(float pixelsPerUnit, const Render::RectF& pixels) const;
+    // The same, no larger than the size its group draws at.
+    Render::TextStyle FittedStyleAt(float pixelsPerUnit, const Render::RectF& pixels) const;
+    // The pixels of its rectangle and the pixels per canvas unit, as Draw receives them.
+    bool PixelsNow(Render::RectF& pixels, float& pixelsPerUnit) const;
     // Where a rendered text of this size goes in the rectangle `pixels`, aligned.
     Render::RectF Place(const Render::RectF& pixels, int width, int height) const;
 
@@ -142,6 +174,20 @@ private:
     bool _wrap = true;
     bool _bold = false;
     bool _shrinkToFit = false;
+    std::shared_ptr<TextSizeGroup> _sizeGroup;
+};
+
+// Labels drawn at one font size (Label::SetSizeGroup). Main thread only.
+class TextSizeGroup {
+public:
+    void Add(Label& label);
+    void Remove(const Label& label);
+    // The smallest size (canvas units) a shown member fits at; none when no member shows.
+    std::optional<float> SmallestFittedSize() const;
+    size_t Count() const { return _members.size(); }
+
+private:
+    std::vector<Ref<Label>> _members;
 };
 
 }  // namespace Platform::UI

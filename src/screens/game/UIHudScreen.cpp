@@ -316,27 +316,34 @@ void UIHudScreen::UpdateLevelTitle() {
     if (bar == nullptr) {
         return;
     }
+    using Platform::Localization::Format;
+    using Platform::Localization::LocalizationManager;
+    const Core::LevelController* level = Core::LevelController::Instance();
+    if (level != nullptr && level->IsTutorial()) {
+        // The guided board has no goal and no number: the wide slot names it, the level's
+        // entry stays empty.
+        bar->SetGoalValue(LocalizationManager::GetTranslation(Constants::Localization::Tutorial));
+        bar->SetLevelCaptionTerm("");
+        bar->SetLevelTitle("");
+        return;
+    }
     if (Settings::GameType() == GameType::Daily) {
+        // A daily challenge has no time to beat (it always earns its one star); the day is
+        // named once, as the calendar names it, under the daily challenge's caption.
         const std::chrono::year_month_day date = Player::Instance().SelectedDailyDate();
-        bar->SetGoalValue(Platform::Localization::Format(
-            "{0:D4}-{1:D2}-{2:D2}", static_cast<int>(date.year()),
-            static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day())));
-        // The day as the calendar names it: the month's name in the player's language and the
-        // day of the month, under the daily challenge's caption.
-        const std::string month = Platform::Localization::LocalizationManager::GetTranslation(
-            Platform::Localization::Format(Constants::Localization::Month,
-                                           static_cast<unsigned>(date.month())));
+        bar->SetGoalValue(LocalizationManager::GetTranslation(Constants::Localization::DailyGoal));
         bar->SetLevelCaptionTerm("DAILY_LABEL");
         bar->SetLevelTitle(
-            Platform::Localization::Format("{0} {1}", month, static_cast<unsigned>(date.day())));
+            Format(LocalizationManager::GetTranslation(Format(Constants::Localization::MonthDay,
+                                                              static_cast<unsigned>(date.month()))),
+                   static_cast<unsigned>(date.day())));
         return;
     }
     bar->SetLevelCaptionTerm("LEVEL_LABEL");
     const auto& layout = Core::LevelController::CurrentLevel;
     const float limit = layout != nullptr ? layout->TimeLimit() : 0.0f;
-    bar->SetGoalValue(Platform::Localization::Format(
-        Platform::Localization::LocalizationManager::GetTranslation("GOAL_LABEL"),
-        StringExtension::GetFormattedTime(limit)));
+    bar->SetGoalValue(Format(LocalizationManager::GetTranslation("GOAL_LABEL"),
+                             StringExtension::GetFormattedTime(limit)));
     bar->SetLevelTitle(std::to_string(ResourcesManager::Instance().LevelIndex() + 1));
 }
 

@@ -182,8 +182,26 @@ UICalendarItem* UICalendarPage::ItemOf(CalendarDate date) const {
 
 void UICalendarProgress::SetMonthAndDay(const std::string& text) {
     if (_parts.monthDayText != nullptr) {
+        if (auto* localized = _parts.monthDayText->GetGameObject().GetComponent<LocalizedLabel>()) {
+            localized->SetTerm("");
+        }
         _parts.monthDayText->SetText(text);
     }
+}
+
+void UICalendarProgress::ShowMonthAndDay(CalendarDate date) {
+    Platform::UI::Label* label = _parts.monthDayText;
+    if (label == nullptr) {
+        return;
+    }
+    auto* localized = label->GetGameObject().GetComponent<LocalizedLabel>();
+    if (localized == nullptr) {
+        localized = label->GetGameObject().AddComponent<LocalizedLabel>();
+        localized->SetLabel(label);
+    }
+    localized->SetArguments({std::to_string(static_cast<unsigned>(date.day()))});
+    localized->SetTerm(
+        Format(Constants::Localization::MonthDay, ToInt(static_cast<unsigned>(date.month()))));
 }
 
 void UICalendarProgress::SetYear(const std::string& text) {
@@ -293,9 +311,7 @@ void UICalendarView::ShowNear(int32_t page) {
 void UICalendarView::HandleItemSelected(CalendarDate date) {
     _id = date;
     if (UICalendarProgress* progress = _parts.calendarProgress) {
-        progress->SetMonthAndDay(Format("{0} {1}",
-                                        LocalizationManager::GetTranslation(MonthTerm(date)),
-                                        ToInt(static_cast<unsigned>(date.day()))));
+        progress->ShowMonthAndDay(date);
         progress->SetYear(std::to_string(static_cast<int>(date.year())));
         const ChapterData month = Player::Instance().GetDaily(date);
         const int32_t total =

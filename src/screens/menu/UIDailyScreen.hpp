@@ -122,6 +122,9 @@ public:
     const Parts& GetParts() const { return _parts; }
 
     void SetMonthAndDay(const std::string& text);
+    // The day as the language names it ("December 19", "19. Dezember"), following language
+    // changes.
+    void ShowMonthAndDay(CalendarDate date);
     void SetYear(const std::string& text);
     // "{current}/{total}", the bar filled to current / total.
     void SetProgress(int32_t current, int32_t total);

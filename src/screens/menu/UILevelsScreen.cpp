@@ -8,6 +8,9 @@
 #include "common/StringExtension.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/localization/Format.hpp"
+#include "platform/localization/LocalizationManager.hpp"
+#include "platform/tween/Ease.hpp"
+#include "platform/tween/TransformTweens.hpp"
 #include "play/LevelController.hpp"
 #include "progress/Player.hpp"
 #include "progress/ResourcesManager.hpp"
@@ -18,6 +21,7 @@
 #include "services/AppController.hpp"
 #include "ui/SceneFade.hpp"
 #include "ui/UIManager.hpp"
+#include "ui/UINotice.hpp"
 
 namespace Tessaro::UI {
 
@@ -82,9 +86,66 @@ void UILevelView::SetTime(float seconds) {
 }
 
 void UILevelView::SetUnlocked(bool value) {
+    if (_unlock.IsActive()) {
+        _unlock.Kill();
+        EndUnlock();
+    }
     if (_parts.locked != nullptr) {
         _parts.locked->SetActive(!value);
     }
+}
+
+void UILevelView::PlayUnlock() {
+    Platform::GameObject* lock = _parts.locked;
+    if (lock == nullptr || !lock->ActiveSelf()) {
+        return;
+    }
+    _unlock.Kill();
+    using namespace Platform::Tweening;
+    auto* group = lock->GetComponent<Platform::UI::CanvasGroup>();
+    if (group == nullptr) {
+        group = lock->AddComponent<Platform::UI::CanvasGroup>();
+    }
+    Platform::Ref<Platform::UI::CanvasGroup> fade(group);
+    // The padlock itself grows as the veil over the cell fades.
+    Platform::GameObject& padlock = lock->GetTransform().ChildCount() > 0
+                                        ? lock->GetTransform().GetChild(0)->GetGameObject()
+                                        : *lock;
+    _unlock = Tweens::CreateSequence();
+    _unlock.Append(Scale(padlock, 1.5f, UnlockSeconds).SetEase(Ease::OutCubic))
+        .Join(Tweens::To(
+                  [fade] {
+                      const Platform::UI::CanvasGroup* target = fade.Get();
+                      return target != nullptr ? target->Alpha() : 0.0f;
+                  },
+                  [fade](float alpha) {
+                      if (Platform::UI::CanvasGroup* target = fade.Get()) {
+                          target->SetAlpha(alpha);
+                      }
+                  },
+                  0.0f, UnlockSeconds)
+                  .SetEase(Ease::InQuad))
+        .Join(PunchScale(GetGameObject(), {0.12f, 0.12f, 0.0f}, UnlockSeconds, 4))
+        .AppendCallback([this] { EndUnlock(); });
+    _unlock.SetUpdate(true);
+}
+
+void UILevelView::EndUnlock() {
+    GetGameObject().GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    if (Platform::GameObject* lock = _parts.locked) {
+        lock->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+        if (lock->GetTransform().ChildCount() > 0) {
+            lock->GetTransform().GetChild(0)->SetLocalScale({1.0f, 1.0f, 1.0f});
+        }
+        if (auto* group = lock->GetComponent<Platform::UI::CanvasGroup>()) {
+            group->SetAlpha(1.0f);
+        }
+        lock->SetActive(false);
+    }
+}
+
+void UILevelView::OnDestroy() {
+    _unlock.Kill();
 }
 
 // ---- The pages ----
@@ -290,8 +351,13 @@ void UILevelsScreen::HandleItemClicked(int32_t index) {
         LoadSelectedLevel();
         return;
     }
-    // A locked level: offered for a video only when one can be shown.
+    // A locked level: offered for a video only when one can be shown; without one the player
+    // is told how it opens.
     if (!AppController::HasInternetConnection() || !ads.IsRewardedVideoAvailable()) {
+        UINotice::Instance().Show(
+            Format(Platform::Localization::LocalizationManager::GetTranslation(
+                       Constants::Localization::LockedLevelText),
+                   index));
         return;
     }
     UIManager& manager = UIManager::Instance();
@@ -311,9 +377,14 @@ void UILevelsScreen::HandleItemClicked(int32_t index) {
             screen->HandleLevelRewarded(amount);
         }
     };
-    ads.OnRewardVideoClosed = [] {
-        AppController::AdsController().IsRewardedVideoInProgress = false;
+    ads.OnRewardVideoClosed = [self] {
+        if (UILevelsScreen* screen = self.Get()) {
+            screen->HandleRewardedVideoClosed();
+        } else {
+            AppController::AdsController().IsRewardedVideoInProgress = false;
+        }
     };
+    _openedLevel = -1;
     _offeredUnlock = true;
     manager.OpenScreen(unlock);
 }
@@ -321,13 +392,30 @@ void UILevelsScreen::HandleItemClicked(int32_t index) {
 void UILevelsScreen::HandleLevelRewarded(int32_t /*amount*/) {
     const int32_t chapter = ResourcesManager::Instance().ChapterIndex();
     Player::Instance().UnlockLevel(chapter, _selectedLevel);
-    // The cell is found from the level itself: the pager may have moved since the offer.
-    if (UILevelView* view = LevelView(_selectedLevel)) {
-        view->SetUnlocked(true);
-    }
+    // The video still covers the list: the lock goes when the player sees it.
+    _openedLevel = _selectedLevel;
     AppController::AnalyticsController().LogEvent(
         Constants::Analytics::LevelUnlockedRewarded,
         {{Constants::Analytics::LevelParameter, Format("{0}_{1}", chapter, _selectedLevel)}});
+}
+
+void UILevelsScreen::HandleRewardedVideoClosed() {
+    AppController::AdsController().IsRewardedVideoInProgress = false;
+    const int32_t opened = _openedLevel;
+    _openedLevel = -1;
+    if (opened < 0) {
+        return;
+    }
+    // The cell is found from the level itself: the pager may have moved since the offer.
+    if (UILevelView* view = LevelView(opened)) {
+        if (_parts.scrollSnap != nullptr && _parts.scrollSnap->CurrentPage() != opened / PerPage) {
+            _parts.scrollSnap->GoToPage(opened / PerPage, true);
+        }
+        view->PlayUnlock();
+    }
+    UINotice::Instance().Show(Format(Platform::Localization::LocalizationManager::GetTranslation(
+                                         Constants::Localization::UnlockedLevelText),
+                                     opened + 1));
 }
 
 void UILevelsScreen::HandleActionTaked(ActionType actionType) {

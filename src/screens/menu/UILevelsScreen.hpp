@@ -9,6 +9,7 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/Routine.hpp"
 #include "platform/render/Sprite.hpp"
+#include "platform/tween/Tween.hpp"
 #include "platform/ui/Controls.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/Pager.hpp"
@@ -48,11 +49,23 @@ public:
     void SetPreview(std::shared_ptr<Platform::Render::Sprite> picture);
     // A level never won (the largest float) shows no time.
     void SetTime(float seconds);
-    // The lock overlay shows exactly while the level is locked.
+    // The lock overlay shows exactly while the level is locked (a running opening ends).
     void SetUnlocked(bool value);
+    // Shows the level opening: the lock grows and fades away and the cell springs; the lock
+    // is hidden at the end, as SetUnlocked(true) would.
+    void PlayUnlock();
+    bool IsPlayingUnlock() const { return _unlock.IsActive(); }
+
+    static constexpr float UnlockSeconds = 0.6f;
+
+protected:
+    void OnDestroy() override;
 
 private:
+    void EndUnlock();
+
     Parts _parts;
+    Platform::Tweening::Sequence _unlock;
 };
 
 // The levels of the selected chapter, or of the classic collection, as pages of six in a
@@ -93,8 +106,10 @@ public:
     void HandlePageChanged(int32_t page);
     void HandleNextButtonClicked();
     void HandlePreviousButtonClicked();
-    // The rewarded video's reward: the level tapped is unlocked and its lock taken off.
+    // The rewarded video's reward: the level tapped is unlocked; once the video has closed its
+    // lock is shown going and a note says the level is open.
     void HandleLevelRewarded(int32_t amount);
+    void HandleRewardedVideoClosed();
 
     // The pages in the pager now, in order.
     const std::vector<UIPageView*>& Pages() const { return _pages; }
@@ -126,6 +141,8 @@ private:
     int32_t _selectedLevel = 0;
     std::vector<UIPageView*> _pages;
     bool _offeredUnlock = false;
+    // The level a video opened, shown opening when the video has closed; -1 for none.
+    int32_t _openedLevel = -1;
 };
 
 }  // namespace Tessaro::UI

@@ -363,10 +363,18 @@ void UISettingsScreen::HandleAnalyticsLogClicked() {
 }
 
 void UISettingsScreen::ShowAnalyticsState() {
-    if (Platform::UI::Label* label = _parts.analyticsLabel) {
-        label->SetText(Translate(Settings::IsAnalyticsLogOn() ? C::Localization::AnalyticsLogOn
-                                                              : C::Localization::AnalyticsLogOff));
+    Platform::UI::Label* label = _parts.analyticsLabel;
+    if (label == nullptr) {
+        return;
     }
+    // Bound to its term, so that the caption follows a change of language at once.
+    auto* localized = label->GetGameObject().GetComponent<LocalizedLabel>();
+    if (localized == nullptr) {
+        localized = label->GetGameObject().AddComponent<LocalizedLabel>();
+        localized->SetLabel(label);
+    }
+    localized->SetTerm(Settings::IsAnalyticsLogOn() ? C::Localization::AnalyticsLogOn
+                                                    : C::Localization::AnalyticsLogOff);
 }
 
 // ---- Links ----

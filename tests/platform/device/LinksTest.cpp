@@ -13,6 +13,8 @@
 #include "platform/core/Log.hpp"
 #include "platform/device/DeviceFixture.hpp"
 #include "platform/device/Links.hpp"
+#include "platform/device/Share.hpp"
+#include "platform/tasks/MainThreadQueue.hpp"
 
 namespace DeviceTests {
 namespace {
@@ -160,6 +162,41 @@ TEST_F(LinksTest, AProgramThatCannotBeFoundIsNotStarted) {
     EXPECT_FALSE(Device::SpawnDetached({"ts-no-such-program-anywhere", "https://example.com"}));
     EXPECT_FALSE(Device::SpawnDetached({}));
     EXPECT_TRUE(log.Contains("ts-no-such-program-anywhere"));
+}
+
+// What the player is told when a link is not opened: refused, not started, or handed to an
+// opener that could not open it.
+TEST_F(LinksTest, ALinkThatIsNotOpenedIsSaidOnScreen) {
+    std::vector<std::string> said;
+    Device::Notice().Add([&said](const std::string& text) { said.push_back(text); });
+    Device::SetLinkFailedNotices("WEB", "MAIL");
+    Device::OpenUrl("javascript:alert(1)");
+    Device::OpenUrl("https://example.com");  // the recording launcher takes it
+    Device::SetLauncher([](const Argv&) { return false; });
+    Device::OpenUrl("https://example.com");
+    Device::OpenUrl("MailTo:someone@example.com");
+    EXPECT_EQ(said, (std::vector<std::string>{"WEB", "WEB", "MAIL"}));
+}
+
+// The verdict of a spawned program reaches the main thread through its work queue: whether it
+// exited with status 0.
+TEST_F(LinksTest, ASpawnedProgramsExitIsReportedOnTheMainThread) {
+    Platform::Tasks::MainThreadQueue::Clear();
+    for (const bool succeeds : {true, false}) {
+        SCOPED_TRACE(succeeds);
+        std::vector<bool> verdicts;
+        ASSERT_TRUE(Device::SpawnDetached({succeeds ? "true" : "false"},
+                                          [&verdicts](bool ok) { verdicts.push_back(ok); }));
+        // The reaper posts once the program is gone: wait for it on the real clock.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Platform::Tasks::MainThreadQueue::PendingCount() == 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(verdicts.empty()) << "not on the reaper's thread";
+        Platform::Tasks::MainThreadQueue::RunPending();
+        EXPECT_EQ(verdicts, std::vector<bool>{succeeds});
+    }
 }
 
 }  // namespace

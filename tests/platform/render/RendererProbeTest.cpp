@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -43,6 +44,10 @@ TEST(RendererProbeTest, AnAnswerIsKeptForItsFingerprintOnly) {
     EXPECT_EQ(answer->glRenderer, "Mali-G78");
     EXPECT_FALSE(Probe::Detail::Load(file.string(), "display B").has_value());
     std::ofstream(file) << "{\"fingerprint\": \"display A\", \"hardware\": ";
+    EXPECT_FALSE(Probe::Detail::Load(file.string(), "display A").has_value());
+    // A FIFO in its place is not waited on.
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
     EXPECT_FALSE(Probe::Detail::Load(file.string(), "display A").has_value());
     fs::remove_all(file.parent_path());
 }

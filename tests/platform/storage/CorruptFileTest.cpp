@@ -31,7 +31,8 @@ const BadContent kBadContents[] = {
     {"Array", "[1, 2, 3]", "array"},
     {"Number", "42", "number"},
     {"Empty", "", "empty"},
-    {"NumberBeyondDouble", "{\"WinCount\": 1e400}", "1e400 at byte 13 is beyond the range"},
+    {"LargerThanAnySaveFile", "{\"WinCount\": 1" + std::string(16 << 20, ' ') + "}",
+     "is larger than 16 MiB"},
     {"NestedTooDeepAtTheTop", std::string(100000, '[') + std::string(100000, ']'),
      "nests deeper than 64 levels"},
 };

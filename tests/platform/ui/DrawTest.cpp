@@ -98,6 +98,46 @@ TEST_F(UiTest, SlicedImagesKeepTheirBordersInCanvasUnits) {
     EXPECT_PRED2(Close, AtCanvas(*frame, 50, 90), RedPx);
 }
 
+// A progress bar: any fraction shows from the bar's origin, a sprite with rounded ends keeps
+// both ends however short the fraction, and a plain rectangle fills as a sprite does.
+TEST_F(UiTest, AFilledBarShowsItsFractionFromItsOrigin) {
+    // A 40 x 10 sprite: a red left end, a green middle and a blue right end of 10 pixels.
+    SDL_Surface* surface = ::RenderTest::MakeSurface(40, 10, ::RenderTest::Green);
+    ::RenderTest::FillArea(surface, {0, 0, 10, 10}, ::RenderTest::Red);
+    ::RenderTest::FillArea(surface, {30, 0, 10, 10}, ::RenderTest::Blue);
+    auto sprite = Render::Sprite::FromTexture(Render::Texture::FromSurface(surface));
+    sprite->border = {10, 0, 10, 0};
+    Image* bar = MakeImage(Root(), 0, 100, 160, 10, Render::Colors::White());
+    bar->SetSprite(sprite);
+    bar->SetType(Image::Type::Filled);
+    bar->SetFillMethod(Render::Draw::FillMethod::Horizontal);
+    Image* plain = MakeImage(Root(), 0, 50, 160, 10, {1, 0, 0, 1});
+    plain->SetType(Image::Type::Filled);
+    plain->SetFillMethod(Render::Draw::FillMethod::Horizontal);
+    struct Case {
+        float amount;
+        int barEnd;  // the first black pixel after the bar
+        int plainEnd;
+    };
+    for (const Case c : {Case{0.5f, 80, 80}, Case{1.0f / 31.0f, 20, 5}, Case{0.25f, 40, 40}}) {
+        SCOPED_TRACE(c.amount);
+        bar->SetFillAmount(c.amount);
+        plain->SetFillAmount(c.amount);
+        auto frame = StepAndCapture();
+        EXPECT_PRED2(Close, AtCanvas(*frame, 1, 105), RedPx) << "the left end at the left edge";
+        EXPECT_PRED2(Close, AtCanvas(*frame, c.barEnd - 2, 105), BluePx) << "the right end";
+        EXPECT_PRED2(Close, AtCanvas(*frame, c.barEnd + 1, 105), BlackPx);
+        EXPECT_PRED2(Close, AtCanvas(*frame, 1, 55), RedPx);
+        EXPECT_PRED2(Close, AtCanvas(*frame, c.plainEnd - 1, 55), RedPx);
+        EXPECT_PRED2(Close, AtCanvas(*frame, c.plainEnd + 1, 55), BlackPx);
+    }
+    bar->SetFillAmount(0.0f);
+    plain->SetFillAmount(0.0f);
+    auto frame = StepAndCapture();
+    EXPECT_PRED2(Close, AtCanvas(*frame, 1, 105), BlackPx) << "nothing at 0";
+    EXPECT_PRED2(Close, AtCanvas(*frame, 1, 55), BlackPx);
+}
+
 TEST_F(UiTest, AMaskClipsItsChildren) {
     RectTransform* viewport = MakeBox(Root(), 50, 50, 50, 50, "Viewport");
     viewport->GetGameObject().AddComponent<RectMask>();
@@ -158,6 +198,54 @@ TEST_F(UiTextTest, AnUnchangedLabelIsRenderedOnceAndDrawnInItsRectangle) {
     const Vector2 size = label->PreferredSize();
     EXPECT_GT(size.x, 10);
     EXPECT_LT(size.x, 160);
+}
+
+// A text that would run over its rectangle is drawn smaller: a line no wider than it, a wrapped
+// paragraph no taller (its last line's blank leading aside); a group of labels (a row of
+// buttons) is drawn at the smallest size any shown member fits at.
+TEST_F(UiTextTest, TextsShrinkToFitTheirRectanglesAndAGroupSharesOneSize) {
+    const auto label = [this](float x, float y, float w, float h, const char* text, bool wrap) {
+        Label* made = MakeBox(Root(), x, y, w, h)->GetGameObject().AddComponent<Label>();
+        made->SetFont(_font);
+        made->SetFontSize(30);
+        made->SetWrap(wrap);
+        made->SetText(text);
+        made->SetShrinkToFit(true);
+        return made;
+    };
+    const auto inside = [](const Label& text) {
+        const Render::RectF box = *text.TextPixels();
+        const Render::RectF rect = *text.PixelRect();
+        const float leading = Label::Leading(text.Font(), static_cast<int>(text.DrawnFontSize()));
+        return box.x >= rect.x - 0.5f && box.Right() <= rect.Right() + 0.5f &&
+               box.y >= rect.y - leading - 0.5f && box.Bottom() <= rect.Bottom() + leading + 0.5f;
+    };
+    Label* line = label(0, 0, 100, 40, "HHHHHHHHHHHH", false);
+    Label* roomy = label(0, 50, 190, 40, "HH", false);
+    Label* paragraph =
+        label(0, 100, 160, 60, "Many short words wrap onto more lines than the box holds", true);
+    Engine::Step(1.0f / 60.0f);
+    EXPECT_LT(line->DrawnFontSize(), 30.0f);
+    EXPECT_TRUE(inside(*line));
+    EXPECT_FLOAT_EQ(roomy->DrawnFontSize(), 30.0f) << "a text that fits keeps its size";
+    EXPECT_LT(paragraph->DrawnFontSize(), 30.0f);
+    EXPECT_TRUE(inside(*paragraph));
+    paragraph->SetShrinkToFit(false);
+    EXPECT_FALSE(inside(*paragraph)) << "without shrinking it would run over";
+
+    auto group = std::make_shared<TextSizeGroup>();
+    line->SetSizeGroup(group);
+    roomy->SetSizeGroup(group);
+    EXPECT_FLOAT_EQ(roomy->DrawnFontSize(), line->DrawnFontSize());
+    EXPECT_LT(roomy->DrawnFontSize(), 30.0f);
+    // A member that is not shown makes no other smaller.
+    line->GetGameObject().SetActive(false);
+    EXPECT_FLOAT_EQ(roomy->DrawnFontSize(), 30.0f);
+    line->GetGameObject().SetActive(true);
+    Destroy(&line->GetGameObject());
+    Engine::Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(roomy->DrawnFontSize(), 30.0f);
+    EXPECT_EQ(group->Count(), 1u);
 }
 
 }  // namespace

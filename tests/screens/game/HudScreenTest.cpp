@@ -98,14 +98,15 @@ TEST_F(HudTest, TitleGoalAndReshuffleButtonFollowTheGameType) {
         const char* title;
         bool reshuffle;
     };
-    // A daily challenge is named by its day, as the calendar names it, not by a level number.
+    // A daily challenge is named by its day, as the calendar names it, not by a level number;
+    // it has no time to beat, and its day is not shown a second time in the goal.
     const std::vector<Case> cases = {
         {"first level", GameType::Standard, 0, 3, "Goal: 02:05", "Level", "1", true},
         {"twelfth level", GameType::Standard, 11, 3, "Goal: 02:05", "Level", "12", true},
-        {"daily challenge", GameType::Daily, 3, 3, "2026-03-07", "Daily challenge", "March 7",
-         false},
-        {"daily challenge of the longest month name", GameType::Daily, 3, 9, "2026-09-07",
-         "Daily challenge", "September 7", false},
+        {"daily challenge", GameType::Daily, 3, 3, "Goal: clear the board", "Daily challenge",
+         "March 7", false},
+        {"daily challenge of the longest month name", GameType::Daily, 3, 9,
+         "Goal: clear the board", "Daily challenge", "September 7", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

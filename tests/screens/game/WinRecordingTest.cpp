@@ -69,8 +69,8 @@ TEST(WinRecordingTest, AWinIsRecordedInOrderAndUnlocksTheNextLevel) {
     ASSERT_FALSE(s.player->IsLevelUnlocked(0, 1));
     s.Win(40.2f);
     EXPECT_EQ(s.EventNames(), (std::vector<std::string>{"Win", "Game_Win", "Level_Unlocked"}));
-    EXPECT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked")[0].Parameter("Level"), "0_0")
-        << "logged with the selection, which stays on the won level";
+    EXPECT_EQ(AnalyticsController::RecordedNamed("Level_Unlocked")[0].Parameter("Level"), "0_1")
+        << "logged with the level that opened, not the won one";
     EXPECT_EQ(s.player->WinCount(), 1);
     EXPECT_EQ(Tessaro::MobileExtensions::RateController::Instance().EventCount(), 1);
     EXPECT_TRUE(s.player->IsLevelUnlocked(0, 1));

@@ -136,8 +136,24 @@ TEST_F(WinTemplate, TheDailyWinScreenLeadsBackToTheCalendarAfterToday) {
     EXPECT_EQ(
         Part(win, "Caption/Title").GetGameObject().GetComponent<Platform::UI::Label>()->GetText(),
         "Challenge solved!");
-    EXPECT_NEAR(win.GetParts().stars[0]->Alpha(), 1.0f, 1e-5f);
-    EXPECT_EQ(win.GetParts().stars[1]->Alpha(), 0.0f);
+    // What was earned, the one star of a daily, in the middle, and no empty slots beside it
+    // that would read as stars missed.
+    const UIWinScreenBase::Parts& parts = win.GetParts();
+    ASSERT_EQ(parts.stars.size(), 1u);
+    ASSERT_EQ(parts.spots.size(), 1u);
+    EXPECT_NEAR(parts.stars[0]->Alpha(), 1.0f, 1e-5f);
+    const Platform::UI::RectTransform& row = Part(win, "StarsRow");
+    size_t slots = 0;
+    for (const Platform::Transform* child : row.Children()) {
+        const auto* image = child->GetGameObject().GetComponent<Platform::UI::Image>();
+        if (image != nullptr &&
+            image->GetSprite() == App::InterfaceKit()->GetSprite("win_star_off")) {
+            ++slots;
+        }
+    }
+    EXPECT_EQ(slots, 1u) << "the earned star's own place, under it";
+    EXPECT_NEAR(Platform::UI::AsRect(parts.stars[0]->GetTransform())->AnchoredPosition().x, 0.0f,
+                1e-3f);
     TapOn(Part(win, "Next"));
     TapOn(Part(win, "Done"));
     _scene->Step(120);
