@@ -18,7 +18,9 @@
 // Pixels that can be made again (an image file, a text label) are given with their source:
 // once uploaded they are freed, so an image is held once, by the renderer, and the source makes
 // them anew when another renderer needs them. Pixels without a source (a surface built in
-// code) stay with the texture. Shared through std::shared_ptr; main thread only.
+// code) stay with the texture. Shared through std::shared_ptr; main thread only, except that a
+// worker may make a texture from decoded pixels and hand it over (or let it go before anything
+// drew it).
 namespace Platform::Render {
 
 class Texture {
