@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/Texture.hpp"
 
 #include <SDL_image.h>
@@ -12,22 +13,28 @@ namespace Platform::Render {
 
 namespace {
 
-// Every texture alive. Images are also decoded on a worker (the splash's pictures), so the
-// set is guarded.
-struct Registry {
+// Every live texture, for the memory report. Textures are made on workers too (a picture
+// decoded ahead of the scene that shows it), so the set is guarded.
+struct TextureRegistry {
     std::mutex mutex;
     std::unordered_set<const Texture*> textures;
 };
 
-Registry& Textures() {
-    static Registry registry;
+TextureRegistry& Registry() {
+    static TextureRegistry registry;
     return registry;
 }
 
 void Register(const Texture* texture) {
-    Registry& registry = Textures();
+    TextureRegistry& registry = Registry();
     std::lock_guard lock(registry.mutex);
     registry.textures.insert(texture);
+}
+
+void Unregister(const Texture* texture) {
+    TextureRegistry& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    registry.textures.erase(texture);
 }
 
 // The surface in ARGB8888 (the given one when it already is), or nullptr; the given surface is
@@ -121,11 +128,7 @@ Texture::Texture(int width, int height, Source source)
 }
 
 Texture::~Texture() {
-    {
-        Registry& registry = Textures();
-        std::lock_guard lock(registry.mutex);
-        registry.textures.erase(this);
-    }
+    Unregister(this);
     // A texture of an earlier renderer went with that renderer.
     if (_texture != nullptr && _generation != 0 && _generation == Display::Generation()) {
         SDL_DestroyTexture(_texture);
@@ -136,7 +139,7 @@ Texture::~Texture() {
 }
 
 std::vector<const Texture*> Texture::All() {
-    Registry& registry = Textures();
+    TextureRegistry& registry = Registry();
     std::lock_guard lock(registry.mutex);
     return {registry.textures.begin(), registry.textures.end()};
 }

@@ -1,10 +1,9 @@
-#include <latch>
-#include <thread>
-
+// SPDX-License-Identifier: MIT
 #include "RenderFixture.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/SpriteAtlas.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/tasks/Task.hpp"
 
 namespace RenderTest {
 namespace {
@@ -42,6 +41,7 @@ TEST_F(AtlasTest, FramesBecomeSpritesWithPivotBorderAndScale) {
     EXPECT_FLOAT_EQ(tile->WorldSize().x, 0.5f);
     EXPECT_EQ(tile->texture, atlas->GetTexture());
     EXPECT_FLOAT_EQ(atlas->GetSprite("Dot")->pixelsPerUnit, 4.0f);
+    EXPECT_EQ(tile->ArtSize(), Vector2(32, 24)) << "a full-size atlas";
     EXPECT_EQ(atlas->GetSprite("Nope"), nullptr);
     EXPECT_EQ(SpriteAtlas::Load("Atlases/Main"), atlas);  // cached
 }
@@ -89,6 +89,39 @@ TEST_F(AtlasTest, ReducedVariantIsUsedWhenAskedForAndPresent) {
     EXPECT_TRUE(log.Contains("Atlases/Absent"));
 }
 
+// The splash decodes the interface kit on a worker while the main thread may load it for a
+// dialog: the two get the one atlas, bound once, and every sprite of it draws from its texture.
+TEST_F(AtlasTest, AnAtlasLoadedOnAWorkerAndOnTheMainThreadAtOnceIsBoundOnce) {
+    std::string frames;
+    for (int i = 0; i < 8; ++i) {
+        frames += std::string(i == 0 ? "" : ", ") + "\"f" + std::to_string(i) +
+                  "\": {\"x\": 0, \"y\": 0, \"w\": 16, \"h\": 16}";
+    }
+    WriteAtlas("Atlases/Shared", Red, "{\"frames\": {" + frames + "}}");
+    for (int round = 0; round < 100; ++round) {
+        Resources::UnloadAll();
+        std::shared_ptr<SpriteAtlas> onWorker;
+        Tasks::Task worker =
+            Tasks::Task::Run([&onWorker] { onWorker = SpriteAtlas::Load("Atlases/Shared"); });
+        const std::shared_ptr<SpriteAtlas> onMain = SpriteAtlas::Load("Atlases/Shared");
+        worker.Wait();
+        ASSERT_TRUE(onMain && onWorker);
+        ASSERT_NE(onMain->GetTexture(), nullptr);
+        for (const auto& atlas : {onMain, onWorker}) {
+            for (const auto& sprite : atlas->GetSprites()) {
+                ASSERT_EQ(sprite->texture, atlas->GetTexture()) << "round " << round;
+            }
+        }
+        // Whoever came second got the atlas the first one cached, with its one texture.
+        EXPECT_EQ(onMain, onWorker) << "round " << round;
+        size_t textures = 0;
+        for (const Texture* texture : Texture::All()) {
+            textures += texture->Name() == "Atlases/Shared" ? 1 : 0;
+        }
+        EXPECT_EQ(textures, 1u) << "round " << round;
+    }
+}
+
 TEST_F(AtlasTest, RequestsByTagGoToTheRegisteredHandler) {
     WriteAtlas("Atlases/Tiles", Red, OneFrame("Full"));
     WriteAtlas("Atlases/Tiles_SD", Green, OneFrame("Reduced"));
@@ -131,6 +164,9 @@ TEST_F(AtlasTest, MalformedAtlasesLoadNothingAndNameTheProblem) {
         {R"({"frames": {"a": {"x": 0, "y": 0, "w": 8, "h": 8, "border": [-1, 0, 0, 0]}}})",
          "non-negative"},
         {R"({"pixelsPerUnit": 0, "frames": {}})", "pixelsPerUnit"},
+        {R"({"scale": 0, "frames": {}})", "scale"},
+        {R"({"scale": 2, "frames": {}})", "scale"},
+        {R"({"scale": "half", "frames": {}})", "scale"},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -172,35 +208,6 @@ TEST_F(AtlasTest, LooseImagesLoadAsWholeSprites) {
     SaveText("Previews/broken.png", "not an image");
     EXPECT_EQ(Sprite::Load("Previews/broken"), nullptr);
     EXPECT_TRUE(log.Contains("Previews/broken"));
-}
-
-// The splash's worker loads the interface kit while the main thread builds screens from it:
-// whoever comes second gets the atlas the first one bound, with one texture that the main
-// thread draws and lets go of.
-TEST_F(AtlasTest, AWorkerAndTheMainThreadLoadingOneAtlasShareItBoundOnce) {
-    for (int round = 0; round < 20; ++round) {
-        SCOPED_TRACE(round);
-        const std::string path = "Atlases/Shared" + std::to_string(round);
-        WriteAtlas(path, Red, OneFrame("Icon"));
-        std::latch start(2);
-        std::shared_ptr<SpriteAtlas> onWorker;
-        std::thread worker([&] {
-            start.arrive_and_wait();
-            onWorker = SpriteAtlas::Load(path);
-        });
-        start.arrive_and_wait();
-        auto here = SpriteAtlas::Load(path);
-        worker.join();
-        ASSERT_NE(here, nullptr);
-        EXPECT_EQ(onWorker, here);
-        EXPECT_EQ(here->GetSprite("Icon")->texture, here->GetTexture());
-        EXPECT_NE(here->GetTexture()->Handle(), nullptr);
-        size_t textures = 0;
-        for (const Texture* texture : Texture::All()) {
-            textures += texture->Name() == path ? 1 : 0;
-        }
-        EXPECT_EQ(textures, 1u);
-    }
 }
 
 }  // namespace
