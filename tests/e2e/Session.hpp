@@ -5,6 +5,7 @@
 // a fresh data directory, and driven by scripts through the real input path.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -31,7 +32,7 @@ class Session : public ::testing::Test {
 protected:
     void SetUp() override {
         _data = fs::temp_directory_path() /
-                ("twinstack-session-" +
+                ("twinstack-session-" + std::to_string(::getpid()) + "-" +
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_data);
         fs::create_directories(_data);
@@ -105,9 +106,6 @@ protected:
         }
         App::ScriptOptions options;
         options.pressTimeout = pressTimeout;
-        // The frames step by fixed times here: a wait's real-time limit only guards against a
-        // hang, and a loaded machine may take long over a scene change's frames.
-        options.waitTimeout = 120.0f;
         options.out = [this](const std::string& line) {
             _out.push_back(line);
         };

@@ -28,8 +28,10 @@ void UISplash::Start() {
     if (!_logoAtlas.empty()) {
         Platform::Ref<UISplash> self(this);
         Platform::Tasks::Task::Run([self, atlas = _logoAtlas, name = _logoSprite] {
+            // Handed over whole: the worker keeps no reference, so the atlas and its texture
+            // are never let go of here, after the main thread has drawn them.
             auto loaded = Platform::Render::SpriteAtlas::Load(atlas);
-            Platform::Tasks::MainThreadQueue::Post([self, loaded, name] {
+            Platform::Tasks::MainThreadQueue::Post([self, loaded = std::move(loaded), name] {
                 if (UISplash* splash = self.Get()) {
                     // A missing atlas has been logged; the splash goes on without its logo.
                     splash->ShowLogo(loaded != nullptr ? loaded->GetSprite(name) : nullptr);
