@@ -2,7 +2,8 @@
 #pragma once
 
 // The X display a benchmark opens its windows on: the one DISPLAY names when an X server
-// answers there, else a private Xvfb (1280 x 1024) started for the run and stopped with it.
+// answers there, else a private Xvfb (3000 x 3000, so that a tablet's 1600 x 2560 window opens at
+// its own size rather than fitted to a smaller monitor) started for the run and stopped with it.
 // Header-only: the benchmarks that need it link SDL2 (to ask whether a server answers).
 
 #include <SDL.h>
@@ -50,7 +51,7 @@ public:
             display._name = ":";
             display._name += std::to_string(number);
             const char* argv[] = {xvfb->c_str(),  display._name.c_str(), "-screen", "0",
-                                  "1280x1024x24", "-nolisten",           "tcp",     nullptr};
+                                  "3000x3000x24", "-nolisten",           "tcp",     nullptr};
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
