@@ -6,6 +6,7 @@
 #include "ads/AdsController.hpp"
 #include "ads/LocalAdsSdk.hpp"
 #include "app/CommandLine.hpp"
+#include "app/FullScreen.hpp"
 #include "app/GameScene.hpp"
 #include "app/MenuScene.hpp"
 #include "app/ServiceTemplates.hpp"
@@ -60,6 +61,7 @@ void RegisterTemplatesAndScenes() {
     Tessaro::RegisterSceneFadeTemplate();
     Tessaro::MobileExtensions::RegisterAppControllerTemplate();
     Tessaro::RegisterAudioManagerTemplate();
+    RegisterFullScreenTemplate();
     RegisterConsentDialogTemplate();
     RegisterRewardedVideoTemplate();
     RegisterNoticeTemplate();
@@ -225,6 +227,8 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     // The services that live for the whole run. The audio manager starts the music with the
     // first frame and follows the music and sound settings from then on.
     Tessaro::AudioManager::Instance().Touch();
+    // F11 in every scene, and the window in full screen when the player left it so.
+    FullScreenKey::Instance().Touch();
     return program;
 }
 

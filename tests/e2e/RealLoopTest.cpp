@@ -525,6 +525,54 @@ TEST_F(RealLoop, AKeyOnAnIdleBoardActsInTheFrameItWakes) {
     }
 }
 
+TEST_F(RealLoop, F11FillsTheScreenAndTheWindowComesBackAtItsSizeInTheNextRun) {
+    if (!Window()) {
+        GTEST_SKIP() << "full screen needs a window";
+    }
+    // The private X server's screen.
+    const int screenWidth = 1280;
+    const int screenHeight = 1024;
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    const int windowWidth = Display::PixelWidth();
+    const int windowHeight = Display::PixelHeight();
+    ASSERT_LT(windowWidth, screenWidth);
+    Script script;
+    Run([&] {
+        switch (script.stage) {
+            case 0:
+                if (Playing()) {
+                    script.Next();
+                    PushKey(SDLK_F11);
+                }
+                return false;
+            default:
+                return Display::IsFullscreen() && Display::PixelWidth() == screenWidth &&
+                       Display::PixelHeight() == screenHeight;
+        }
+    });
+    EXPECT_TRUE(Tessaro::Settings::IsFullScreenOn());
+
+    // Left in full screen, the game opens in it again; F11 gives the window its size back.
+    _program.reset();
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    EXPECT_TRUE(Display::IsFullscreen());
+    script = Script{};
+    Run([&] {
+        switch (script.stage) {
+            case 0:
+                if (Playing()) {
+                    script.Next();
+                    PushKey(SDLK_F11);
+                }
+                return false;
+            default:
+                return !Display::IsFullscreen() && Display::PixelWidth() == windowWidth &&
+                       Display::PixelHeight() == windowHeight;
+        }
+    });
+    EXPECT_FALSE(Tessaro::Settings::IsFullScreenOn());
+}
+
 TEST_F(RealLoop, APausedBoardDrawsNothingAndBarePointerMovesShowNothingNew) {
     ASSERT_NO_FATAL_FAILURE(StartLevel());
     Script script;
