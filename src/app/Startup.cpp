@@ -24,6 +24,7 @@
 #include "platform/storage/SaveFile.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
 #include "platform/tasks/WorkerPool.hpp"
+#include "platform/ui/Graphic.hpp"
 #include "progress/Enumerations.hpp"
 #include "progress/Settings.hpp"
 #include "screens/game/RewardedVideo.hpp"
@@ -131,6 +132,11 @@ void DisconnectServices() {
     Platform::Device::SetReachabilityOverride(std::nullopt);
 }
 
+// Every label draws its text at the player's text size.
+void ApplyTextSize() {
+    Platform::UI::Label::SetTextScale(Tessaro::Settings::TextScale(Tessaro::Settings::TextSize()));
+}
+
 // Shows the named tileset; false when there is none of that name.
 bool ChooseTileset(const std::string& name) {
     for (int32_t value = 0; Tessaro::IsDefined(static_cast<Tessaro::Tileset>(value)); ++value) {
@@ -229,6 +235,8 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     Tessaro::AudioManager::Instance().Touch();
     // F11 in every scene, and the window in full screen when the player left it so.
     FullScreenKey::Instance().Touch();
+    ApplyTextSize();
+    program->_textSize = Tessaro::Settings::OnTextSizeChanged.Add(&ApplyTextSize);
     return program;
 }
 
@@ -237,6 +245,11 @@ Program::~Program() {
 }
 
 void Program::Stop() {
+    if (_textSize) {
+        Tessaro::Settings::OnTextSizeChanged.Remove(*_textSize);
+        _textSize.reset();
+        Platform::UI::Label::SetTextScale(1.0f);
+    }
     _bridge.reset();
     if (_displayOpen) {
         // No worker may still be posting (and so waking the display) once it closes.
