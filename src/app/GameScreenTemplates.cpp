@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/GameScreenTemplates.hpp"
 
 #include <string>

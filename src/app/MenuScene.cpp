@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/MenuScene.hpp"
 
 #include <algorithm>
@@ -642,6 +643,7 @@ void BuildMenuScene() {
     BuildDaily(ui);
     AddSettingsScreen(ui);
     AddSelectionScreen(ui);
+    AddCreditsScreen(ui);
     AddRulesScreen(ui);
     AddScoringScreen(ui);
     BuildExit(ui);

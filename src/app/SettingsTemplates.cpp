@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/SettingsTemplates.hpp"
 
 #include <string>
@@ -32,7 +33,7 @@ constexpr Vector2 RoundButton{120, 120};
 
 // The options panel and the pages panel.
 constexpr Vector2 OptionsPanel{920, 880};
-constexpr Vector2 PagesPanel{920, 720};
+constexpr Vector2 PagesPanel{920, 838};
 constexpr float PanelGap = 30.0f;
 constexpr float RowHeight = 100.0f;
 constexpr float RowTop = 36.0f;
@@ -204,6 +205,11 @@ void BuildPages(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& pa
     const Control consent =
         page(9, "Consent", "CONSENT_LABEL", &UISettingsScreen::HandleConsentButtonClicked);
     parts.consentRow = consent.object;
+    // The last row holds the credits alone, in the middle.
+    const Control credits =
+        panel.Button("Credits", FromTop(PageButton, 0, 40 + 5 * PageStep), ButtonStyle::Secondary,
+                     Term("CREDITS_LABEL"), &UISettingsScreen::HandleCreditsClicked);
+    captions.push_back(credits.caption);
     SameTextSize(captions);
 
     auto* version =
@@ -276,6 +282,48 @@ UISettingsScreen& AddSettingsScreen(const SceneUi& ui) {
     parts.selectionInfos = SelectionInfos();
     screen.Screen().SetParts(std::move(parts));
     return screen.Screen();
+}
+
+UICreditsScreen& AddCreditsScreen(const SceneUi& ui) {
+    auto dialog = ui.Screen<UICreditsScreen>("CreditsScreen");
+    dialog.Edge(ScreenEdge::Bottom).Backdrop().Escapable().Animated().DangerZone(AllSides);
+    auto panel = dialog.Content().Panel("Panel", Place::Center({960, 1500}));
+    panel.InLandscape(Place::Center({1760, 900}));
+    panel.FitInParent(32);
+    auto logo = panel.Image("Logo", Place::Corner({0.5f, 1}, {154, 180}, {0, 40}), "logo");
+    NoTaps(logo);
+    logo.InLandscape(Place::Corner({0, 1}, {154, 180}, {60, 30}));
+    auto head = panel.Group("Head", Place::Top(110, 230, 140));
+    head.InLandscape(Place::Top(110, 64, 220));
+    head.Text("Title", Place::Fill(), Term("CREDITS_TITLE"), TextStyle::Title());
+    panel.IconButton("Cross", Place::Corner({1, 1}, {110, 110}, {22, 22}), "icon_cross",
+                     &UICreditsScreen::HandleCrossButtonClicked);
+    // One paragraph each; in landscape two columns: the game, its font and the tiles' signs on
+    // the left, the icons and the licence texts on the right.
+    const char* terms[] = {"CREDITS_GAME", "CREDITS_FONTS", "CREDITS_TILES", "CREDITS_ICONS",
+                           "CREDITS_LICENCES"};
+    constexpr Vector2 Paragraph{840, 200};
+    // The paragraphs are drawn at one size, shrunk together where a translation is long.
+    std::vector<Platform::UI::Label*> paragraphs;
+    for (int i = 0; i < 5; ++i) {
+        const float column = i < 3 ? -1.0f : 1.0f;
+        const int row = i < 3 ? i : i - 3;
+        auto paragraph =
+            panel.Group(terms[i], FromTop(Paragraph, 0, 370 + static_cast<float>(i) * 220.0f));
+        paragraph.InLandscape(FromTop(Paragraph, column * (Paragraph.x / 2 + 20),
+                                      220 + static_cast<float>(row) * 210.0f));
+        TextStyle text = TextStyle::Body().Size(36).Color(Ink);
+        text.align = Platform::Render::TextAlign::Left;
+        Platform::UI::Label* label =
+            paragraph.Text("Text", Place::Fill(), i == 0 ? Plain("") : Term(terms[i]), text);
+        paragraphs.push_back(label);
+        if (i == 0) {
+            label->GetGameObject().AddComponent<LocalizedLabel>()->SetTerm(terms[i]);
+            label->GetGameObject().AddComponent<UIVersionBuildLabel>();
+        }
+    }
+    SameTextSize(paragraphs);
+    return dialog.Screen();
 }
 
 UISelectionScreen& AddSelectionScreen(const SceneUi& ui) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/TutorialScreenTemplates.hpp"
 
 #include "ui/UIManager.hpp"

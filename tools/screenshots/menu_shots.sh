@@ -1,6 +1,8 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Writes the front door's screenshots for the phone and the tablet profile, in portrait and in
-# landscape: the splash, the consent dialog of a first start, the menu with its preloader, the
+# landscape, and for desktop windows of 400 x 300, 800 x 450 and 1400 x 400: the splash, the
+# consent dialog of a first start, the menu with its preloader, the
 # menu, the exit question, the settings, the language, tileset and background choosers, the
 # consent dialog opened from the settings, the rules page, the tutorial offer, every tutorial
 # step, the completion screen, the continue question, the rate prompt at the third win, and
@@ -8,7 +10,7 @@
 # list, the classic collection, the daily calendar of this month and of the month before, today's
 # daily challenge and the continue question naming it, and a locked level opened with the
 # rewarded video (the offer, the video half-way, the level opening) (30 PNG files per device and
-# orientation). Each device and orientation plays one scripted session from a first start
+# orientation or window). Each of them plays one scripted session from a first start
 # (twinstack --script), in a data folder of its own. The game speaks the system's language at a
 # first start, so the pictures of another language come from its locale:
 #
@@ -16,7 +18,7 @@
 #   LC_ALL=de_DE.UTF-8 tools/screenshots/menu_shots.sh build/screenshots/menu-de
 #
 # OUT_DIR defaults to build/screenshots/menu, BUILD_DIR to build/dev (the `dev` preset). The
-# files are named DEVICE-ORIENTATION-NN-what.png.
+# files are named DEVICE-ORIENTATION-NN-what.png (desktop-WxH-NN-what.png for the windows).
 set -eu
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,11 +36,19 @@ trap 'rm -rf "$work"' EXIT INT TERM
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-for device in phone tablet; do
-    for orientation in portrait landscape; do
-        shot="$out/$device-$orientation"
-        script="$work/$device-$orientation.txt"
-        cat >"$script" <<EOF
+# Each screen: a device and an orientation, or a desktop window of a size (small and odd ones,
+# where the dialogs scale down to fit).
+for screen in phone-portrait phone-landscape tablet-portrait tablet-landscape \
+    desktop-400x300 desktop-800x450 desktop-1400x400; do
+    device=${screen%%-*}
+    shape=${screen#*-}
+    case $shape in
+        portrait | landscape) options="--device $device --orientation $shape" ;;
+        *) options="--device $device --window $shape" ;;
+    esac
+    shot="$out/$screen"
+    script="$work/$screen.txt"
+    cat >"$script" <<EOF
 # The first start: the splash, then the menu while start-up runs, then the menu itself.
 expect-scene Splash
 screenshot $shot-01-splash.png
@@ -203,9 +213,9 @@ screenshot $shot-22-video.png
 wait 2.8
 screenshot $shot-23-level-opening.png
 EOF
-        mkdir -p "$work/data-$device-$orientation"
-        "$game" --headless --device "$device" --orientation "$orientation" --seed 1 \
-            --data-dir "$work/data-$device-$orientation" --script "$script" >/dev/null
-        echo "$shot-*.png"
-    done
+    mkdir -p "$work/data-$screen"
+    # shellcheck disable=SC2086 # the options are words
+    "$game" --headless $options --seed 1 --data-dir "$work/data-$screen" \
+        --script "$script" >/dev/null
+    echo "$shot-*.png"
 done

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The win screens as the game scene's template builds them: wired parts, texts, and taps on
 // their buttons.
 
