@@ -530,10 +530,12 @@ TEST_F(RealLoop, F11FillsTheScreenAndTheWindowComesBackAtItsSizeInTheNextRun) {
     if (!Window()) {
         GTEST_SKIP() << "full screen needs a window";
     }
-    // The private X server's screen.
-    const int screenWidth = 1280;
-    const int screenHeight = 1024;
     ASSERT_NO_FATAL_FAILURE(StartLevel());
+    // The private X server's screen.
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
+    const int screenWidth = screen.w;
+    const int screenHeight = screen.h;
     const int windowWidth = Display::PixelWidth();
     const int windowHeight = Display::PixelHeight();
     ASSERT_LT(windowWidth, screenWidth);
