@@ -91,7 +91,7 @@ constexpr bool DesktopOpener = false;
 #endif
 
 // SDL_OpenURL: the system's own opener (on Android an intent to view the link).
-bool OpenWithTheSystem(const std::string& url) {
+[[maybe_unused]] bool OpenWithTheSystem(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log::Write(Log::Severity::Warning, std::string("OpenUrl: ") + SDL_GetError());
         return false;
