@@ -114,6 +114,14 @@ TEST_F(ComfortSession, EachOptionIsStoredAtOnceLoggedAndHoldsAcrossARestart) {
     // Nothing was logged for showing the stored values.
     EXPECT_TRUE(AnalyticsController::RecordedNamed("Set_Full_Screen").empty());
 
+    // F11 turns full screen over while the settings are open: the switch follows, and the
+    // change is logged once, by the key.
+    ASSERT_TRUE(Run("key F11\nwait 0.5\n")) << Errors();
+    EXPECT_FALSE(Settings::IsFullScreenOn());
+    EXPECT_FALSE(controls.fullScreenSwitch->IsOn());
+    EXPECT_EQ(AnalyticsController::RecordedNamed("Set_Full_Screen").size(), 1u);
+    EXPECT_EQ(Logged("Set_Full_Screen", "State"), "False");
+
     // Back to the normal size: the texts follow at once.
     ASSERT_TRUE(Run(R"(
         scroll-to HandleTextSizeValueChanged 0
