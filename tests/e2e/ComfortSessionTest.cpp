@@ -12,7 +12,9 @@
 #include "Session.hpp"
 #include "flow/GameController.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Transform.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "screens/game/UIHudScreen.hpp"
 #include "screens/menu/UISettingsScreen.hpp"
 #include "services/AnalyticsController.hpp"
@@ -122,12 +124,19 @@ TEST_F(ComfortSession, EachOptionIsStoredAtOnceLoggedAndHoldsAcrossARestart) {
     EXPECT_EQ(AnalyticsController::RecordedNamed("Set_Full_Screen").size(), 1u);
     EXPECT_EQ(Logged("Set_Full_Screen", "State"), "False");
 
-    // Back to the normal size: the texts follow at once.
+    // Back to the normal size: the texts follow at once, and the rows shrink back with them.
+    const auto rowHeight = [&controls] {
+        const Platform::Transform* row = controls.clockSwitch->GetTransform().Parent();
+        return Platform::UI::AsRect(*row)->RectSize().y;
+    };
+    const float larger = rowHeight();
     ASSERT_TRUE(Run(R"(
         scroll-to HandleTextSizeValueChanged 0
         press HandleTextSizeValueChanged 0
+        wait 0.2
     )")) << Errors();
     EXPECT_FLOAT_EQ(Platform::UI::Label::TextScale(), 1.0f);
+    EXPECT_NEAR(larger / rowHeight(), Settings::TextScale(Tessaro::TextSize::Larger), 0.01f);
     EXPECT_EQ(Logged("Set_Text_Size", "Name"), "Normal");
 }
 
