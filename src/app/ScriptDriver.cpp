@@ -32,6 +32,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Controls.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/ListView.hpp"
 #include "play/LevelController.hpp"
 #include "ui/SceneFade.hpp"
 #include "ui/UIManager.hpp"
@@ -68,6 +69,7 @@ constexpr Grammar Commands[] = {
     {"wheel", 3, 3, "wheel X Y NOTCHES"},
     {"resize", 2, 2, "resize W H"},
     {"expect-onscreen", 1, 2, "expect-onscreen HANDLER [N]"},
+    {"scroll-to", 1, 2, "scroll-to HANDLER [N]"},
     {"background", 0, 0, "background"},
     {"foreground", 0, 0, "foreground"},
     {"expect-texts-fit", 0, 0, "expect-texts-fit"},
@@ -178,8 +180,9 @@ std::string CheckArguments(const ScriptCommand& command) {
             }
         }
     }
-    if (command.verb == "expect-onscreen" && count == 2 && !ParseCount(command.args[1], number)) {
-        return "expect-onscreen needs a control number (0 or more), not \"" + command.args[1] +
+    if ((command.verb == "expect-onscreen" || command.verb == "scroll-to") && count == 2 &&
+        !ParseCount(command.args[1], number)) {
+        return command.verb + " needs a control number (0 or more), not \"" + command.args[1] +
                "\"";
     }
     if (command.verb == "resize") {
@@ -289,17 +292,20 @@ float DrawnAlpha(const Platform::GameObject& object) {
     return alpha;
 }
 
-// The control's rectangle in frame pixels, origin top left (a screenshot's); false when it
+// The object's rectangle in frame pixels, origin top left (a screenshot's); false when it
 // has no rectangle or canvas.
-bool PixelRectOf(const Platform::UI::Selectable& control, Platform::Render::RectF& pixels) {
-    const Platform::UI::RectTransform* rect =
-        Platform::UI::AsRect(control.GetGameObject().GetTransform());
-    const Platform::UI::Canvas* canvas = Platform::UI::Canvas::Of(control.GetGameObject());
+bool PixelRectOf(const Platform::GameObject& object, Platform::Render::RectF& pixels) {
+    const Platform::UI::RectTransform* rect = Platform::UI::AsRect(object.GetTransform());
+    const Platform::UI::Canvas* canvas = Platform::UI::Canvas::Of(object);
     if (rect == nullptr || canvas == nullptr) {
         return false;
     }
     pixels = canvas->CanvasToPixels(rect->CanvasRect());
     return true;
+}
+
+bool PixelRectOf(const Platform::UI::Selectable& control, Platform::Render::RectF& pixels) {
+    return PixelRectOf(control.GetGameObject(), pixels);
 }
 
 // A point of a pixel rectangle (fractions of its size from its top left) as input takes it:
@@ -716,6 +722,13 @@ private:
             }
             return true;
         }
+        if (verb == "scroll-to") {
+            int index = 0;
+            if (args.size() == 2) {
+                ParseCount(args[1], index);
+            }
+            return ScrollTo(args[0], index);
+        }
         if (verb == "background" || verb == "foreground") {
             return SendAway(verb == "background");
         }
@@ -776,6 +789,52 @@ private:
         Platform::Input::InjectPointerMove(to);
         Platform::Input::InjectPointerUp(to);
         return Frame();
+    }
+
+    // Rolls the mouse wheel over the middle of the list that holds the control, a notch a frame,
+    // until the control lies whole in the list's view, as a player scrolls to it.
+    bool ScrollTo(const std::string& handler, int index) {
+        // Half a pixel of slack for rounding.
+        constexpr float Slack = 0.5f;
+        constexpr int MostNotches = 200;
+        for (int notch = 0; notch <= MostNotches; ++notch) {
+            const std::vector<Platform::UI::Selectable*> controls = ControlsBoundTo(handler);
+            if (static_cast<int>(controls.size()) <= index) {
+                return Fail("expected to scroll to " + handler + " " + std::to_string(index) +
+                            ", but " + std::to_string(controls.size()) +
+                            " controls are bound to it (" + OpenScreensText() + ")");
+            }
+            const Platform::UI::Selectable& control = *controls[static_cast<size_t>(index)];
+            const auto* list =
+                control.GetGameObject().GetComponentInParent<Platform::UI::ListView>();
+            Platform::Render::RectF view{};
+            Platform::Render::RectF pixels{};
+            if (list == nullptr || !PixelRectOf(list->GetGameObject(), view) ||
+                !PixelRectOf(control, pixels)) {
+                return Fail("expected to scroll to " + handler + " " + std::to_string(index) +
+                            ", but it lies in no scrolling list (" +
+                            PathOf(control.GetGameObject()) + ")");
+            }
+            const float above = view.y - pixels.y;
+            const float below = (pixels.y + pixels.h) - (view.y + view.h);
+            if (above <= Slack && below <= Slack) {
+                return true;
+            }
+            const float before = list->ScrollPosition();
+            // Rolled up, the wheel shows what lies above.
+            Platform::Input::InjectWheel(InputPoint(view, 0.5f, 0.5f),
+                                         {0.0f, above > Slack ? 1.0f : -1.0f});
+            if (!Frame()) {
+                return false;
+            }
+            if (list->ScrollPosition() == before) {
+                return Fail("expected to scroll to " + handler + " " + std::to_string(index) +
+                            ", but the list does not scroll further (" +
+                            PathOf(control.GetGameObject()) + ")");
+            }
+        }
+        return Fail("expected to scroll to " + handler + " " + std::to_string(index) + " within " +
+                    std::to_string(MostNotches) + " notches of the wheel");
     }
 
     bool Press(const std::string& handler, int index) {

@@ -76,6 +76,7 @@ void GameController::InitSingleton() {
     }
     CardsDatabase::Initialize();
     _isHighLight = Tessaro::Settings::IsHighlightFreeTilesOn();
+    _isHighContrast = Tessaro::Settings::IsHighContrastOn();
     CustomRandom::Init();
     LevelTileBaker::Initialize();
 

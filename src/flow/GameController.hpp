@@ -78,6 +78,10 @@ public:
     // Highlight free tiles by fading the blocked ones (read once from the settings).
     bool IsHighLight() const { return _isHighLight; }
     void SetIsHighLight(bool value) { _isHighLight = value; }
+    // High-contrast tiles: blocked tiles darkened much more strongly, also with highlighting
+    // off (read once from the settings).
+    bool IsHighContrast() const { return _isHighContrast; }
+    void SetIsHighContrast(bool value) { _isHighContrast = value; }
     // Set while a pause, failed or reshuffle screen is open.
     bool IsPaused() const { return _isPaused; }
     void SetIsPaused(bool value) { _isPaused = value; }
@@ -171,6 +175,7 @@ private:
     float _tileBorderWidth = 0.0f;
     float _tileBorderHeight = 0.0f;
     bool _isHighLight = false;
+    bool _isHighContrast = false;
     bool _isPaused = false;
 };
 

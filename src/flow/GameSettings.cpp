@@ -116,6 +116,7 @@ std::shared_ptr<GameSettings> GameSettings::Parse(std::string_view text, std::st
         Read(document, "BottomOffset", s->BottomOffset);
         Read(document, "OrderSpace", s->OrderSpace);
         Read(document, "TileFadeColor", s->TileFadeColor);
+        Read(document, "TileHighContrastFadeColor", s->TileHighContrastFadeColor);
         Read(document, "TileSelectColor", s->TileSelectColor);
         Read(document, "CameraScaleDuration", s->CameraScaleDuration);
         Read(document, "CameraZoomInShare", s->CameraZoomInShare);

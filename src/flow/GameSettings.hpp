@@ -34,6 +34,8 @@ struct GameSettings {
     float BottomOffset = 0.0f;
     float OrderSpace = 0.01f;
     Platform::Tweening::Color TileFadeColor{0.5f, 0.5f, 0.5f, 1.0f};
+    // A blocked tile with high-contrast tiles on: front, face and side, much darker.
+    Platform::Tweening::Color TileHighContrastFadeColor{0.3f, 0.3f, 0.33f, 1.0f};
     Platform::Tweening::Color TileSelectColor{0.62f, 0.8f, 1.0f, 1.0f};
     float CameraScaleDuration = 0.4f;
     // During play the camera zooms in on the tiles left only once their fit is at most this

@@ -75,6 +75,11 @@ bool IsHighLight() {
     return game != nullptr ? game->IsHighLight() : Tessaro::Settings::IsHighlightFreeTilesOn();
 }
 
+bool IsHighContrast() {
+    const Core::GameController* game = Find<Core::GameController>();
+    return game != nullptr ? game->IsHighContrast() : Tessaro::Settings::IsHighContrastOn();
+}
+
 Tessaro::UI::Orientation CurrentOrientation() {
     if (g_orientationOverride) {
         return *g_orientationOverride;

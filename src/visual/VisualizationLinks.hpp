@@ -57,6 +57,8 @@ const DefaultNamespace::Data::GameSettings& Settings();
 float TileWidth();
 // Whether blocked tiles are faded (the game controller's choice for this scene).
 bool IsHighLight();
+// Whether blocked tiles are darkened for high contrast (the game controller's choice too).
+bool IsHighContrast();
 // The screen manager's orientation (Unknown without one). Tests may pin it.
 Tessaro::UI::Orientation CurrentOrientation();
 void SetOrientationOverride(std::optional<Tessaro::UI::Orientation> orientation);

@@ -547,6 +547,56 @@ TEST_F(RealLoop, AKeyOnAnIdleBoardActsInTheFrameItWakes) {
     }
 }
 
+TEST_F(RealLoop, F11FillsTheScreenAndTheWindowComesBackAtItsSizeInTheNextRun) {
+    if (!Window()) {
+        GTEST_SKIP() << "full screen needs a window";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    // The private X server's screen.
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
+    const int screenWidth = screen.w;
+    const int screenHeight = screen.h;
+    const int windowWidth = Display::PixelWidth();
+    const int windowHeight = Display::PixelHeight();
+    ASSERT_LT(windowWidth, screenWidth);
+    Script script;
+    Run([&] {
+        switch (script.stage) {
+            case 0:
+                if (Playing()) {
+                    script.Next();
+                    PushKey(SDLK_F11);
+                }
+                return false;
+            default:
+                return Display::IsFullscreen() && Display::PixelWidth() == screenWidth &&
+                       Display::PixelHeight() == screenHeight;
+        }
+    });
+    EXPECT_TRUE(Tessaro::Settings::IsFullScreenOn());
+
+    // Left in full screen, the game opens in it again; F11 gives the window its size back.
+    _program.reset();
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    EXPECT_TRUE(Display::IsFullscreen());
+    script = Script{};
+    Run([&] {
+        switch (script.stage) {
+            case 0:
+                if (Playing()) {
+                    script.Next();
+                    PushKey(SDLK_F11);
+                }
+                return false;
+            default:
+                return !Display::IsFullscreen() && Display::PixelWidth() == windowWidth &&
+                       Display::PixelHeight() == windowHeight;
+        }
+    });
+    EXPECT_FALSE(Tessaro::Settings::IsFullScreenOn());
+}
+
 TEST_F(RealLoop, APausedBoardDrawsNothingAndBarePointerMovesShowNothingNew) {
     ASSERT_NO_FATAL_FAILURE(StartLevel());
     Script script;

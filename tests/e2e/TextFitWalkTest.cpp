@@ -44,15 +44,20 @@ const Stop Stops[] = {
     {"the settings",
      "press HandleCrossButtonClicked\nwait-screen UIMenuScreen\npress HandleSettingsClicked\n"
      "wait-screen UISettingsScreen\n"},
-    {"the language chooser", "press HandleLanguageClicked\nwait-screen UISelectionScreen\n"},
+    {"the language chooser",
+     "scroll-to HandleLanguageClicked\npress HandleLanguageClicked\nwait-screen "
+     "UISelectionScreen\n"},
     {"the consent dialog from the settings",
      "press HandleCrossButtonClicked\nwait-screen UISettingsScreen\n"
-     "press HandleConsentButtonClicked\nwait 1.5\n"},
+     "scroll-to HandleConsentButtonClicked\npress HandleConsentButtonClicked\nwait 1.5\n"},
     {"the rules",
-     "press HandleAgreeClicked\nwait 1\npress HandleTutorialClicked\nwait-screen "
+     "press HandleAgreeClicked\nwait 1\nscroll-to HandleTutorialClicked\npress "
+     "HandleTutorialClicked\nwait-screen "
      "UIHowToPlayScreen\n"},
     {"the scoring page",
-     "press HandleCrossButtonClicked\nwait-screen UISettingsScreen\npress HandleScoringClicked\n"
+     "press HandleCrossButtonClicked\nwait-screen UISettingsScreen\nscroll-to "
+     "HandleScoringClicked\n"
+     "press HandleScoringClicked\n"
      "wait-screen UIScoringScreen\n"},
     {"the tutorial offer",
      "press HandleCrossButtonClicked\nwait-screen UISettingsScreen\npress HandleBackButtonClicked\n"

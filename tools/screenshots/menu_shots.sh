@@ -9,8 +9,9 @@
 # then the lists: a chapter's level page with a starred, an open and locked levels, the chapter
 # list, the classic collection, the daily calendar of this month and of the month before, today's
 # daily challenge and the continue question naming it, and a locked level opened with the
-# rewarded video (the offer, the video half-way, the level opening) (30 PNG files per device and
-# orientation or window). Each of them plays one scripted session from a first start
+# rewarded video (the offer, the video half-way, the level opening), the settings at the largest
+# text size (their top and their pages) and a board in high contrast (33 PNG files per device
+# and orientation or window). Each of them plays one scripted session from a first start
 # (twinstack --script), in a data folder of its own. The game speaks the system's language at a
 # first start, so the pictures of another language come from its locale:
 #
@@ -74,21 +75,25 @@ wait-screen UISelectionScreen
 screenshot $shot-04c-languages.png
 press HandleCrossButtonClicked
 wait-screen UISettingsScreen
+scroll-to HandleTilesetClicked
 press HandleTilesetClicked
 wait-screen UISelectionScreen
 screenshot $shot-04d-tilesets.png
 press HandleCrossButtonClicked
 wait-screen UISettingsScreen
+scroll-to HandleBackgroundClicked
 press HandleBackgroundClicked
 wait-screen UISelectionScreen
 screenshot $shot-04e-backgrounds.png
 press HandleCrossButtonClicked
 wait-screen UISettingsScreen
+scroll-to HandleConsentButtonClicked
 press HandleConsentButtonClicked
 wait 1.5
 screenshot $shot-04f-consent-again.png
 press HandleAgreeClicked
 wait 1
+scroll-to HandleTutorialClicked
 press HandleTutorialClicked
 wait-screen UIHowToPlayScreen
 screenshot $shot-05-rules.png
@@ -212,6 +217,36 @@ wait 2.5
 screenshot $shot-22-video.png
 wait 2.8
 screenshot $shot-23-level-opening.png
+# The comfort settings: the largest text size, at the top of the settings and scrolled to the
+# pages (once the unlocking's notice has gone); then high-contrast tiles on a board of the
+# classic collection.
+wait-screen UILevelsScreen
+key Escape
+wait-screen UIChaptersScreen
+key Escape
+wait-screen UIMenuScreen
+press HandleSettingsClicked
+wait-screen UISettingsScreen
+scroll-to HandleTextSizeValueChanged 2
+press HandleTextSizeValueChanged 2
+wait 3
+scroll-to HandleMusicVolumeChanged
+screenshot $shot-24-larger-text.png
+scroll-to HandleCreditsClicked
+screenshot $shot-25-larger-text-pages.png
+scroll-to HandleHighContrastValueChanged
+press HandleHighContrastValueChanged
+scroll-to HandleTextSizeValueChanged 0
+press HandleTextSizeValueChanged 0
+press HandleBackButtonClicked
+wait-screen UIMenuScreen
+press HandleClassicButtonClicked
+wait-screen UILevelsScreen
+press HandleItemClicked_1
+wait-scene Game
+wait-playing
+wait 1.5
+screenshot $shot-26-high-contrast.png
 EOF
     mkdir -p "$work/data-$screen"
     # shellcheck disable=SC2086 # the options are words
