@@ -328,6 +328,10 @@ void LevelController::GenerateCurrentLevel() {
         // The resumed level is the one played.
     } else if (CurrentLevel) {
         GenerateLevel(CurrentLevel);
+        if (Tessaro::Player::Instantiated()) {
+            Tessaro::Player& player = Tessaro::Player::Instance();
+            player.RecordGameStarted(player.CurrentMode());
+        }
     } else {
         Platform::Log::Write(Platform::Log::Severity::Error,
                              "LevelController: no level to play and no default layout");
@@ -818,6 +822,9 @@ void LevelController::Undo() {
     if (GameController* game = Game()) {
         game->SetUndoCounter(game->UndoCounter() + 1);
     }
+    if (!IsTutorial() && Tessaro::Player::Instantiated()) {
+        Tessaro::Player::Instance().RecordUndo();
+    }
     PlaySfx("Undo");
     UnselectSelectedTileView();
     TileView* a = _undoStack.back();
@@ -869,6 +876,9 @@ void LevelController::HideShadowInStash() {
 bool LevelController::Hint() {
     if (GameController* game = Game()) {
         game->SetHintCounter(game->HintCounter() + 1);
+    }
+    if (!IsTutorial() && Tessaro::Player::Instantiated()) {
+        Tessaro::Player::Instance().RecordHint();
     }
     PlaySfx("Hint");
     TileView* tile0 = nullptr;
