@@ -9,6 +9,10 @@
 #include "platform/core/Clock.hpp"
 #include "progress/Player.hpp"
 #include "progress/StatisticsData.hpp"
+#include "screens/menu/UIDailyScreen.hpp"
+#include "screens/menu/UIStatisticsScreen.hpp"
+#include "support/GameRun.hpp"
+#include "ui/UIManager.hpp"
 
 namespace {
 
@@ -17,6 +21,16 @@ using SessionTest::Session;
 using Tessaro::ModeStatistics;
 using Tessaro::Player;
 using Tessaro::StatisticsData;
+using Tessaro::UI::UIStatisticsScreen;
+
+template <class T>
+T* Screen() {
+    return Tessaro::UI::UIManager::Instance().GetScreen<T>();
+}
+
+std::string Text(const Platform::UI::Label* label) {
+    return label != nullptr ? label->GetText() : "(none)";
+}
 
 class StatisticsSession : public Session {
 protected:
@@ -135,11 +149,83 @@ TEST_F(StatisticsSession, EachGameCountsOnceWithItsTimeHintsAndUndos) {
     EXPECT_EQ(statistics.StreakDay, 2026y / March / 5);
     EXPECT_EQ(statistics.WinsOn(2026y / March / 5), 3);
 
-    // A new process finds them all.
+    // A new process finds them all, and its statistics screen shows them.
     const StatisticsData before = Statistics();
     Start();
-    ASSERT_TRUE(Run("wait-scene Menu\nwait-screen UIMenuScreen")) << Errors();
+    ASSERT_TRUE(Run(R"(
+        wait-scene Menu
+        press HandleStatisticsClicked
+        wait-screen UIStatisticsScreen
+    )")) << Errors();
     EXPECT_EQ(Statistics(), before);
+    const UIStatisticsScreen::Parts& shown = Screen<UIStatisticsScreen>()->GetParts();
+    const auto cell = [&shown](Tessaro::PlayedMode mode, UIStatisticsScreen::Row row) {
+        return Text(shown.cells[static_cast<size_t>(mode)][row]);
+    };
+    EXPECT_EQ(cell(Tessaro::PlayedMode::Standard, UIStatisticsScreen::Started), "2");
+    EXPECT_EQ(cell(Tessaro::PlayedMode::Standard, UIStatisticsScreen::Won), "1");
+    EXPECT_EQ(cell(Tessaro::PlayedMode::Standard, UIStatisticsScreen::WinRate), "50%");
+    EXPECT_EQ(cell(Tessaro::PlayedMode::Standard, UIStatisticsScreen::BestTime),
+              Tessaro::UI::UIStatisticsScreen::BestTimeText(before.Standard.BestTime));
+    EXPECT_EQ(cell(Tessaro::PlayedMode::Classic, UIStatisticsScreen::Won), "1");
+    EXPECT_EQ(cell(Tessaro::PlayedMode::Daily, UIStatisticsScreen::WinRate), "100%");
+    EXPECT_EQ(Text(shown.hints), "1");
+    EXPECT_EQ(Text(shown.undos), "1");
+    EXPECT_EQ(Text(shown.stars), std::to_string(Player::Instance().TotalStars()) + "/792");
+    EXPECT_EQ(Text(shown.currentStreak), "1");
+    EXPECT_EQ(Text(shown.recentWins), "3");
+    EXPECT_FALSE(shown.since->GetGameObject().ActiveSelf()) << "counted from the first start";
+}
+
+// Three dated dailies, each played on its own day by the game itself: a streak of three, which
+// the statistics and the calendar show; a day without a win leaves it standing, and after two
+// it rests, said gently.
+TEST_F(StatisticsSession, ThreeDailiesOnThreeDaysInARowMakeAStreakOfThree) {
+    for (const char* day : {"2026-03-01", "2026-03-02", "2026-03-03"}) {
+        const TestSupport::GameRun run =
+            TestSupport::RunGame(std::string("--headless --daily ") + day +
+                                     " --autoplay --seed 3 --data-dir " + DataDirectory().string(),
+                                 std::string("export TWINSTACK_TODAY=") + day);
+        ASSERT_EQ(run.status, 0) << day << ": " << run.out << run.err;
+    }
+    struct Day {
+        year_month_day today;
+        const char* current;
+        const char* caption;
+        const char* text;
+    };
+    for (const Day& day :
+         {Day{2026y / March / 3, "3", "Streak: 3 \u00b7 Best: 3",
+              "You won a daily challenge today. See you tomorrow!"},
+          Day{2026y / March / 4, "3", "Streak: 3 \u00b7 Best: 3",
+              "Win a daily challenge today to keep your streak going."},
+          Day{2026y / March / 5, "0", "Streak: 0 \u00b7 Best: 3",
+              "Your streak is taking a rest. Win a daily challenge today to begin a new one."}}) {
+        SCOPED_TRACE(static_cast<unsigned>(day.today.day()));
+        Platform::Clock::SetFixed(sys_days{day.today} + hours{12});
+        Start();
+        ASSERT_TRUE(Run(R"(
+            wait-scene Menu
+            press HandleStatisticsClicked
+            wait-screen UIStatisticsScreen
+        )")) << Errors();
+        const UIStatisticsScreen::Parts& shown = Screen<UIStatisticsScreen>()->GetParts();
+        EXPECT_EQ(Text(shown.cells[static_cast<size_t>(Tessaro::PlayedMode::Daily)]
+                                  [UIStatisticsScreen::Won]),
+                  "3");
+        EXPECT_EQ(Text(shown.currentStreak), day.current);
+        EXPECT_EQ(Text(shown.bestStreak), "3");
+        EXPECT_EQ(Text(shown.streakText->Label()), day.text);
+        ASSERT_TRUE(Run(R"(
+            key Escape
+            wait-screen UIMenuScreen
+            press HandleDailyClicked
+            wait-screen UIDailyScreen
+        )")) << Errors();
+        const auto& calendar = Screen<Tessaro::UI::UIDailyScreen>()->GetParts();
+        EXPECT_EQ(Text(calendar.streakCaption->Label()), day.caption);
+        EXPECT_EQ(Text(calendar.streakText->Label()), day.text);
+    }
 }
 
 TEST_F(StatisticsSession, TheTutorialIsNoGameOfTheStatistics) {

@@ -5,8 +5,9 @@
 # consent dialog opened from the settings, the rules page, the tutorial offer, every tutorial
 # step, the completion screen, the continue question, the rate prompt at the third win, and
 # then the lists: a chapter's level page with a starred, an open and locked levels, the chapter
-# list, the classic collection, and the daily calendar of this month and of the month before
-# (25 PNG files per device and orientation). Each device and orientation plays one scripted
+# list, the classic collection, the daily calendar of this month and of the month before, the
+# statistics, and after today's challenge is won the calendar with its streak and the
+# statistics again (28 PNG files per device and orientation). Each device and orientation plays one scripted
 # session from a first start (twinstack --script), in a data folder of its own.
 #
 #   tools/screenshots/menu_shots.sh [OUT_DIR] [BUILD_DIR]
@@ -164,6 +165,36 @@ screenshot $shot-18-calendar.png
 press HandlePreviousMonthClicked
 wait 0.8
 screenshot $shot-19-calendar-past-month.png
+# The statistics of those wins; then today's challenge won: its streak on the calendar and in
+# the statistics.
+key Escape
+wait-screen UIMenuScreen
+press HandleStatisticsClicked
+wait-screen UIStatisticsScreen
+wait 0.5
+screenshot $shot-20-statistics.png
+key Escape
+wait-screen UIMenuScreen
+press HandleDailyClicked
+wait-screen UIDailyScreen
+press HandleNextMonthClicked
+wait 0.8
+press HandlePlayButtonClicked
+wait-scene Game
+wait-playing
+autoplay
+wait-screen UIWinDailyScreen
+press HandleMenuButtonClicked
+wait-scene Menu
+wait-screen UIDailyScreen
+wait 0.5
+screenshot $shot-21-calendar-streak.png
+key Escape
+wait-screen UIMenuScreen
+press HandleStatisticsClicked
+wait-screen UIStatisticsScreen
+wait 0.5
+screenshot $shot-22-statistics-streak.png
 EOF
         mkdir -p "$work/data-$device-$orientation"
         "$game" --headless --device "$device" --orientation "$orientation" --seed 1 \
