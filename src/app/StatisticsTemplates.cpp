@@ -44,12 +44,8 @@ constexpr float BarWidth = 20.0f;
 // A fixed size hanging from the middle of the parent's top edge, moved by x to the right and
 // y down.
 Place FromTop(Vector2 size, float x, float y) {
-    Place place;
-    place.anchorMin = {0.5f, 1.0f};
-    place.anchorMax = {0.5f, 1.0f};
-    place.pivot = {0.5f, 1.0f};
-    place.sizeDelta = size;
-    place.position = {x, -y};
+    Place place = Place::Corner({0.5f, 1.0f}, size, {0, y});
+    place.position.x = x;
     return place;
 }
 

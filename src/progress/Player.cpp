@@ -34,6 +34,22 @@ Tessaro::AnalyticsController& Analytics() {
     return MobileExtensions::AppController::AnalyticsController();
 }
 
+// What is wrong with a stored record: "record "KEY" was damaged: one; two" for one read as far
+// as it went, "record "KEY" <why>" for one past reading.
+std::string DamageText(const std::string& key, const std::vector<std::string>& problems,
+                       bool readable) {
+    std::string text = "record \"" + key + "\" ";
+    if (!readable) {
+        return text + problems.front();
+    }
+    text += "was damaged:";
+    for (const std::string& line : problems) {
+        text += " " + line + ";";
+    }
+    text.pop_back();
+    return text;
+}
+
 void CheckStars(int32_t stars) {
     if (stars < 0 || stars > MaxStars) {
         throw std::out_of_range("Player: " + std::to_string(stars) + " stars are not 0 to " +
@@ -302,16 +318,7 @@ std::optional<ChapterData> Player::LoadRecord(const std::string& key, int32_t co
     bool changed = false;
     if (!read.problems.empty()) {
         // A damaged record takes back what the last good copy still has of it.
-        std::string problem = "record \"" + key + "\" ";
-        if (read.data) {
-            problem += "was damaged:";
-            for (const std::string& line : read.problems) {
-                problem += " " + line + ";";
-            }
-            problem.pop_back();
-        } else {
-            problem += read.problems.front();
-        }
+        std::string problem = DamageText(key, read.problems, read.data.has_value());
         std::optional<ChapterData> previous;
         if (const std::optional<StoredRecord> backup = file.TryLoadBackup<StoredRecord>(key)) {
             previous = ReadChapterData(backup->value, MaxStars).data;
@@ -457,16 +464,7 @@ std::optional<StatisticsData> Player::LoadStatistics(bool againstBackup) {
     bool changed = false;
     if (!read.problems.empty()) {
         // Damaged statistics take back what the last good copy still has of them.
-        std::string problem = std::string("record \"") + key + "\" ";
-        if (read.data) {
-            problem += "was damaged:";
-            for (const std::string& line : read.problems) {
-                problem += " " + line + ";";
-            }
-            problem.pop_back();
-        } else {
-            problem += read.problems.front();
-        }
+        std::string problem = DamageText(key, read.problems, read.data.has_value());
         if (previous) {
             read.data = read.data ? CombineStatistics(*read.data, *previous) : *previous;
             problem += "; recovered from the last good copy";
