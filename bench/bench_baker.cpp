@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bakes the 144-tile turtle and a 200-tile two-layer layout with the production baker and with
 // the plain reference baker, on the same seeds, and ends with one line per layout:
 //   speedup <layout>: <reference time / production time>

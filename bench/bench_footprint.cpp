@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game costs while it sits still on the Turtle, beside a bare SDL program in the same
 // display: a window of the game's size with the game's renderer that clears and presents, and
 // then waits for events, presenting again after each one.

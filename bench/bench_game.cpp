@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game scene playing the Turtle headless at 1080 x 1920 on the software renderer.
 //
 // Overhead: during the busiest moments of play (the board sliding in, matches with their flight

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's lists headless at 1080 x 1920 on the software renderer: the chapter list scrolled
 // up and down, and the level pages of the chapters swiped through.
 //

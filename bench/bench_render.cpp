@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame of the game's renderer with 300 tile-sized sprites and 40 UI panels with text, on
 // the software renderer at 1080 x 1920, against a bare SDL loop that copies the same textures
 // to the same places. Ends with: overhead: <ours / bare>.

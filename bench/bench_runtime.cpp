@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of one frame of the runtime with a busy scene (2,000 updating components, 300 running
 // tweens, 50 routines) against an empty frame, heap allocations in steady frames, and the cost
 // of starting the runtime without a window up to its first frame.

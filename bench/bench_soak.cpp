@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak: one game process plays many games in a row (the autoplay bot, headless, each game
 // on the next level with the next seed) while this program reads the process's resident memory
 // from /proc/PID/status each time a game ends. Memory that grows with the games played is a

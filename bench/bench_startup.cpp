@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How fast the game starts: from the exec of `twinstack --headless` to its first splash frame
 // and to the main menu taking taps, against a bare SDL program started the same way that opens
 // a window and a renderer and presents one frame. Each program runs several times in this run;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bare SDL program the start-up benchmark compares the game with: it opens a window and a
 // renderer the way the game's headless display does (the dummy video driver unless one is
 // chosen, a software renderer), presents one cleared frame and prints when it did, in

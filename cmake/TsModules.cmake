@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers that keep the build files short: a module is every .cpp under a folder, globbed, so
 # adding a source file never needs a build-file edit.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout files: the reader never crashes, refuses with a reason, and what it accepts is written
 // back and read again unchanged; the check that a layout can be cleared never crashes either.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level save: resuming from any save file never crashes; a save that is resumed gives a
 // board whose views are the tiles of the stored lists, with the stash on top, and play goes on
 // from it (an undo, a new save that reads back).

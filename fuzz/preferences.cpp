@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preference store: any file under it reads as settings without a crash (each setting its
 // stored value or its default), and a setting written is read back after the store reopens.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress store: any progress file (and any last good copy) opens at start-up without a
 // crash, every chapter and month reads as a record of the right length, the counts stay in
 // range, and whatever damage was found is mended then: the next start-up finds none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save files: opening any file (and any last good copy) never crashes or throws, typed reads
 // answer or say none, and whatever the file holds after opening is written and read back
 // unchanged.

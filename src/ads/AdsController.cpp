@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ads/AdsController.hpp"
 
 #include <cmath>

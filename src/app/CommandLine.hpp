@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <chrono>
@@ -19,7 +20,13 @@ struct CommandLine {
     std::string device = "desktop";  // window size, DPI and insets of a device profile
     std::string renderer;            // the window's SDL renderer; empty: chosen for the machine
     std::string orientation;         // "portrait" or "landscape"; empty: the window's own
-    std::string screenshots;         // write the demo's screenshots into this folder, then stop
+    // The window (headless: the frame) at this size in pixels; none: the device's own.
+    struct WindowSize {
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<WindowSize> window;
+    std::string screenshots;  // write the demo's screenshots into this folder, then stop
     std::string dataDirectory;
     std::string contentRoot;
     std::optional<uint32_t> seed;
@@ -59,11 +66,20 @@ struct CommandLine {
     // (the start-up benchmark).
     bool startupReport = false;
     bool help = false;
+    // Print "twinstack VERSION" and quit.
+    bool version = false;
+    // Print only errors to the console (the log file still gets every line).
+    bool quiet = false;
 };
 
-// Parses argv; std::invalid_argument with a message for the player when it cannot.
+// Parses argv; std::invalid_argument with a one-line message for the player when it cannot
+// (main adds where to look for help). "--opt=value" reads as "--opt value"; names (scenes,
+// devices, tilesets...) are matched without regard to case and stored as the game spells them.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-const char* Usage();
+// What --help prints: the player's options first, then those for testing and development.
+std::string Usage();
+// The same as the man page twinstack(6), in roff.
+std::string ManPage();
 
 }  // namespace App

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/DialogTemplates.hpp"
 
 namespace App {
@@ -38,6 +39,7 @@ UIDecisionScreen& AddDecisionScreen(const SceneUi& ui) {
     const Control right =
         panel.Button("Right", Place::Corner({1, 0}, {360, 130}, {64, 64}), ButtonStyle::Primary,
                      Plain(""), &UIDecisionScreen::HandleRightButtonClicked);
+    SameTextSize({left.caption, right.caption});
     dialog.Screen().SetLabels(title, body, left.caption, right.caption);
     return dialog.Screen();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/EntryPoint.hpp"
 
 #include "common/Constants.hpp"

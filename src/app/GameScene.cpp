@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/GameScene.hpp"
 
 #include <SDL_keycode.h>
@@ -159,25 +160,21 @@ std::string ChapterList(std::vector<int32_t> indexes) {
     return text;
 }
 
+// A day past the last shipped daily challenge has one too: it is made when asked for.
 bool DailyExists(std::chrono::year_month_day date) {
-    std::error_code unreadable;
-    return std::filesystem::is_regular_file(
-        Platform::Resources::FilePath(Tessaro::ResourcesManager::DailyPath(date), ".json"),
-        unreadable);
+    return Tessaro::ResourcesManager::HasDailyChallenge(date);
 }
 
-// "there are daily challenges from 2025-01-01 to 2031-12-31", from the files of the content's
-// daily folder ("2025_01_01").
+// "there are daily challenges from 2025-01-01 on", from the files of the content's daily
+// folder ("2025_01_01").
 std::string DailyRange() {
     const std::vector<std::string> names = Platform::Resources::ListFolder("Daily", ".json");
     if (names.empty()) {
         return "this content has no daily challenges";
     }
-    const auto date = [](std::string name) {
-        std::replace(name.begin(), name.end(), '_', '-');
-        return name;
-    };
-    return "there are daily challenges from " + date(names.front()) + " to " + date(names.back());
+    std::string first = names.front();
+    std::replace(first.begin(), first.end(), '_', '-');
+    return "there are daily challenges from " + first + " on";
 }
 
 // The player's place in the content, read from the progress store.

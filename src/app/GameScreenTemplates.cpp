@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/GameScreenTemplates.hpp"
 
 #include <string>
@@ -236,14 +237,14 @@ void BuildHud(const SceneUi& ui, GameScreenSet& set) {
 
 // A cell of the pause screen's buttons.
 template <class Handler>
-void PauseButton(const Node<UIPauseScreen>& buttons, const char* name, const char* icon,
-                 const char* caption, Handler handler) {
+Platform::UI::Label* PauseButton(const Node<UIPauseScreen>& buttons, const char* name,
+                                 const char* icon, const char* caption, Handler handler) {
     auto cell = buttons.Group(name, Place::Center(PauseCell));
     cell.IconButton("Button", Place::Corner({0.5f, 1}, {120, 120}, {0, 6}), icon, handler,
                     ButtonStyle::Round);
     TextStyle style = TextStyle::Body().Size(32);
     style.wrap = false;
-    cell.Text("Caption", Place::Bottom(56, 6, 4), Term(caption), style)->SetShrinkToFit(true);
+    return cell.Text("Caption", Place::Bottom(56, 6, 4), Term(caption), style);
 }
 
 void BuildPause(const SceneUi& ui, GameScreenSet& set) {
@@ -258,14 +259,14 @@ void BuildPause(const SceneUi& ui, GameScreenSet& set) {
     auto* grid = buttons.Object().AddComponent<Platform::UI::GridLayout>();
     grid->SetCellSize(PauseCell);
     grid->SetAlignment(Platform::UI::ChildAlignment::MiddleCenter);
-    PauseButton(buttons, "Resume", "icon_play", "RESUME_LABEL",
-                &UIPauseScreen::HandleResumeButtonClicked);
-    PauseButton(buttons, "Replay", "icon_replay", "REPLAY_LABEL",
-                &UIPauseScreen::HandleReplayButtonClicked);
-    PauseButton(buttons, "Rules", "icon_info", "RULES_LABEL",
-                &UIPauseScreen::HandleTutorialButtonClicked);
-    PauseButton(buttons, "Menu", "icon_back", "MENU_LABEL",
-                &UIPauseScreen::HandleMenuButtonClicked);
+    SameTextSize({PauseButton(buttons, "Resume", "icon_play", "RESUME_LABEL",
+                              &UIPauseScreen::HandleResumeButtonClicked),
+                  PauseButton(buttons, "Replay", "icon_replay", "REPLAY_LABEL",
+                              &UIPauseScreen::HandleReplayButtonClicked),
+                  PauseButton(buttons, "Rules", "icon_info", "RULES_LABEL",
+                              &UIPauseScreen::HandleTutorialButtonClicked),
+                  PauseButton(buttons, "Menu", "icon_back", "MENU_LABEL",
+                              &UIPauseScreen::HandleMenuButtonClicked)});
     parts.window = &window.Rect();
     parts.buttons = grid;
     parts.portraitButtonsAnchorsMin = parts.portraitButtonsAnchorsMax = {0.5f, 0.0f};
@@ -287,12 +288,16 @@ void BuildFailed(const SceneUi& ui, GameScreenSet& set) {
     const Control reshuffle =
         panel.Button("Reshuffle", Place::Bottom(130, 230, 64), ButtonStyle::Primary,
                      Term("RESHUFFLE_LABEL"), &UIFailedScreen::HandleReshuffleButtonClicked);
-    panel.Button("Menu", Place::Corner({0, 0}, {236, 130}, {64, 64}), ButtonStyle::Secondary,
-                 Term("MENU_LABEL"), &UIFailedScreen::HandleMenuButtonClicked);
-    panel.Button("Restart", Place::Corner({0.5f, 0}, {236, 130}, {0, 64}), ButtonStyle::Secondary,
-                 Term("RESTART_LABEL"), &UIFailedScreen::HandleRestartButtonClicked);
-    panel.Button("Resume", Place::Corner({1, 0}, {236, 130}, {64, 64}), ButtonStyle::Secondary,
-                 Term("BACK_LABEL"), &UIFailedScreen::HandleResumeButtonClicked);
+    const Control menu =
+        panel.Button("Menu", Place::Corner({0, 0}, {236, 130}, {64, 64}), ButtonStyle::Secondary,
+                     Term("MENU_LABEL"), &UIFailedScreen::HandleMenuButtonClicked);
+    const Control restart = panel.Button("Restart", Place::Corner({0.5f, 0}, {236, 130}, {0, 64}),
+                                         ButtonStyle::Secondary, Term("RESTART_LABEL"),
+                                         &UIFailedScreen::HandleRestartButtonClicked);
+    const Control resume =
+        panel.Button("Resume", Place::Corner({1, 0}, {236, 130}, {64, 64}), ButtonStyle::Secondary,
+                     Term("BACK_LABEL"), &UIFailedScreen::HandleResumeButtonClicked);
+    SameTextSize({menu.caption, restart.caption, resume.caption});
     dialog.Screen().SetReshuffleControl(reshuffle.object);
     set.failed = &dialog.Screen();
 }

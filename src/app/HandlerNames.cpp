@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names of the screen methods the templates bind to controls. A control records the name
 // of its handler so that a scripted session can press it by what it does ("press
 // HandleNextButtonClicked"); C++ cannot name a member function from its pointer, so every
@@ -20,6 +21,7 @@
 #include "screens/game/UIUnlockLevelScreen.hpp"
 #include "screens/game/UIWinDailyScreen.hpp"
 #include "screens/game/UIWinScreen.hpp"
+#include "screens/menu/UICreditsScreen.hpp"
 #include "screens/menu/UIDecisionScreen.hpp"
 #include "screens/menu/UIExitScreen.hpp"
 #include "screens/menu/UIInfoScreen.hpp"
@@ -109,6 +111,8 @@ Table MakeTable() {
     TS_HANDLER(UISettingsScreen, HandleTermsOfUsageButtonClicked);
     TS_HANDLER(UISettingsScreen, HandleConsentButtonClicked);
     TS_HANDLER(UISettingsScreen, HandleAnalyticsLogClicked);
+    TS_HANDLER(UISettingsScreen, HandleCreditsClicked);
+    TS_HANDLER(UICreditsScreen, HandleCrossButtonClicked);
     TS_HANDLER(UISelectionScreen, HandleCrossButtonClicked);
     TS_HANDLER(UIRateScreen, HandleRateButtonClicked);
     TS_HANDLER(UIRateScreen, HandleLaterButtonClicked);

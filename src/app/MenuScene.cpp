@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/MenuScene.hpp"
 
 #include <algorithm>
@@ -142,14 +143,18 @@ void BuildMainMenu(const SceneUi& ui) {
     const auto row = [&](int index) {
         return Place::Top(MenuButton.y, static_cast<float>(index) * (MenuButton.y + MenuGap));
     };
-    play.Button("Classic", row(0), ButtonStyle::Primary, Term("CLASSIC_LABEL"),
-                &UIMenuScreen::HandleClassicButtonClicked);
-    play.Button("Arcade", row(1), ButtonStyle::Primary, Term("CHAPTERS_LABEL"),
-                &UIMenuScreen::HandleArcadeButtonClicked);
-    play.Button("Daily", row(2), ButtonStyle::Primary, Term("DAILY_LABEL"),
-                &UIMenuScreen::HandleDailyClicked);
-    play.Button("MoreGames", row(3), ButtonStyle::Secondary, Term("MORE_GAMES_LABEL"),
-                &UIMenuScreen::HandleMoreGamesClicked);
+    SameTextSize({play.Button("Classic", row(0), ButtonStyle::Primary, Term("CLASSIC_LABEL"),
+                              &UIMenuScreen::HandleClassicButtonClicked)
+                      .caption,
+                  play.Button("Arcade", row(1), ButtonStyle::Primary, Term("CHAPTERS_LABEL"),
+                              &UIMenuScreen::HandleArcadeButtonClicked)
+                      .caption,
+                  play.Button("Daily", row(2), ButtonStyle::Primary, Term("DAILY_LABEL"),
+                              &UIMenuScreen::HandleDailyClicked)
+                      .caption,
+                  play.Button("MoreGames", row(3), ButtonStyle::Secondary, Term("MORE_GAMES_LABEL"),
+                              &UIMenuScreen::HandleMoreGamesClicked)
+                      .caption});
 
     auto corners = content.Group("Corners", Place::Fill());
     auto* cornerGroup = corners.Object().AddComponent<Platform::UI::CanvasGroup>();
@@ -253,8 +258,8 @@ void BuildChapterView(Platform::GameObject& root) {
         inside.Image("LeftIcon", Place::Corner({0, 0.5f}, {170, 170}, {24, 0}), "chapter_00"));
     // The faded icon stands in the top row left of the difficulty badge, clear of it and of
     // the title.
-    auto right = inside.Image("RightIcon", Place::Corner({1, 1}, {64, 64}, {226, 22}),
-                              "chapter_00", {1, 1, 1, 0.45f});
+    auto right = inside.Image("RightIcon", Place::Corner({1, 1}, {64, 64}, {226, 22}), "chapter_00",
+                              {1, 1, 1, 0.45f});
     parts.rightIcon = ImageOf(right);
 
     auto* title = inside.Text("Title", Place::Stretch(220, 140, 300, 18), Plain(""),
@@ -628,10 +633,15 @@ void BuildTutorialPrompt(const SceneUi& ui) {
     panel.Text("Title", Place::Top(100, 300, 60), Term("TUTORIAL_PROMPT_TITLE"),
                TextStyle::Title());
     panel.Text("Body", Place::Stretch(64, 230, 64, 420), Term("TUTORIAL_PROMPT_DESCRIPTION"));
-    panel.Button("No", Place::Corner({0, 0}, {360, 130}, {64, 64}), ButtonStyle::Secondary,
-                 Term("NO_LABEL"), &UITutorialPromptScreen::HandleNoButtonClicked);
-    panel.Button("Yes", Place::Corner({1, 0}, {360, 130}, {64, 64}), ButtonStyle::Primary,
-                 Term("YES_LABEL"), &UITutorialPromptScreen::HandleYesButtonClicked);
+    SameTextSize(
+        {panel
+             .Button("No", Place::Corner({0, 0}, {360, 130}, {64, 64}), ButtonStyle::Secondary,
+                     Term("NO_LABEL"), &UITutorialPromptScreen::HandleNoButtonClicked)
+             .caption,
+         panel
+             .Button("Yes", Place::Corner({1, 0}, {360, 130}, {64, 64}), ButtonStyle::Primary,
+                     Term("YES_LABEL"), &UITutorialPromptScreen::HandleYesButtonClicked)
+             .caption});
 }
 
 void BuildMenuScene() {
@@ -652,6 +662,7 @@ void BuildMenuScene() {
                                                    &UIStatisticsScreen::HandleBackButtonClicked));
     AddSettingsScreen(ui);
     AddSelectionScreen(ui);
+    AddCreditsScreen(ui);
     AddRulesScreen(ui);
     AddScoringScreen(ui);
     BuildExit(ui);
@@ -706,6 +717,8 @@ Tessaro::UI::UIHowToPlayScreen& AddRulesScreen(const SceneUi& ui) {
                           {"RULES_HELP", "icon_hint"},
                           {"RULES_TIME", "icon_calendar"}};
     std::vector<UIHowToPlayScreen::Rule> bound;
+    // The rules read as one text: a long one shrinks them all.
+    std::vector<Platform::UI::Label*> lines;
     constexpr Vector2 Paragraph{840, 230};
     for (int i = 0; i < 5; ++i) {
         const auto index = static_cast<float>(i);
@@ -724,9 +737,11 @@ Tessaro::UI::UIHowToPlayScreen& AddRulesScreen(const SceneUi& ui) {
             ->SetRaycastTarget(false);
         TextStyle text = TextStyle::Body().Size(38);
         text.align = Platform::Render::TextAlign::Left;
-        paragraph.Text("Text", Place::Stretch(124, 0, 0, 0), Term(rules[i].term), text);
+        lines.push_back(
+            paragraph.Text("Text", Place::Stretch(124, 0, 0, 0), Term(rules[i].term), text));
         bound.push_back({rules[i].term, &paragraph.Object()});
     }
+    SameTextSize(lines);
     dialog.Screen().SetRules(std::move(bound));
     return dialog.Screen();
 }

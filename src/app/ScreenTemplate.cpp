@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ScreenTemplate.hpp"
 
 #include <algorithm>
@@ -272,6 +273,7 @@ Platform::UI::Label* NodeBase::AddText(std::string name, const Place& place, con
     label->SetAlignment(style.align);
     label->SetVerticalAlign(style.vertical);
     label->SetWrap(style.wrap);
+    label->SetShrinkToFit(style.shrink);
     // Texts never catch taps: a tap on a caption reaches its button.
     label->SetRaycastTarget(false);
     if (words.isTerm) {
@@ -280,6 +282,15 @@ Platform::UI::Label* NodeBase::AddText(std::string name, const Place& place, con
         label->SetText(words.text);
     }
     return label;
+}
+
+void SameTextSize(const std::vector<Platform::UI::Label*>& labels) {
+    auto group = std::make_shared<Platform::UI::TextSizeGroup>();
+    for (Platform::UI::Label* label : labels) {
+        if (label != nullptr) {
+            label->SetSizeGroup(group);
+        }
+    }
 }
 
 Control NodeBase::AddButton(std::string name, const Place& place, ButtonStyle style,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>
@@ -113,6 +114,9 @@ struct TextStyle {
     Platform::Render::TextAlign align = Platform::Render::TextAlign::Center;
     Platform::UI::VerticalAlign vertical = Platform::UI::VerticalAlign::Middle;
     bool wrap = true;
+    // A text too large for its rectangle in some language or at some size is drawn smaller,
+    // so that it fits (Label::ShrinkToFit).
+    bool shrink = true;
 
     static TextStyle Title();
     static TextStyle Body();
@@ -128,6 +132,11 @@ struct TextStyle {
         return *this;
     }
 };
+
+// Draws the labels at one font size: the smallest any of them shown fits at (the captions of a
+// row of buttons, the rows of a list of settings), so that one long translation does not leave
+// its neighbours larger. Null labels are skipped.
+void SameTextSize(const std::vector<Platform::UI::Label*>& labels);
 
 // The kit's button looks: wide buttons with a caption, round ones with an icon.
 enum class ButtonStyle { Primary, Secondary, Round, RoundSecondary };

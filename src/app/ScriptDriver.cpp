@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "app/ScriptDriver.hpp"
 
+#include <SDL_error.h>
+#include <SDL_events.h>
 #include <SDL_keyboard.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -13,6 +17,7 @@
 #include <thread>
 
 #include "app/Autoplay.hpp"
+#include "app/TextFit.hpp"
 #include "common/TypeName.hpp"
 #include "flow/GameController.hpp"
 #include "platform/core/Engine.hpp"
@@ -58,13 +63,28 @@ constexpr Grammar Commands[] = {
     {"wait-screen", 1, 2, "wait-screen NAME [SECONDS]"},
     {"wait-playing", 0, 1, "wait-playing [SECONDS]"},
     {"screenshot", 1, 1, "screenshot FILE"},
+    {"drag", 4, 5, "drag X1 Y1 X2 Y2 [FRAMES]"},
+    {"wheel", 3, 3, "wheel X Y NOTCHES"},
+    {"resize", 2, 2, "resize W H"},
+    {"expect-onscreen", 1, 2, "expect-onscreen HANDLER [N]"},
+    {"background", 0, 0, "background"},
+    {"foreground", 0, 0, "foreground"},
+    {"expect-texts-fit", 0, 0, "expect-texts-fit"},
 };
+
+// The largest window side a script may ask for.
+constexpr int LargestWindowSide = 16384;
+
+// The longest wait a line may ask for, in seconds: an hour of game time is far more than any
+// session needs, and a larger number is a typing mistake that would never end.
+constexpr float MostSeconds = 3600.0f;
 
 bool ParseSeconds(const std::string& text, float& seconds) {
     float value = 0.0f;
     const char* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0f) {
+    if (error != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0f ||
+        value > MostSeconds) {
         return false;
     }
     seconds = value;
@@ -116,15 +136,15 @@ std::string CheckArguments(const ScriptCommand& command) {
     float seconds = 0.0f;
     int number = 0;
     if (command.verb == "wait" && !ParseSeconds(command.args[0], seconds)) {
-        return "wait needs a number of seconds (0 or more), not \"" + command.args[0] + "\"";
+        return "wait needs a number of seconds from 0 to 3600, not \"" + command.args[0] + "\"";
     }
     if ((command.verb == "wait-scene" || command.verb == "wait-screen") && count == 2 &&
         !ParseSeconds(command.args[1], seconds)) {
-        return command.verb + " needs a number of seconds (0 or more), not \"" + command.args[1] +
-               "\"";
+        return command.verb + " needs a number of seconds from 0 to 3600, not \"" +
+               command.args[1] + "\"";
     }
     if (command.verb == "wait-playing" && count == 1 && !ParseSeconds(command.args[0], seconds)) {
-        return "wait-playing needs a number of seconds (0 or more), not \"" + command.args[0] +
+        return "wait-playing needs a number of seconds from 0 to 3600, not \"" + command.args[0] +
                "\"";
     }
     if (command.verb == "autoplay" && count == 1 &&
@@ -134,11 +154,38 @@ std::string CheckArguments(const ScriptCommand& command) {
     if (command.verb == "press" && count == 2 && !ParseCount(command.args[1], number)) {
         return "press needs a control number (0 or more), not \"" + command.args[1] + "\"";
     }
-    if (command.verb == "tap") {
+    if (command.verb == "drag" && count == 5 && !ParseCount(command.args[4], number)) {
+        return "drag needs a number of frames (0 or more), not \"" + command.args[4] + "\"";
+    }
+    if (command.verb == "tap" || command.verb == "drag") {
         float pixel = 0.0f;
-        for (const std::string& arg : command.args) {
+        for (size_t i = 0; i < std::min<size_t>(count, 4); ++i) {
+            const std::string& arg = command.args[i];
             if (!ParsePixel(arg, pixel)) {
-                return "tap needs two pixel coordinates, not \"" + arg + "\"";
+                return command.verb + " needs " + (command.verb == "tap" ? "two" : "four") +
+                       " pixel coordinates, not \"" + arg + "\"";
+            }
+        }
+    }
+    if (command.verb == "wheel") {
+        float value = 0.0f;
+        for (size_t i = 0; i < 3; ++i) {
+            if (!ParsePixel(command.args[i], value)) {
+                return std::string(i < 2 ? "wheel needs two pixel coordinates"
+                                         : "wheel needs a number of notches") +
+                       ", not \"" + command.args[i] + "\"";
+            }
+        }
+    }
+    if (command.verb == "expect-onscreen" && count == 2 && !ParseCount(command.args[1], number)) {
+        return "expect-onscreen needs a control number (0 or more), not \"" + command.args[1] +
+               "\"";
+    }
+    if (command.verb == "resize") {
+        for (const std::string& arg : command.args) {
+            if (!ParseCount(arg, number) || number < 1 || number > LargestWindowSide) {
+                return "resize needs a width and a height in pixels (1 to " +
+                       std::to_string(LargestWindowSide) + "), not \"" + arg + "\"";
             }
         }
     }
@@ -228,27 +275,6 @@ std::string PathOf(const Platform::GameObject& object) {
     return path;
 }
 
-// The controls bound to a handler, those of the top open screen first, then every other live
-// one, each group in the order they were made.
-std::vector<Platform::UI::Selectable*> ControlsBoundTo(const std::string& handler) {
-    const Tessaro::UI::UIManager* manager = Manager();
-    const Tessaro::UI::UIScreen* top = manager != nullptr ? manager->TopScreen() : nullptr;
-    std::vector<Platform::UI::Selectable*> first;
-    std::vector<Platform::UI::Selectable*> rest;
-    Platform::ForEachObjectOfType<Platform::UI::Selectable>(
-        [&](Platform::UI::Selectable& control) {
-            if (control.HandlerName() != handler) {
-                return;
-            }
-            const auto* screen =
-                control.GetGameObject().GetComponentInParent<Tessaro::UI::UIScreen>();
-            (top != nullptr && screen == top ? first : rest).push_back(&control);
-        },
-        true);
-    first.insert(first.end(), rest.begin(), rest.end());
-    return first;
-}
-
 // The opacity the control is drawn with: the product of every group above it.
 float DrawnAlpha(const Platform::GameObject& object) {
     float alpha = 1.0f;
@@ -262,19 +288,150 @@ float DrawnAlpha(const Platform::GameObject& object) {
     return alpha;
 }
 
-// The middle of the control in frame pixels, origin bottom left (input's); false when it has
-// no rectangle or canvas.
-bool MiddleOf(const Platform::UI::Selectable& control, Platform::Vector2& middle) {
+// The control's rectangle in frame pixels, origin top left (a screenshot's); false when it
+// has no rectangle or canvas.
+bool PixelRectOf(const Platform::UI::Selectable& control, Platform::Render::RectF& pixels) {
     const Platform::UI::RectTransform* rect =
         Platform::UI::AsRect(control.GetGameObject().GetTransform());
     const Platform::UI::Canvas* canvas = Platform::UI::Canvas::Of(control.GetGameObject());
     if (rect == nullptr || canvas == nullptr) {
         return false;
     }
-    const Platform::Render::RectF pixels = canvas->CanvasToPixels(rect->CanvasRect());
-    middle = {pixels.x + pixels.w * 0.5f,
-              static_cast<float>(Platform::Render::Display::PixelHeight()) -
-                  (pixels.y + pixels.h * 0.5f)};
+    pixels = canvas->CanvasToPixels(rect->CanvasRect());
+    return true;
+}
+
+// A point of a pixel rectangle (fractions of its size from its top left) as input takes it:
+// frame pixels, origin bottom left.
+Platform::Vector2 InputPoint(const Platform::Render::RectF& pixels, float fx, float fy) {
+    return {pixels.x + pixels.w * fx, static_cast<float>(Platform::Render::Display::PixelHeight()) -
+                                          (pixels.y + pixels.h * fy)};
+}
+
+// The middle of the control in frame pixels, origin bottom left (input's); false when it has
+// no rectangle or canvas.
+bool MiddleOf(const Platform::UI::Selectable& control, Platform::Vector2& middle) {
+    Platform::Render::RectF pixels{};
+    if (!PixelRectOf(control, pixels)) {
+        return false;
+    }
+    middle = InputPoint(pixels, 0.5f, 0.5f);
+    return true;
+}
+
+// What a tap at the point reaches: true when it is the control; otherwise what takes it
+// instead, in `what`.
+bool TapReaches(const Platform::UI::Selectable& control, Platform::Vector2 point,
+                std::string& what) {
+    static std::vector<Platform::UI::RaycastHit> hits;
+    Platform::UI::RaycastAll(point, hits);
+    if (hits.empty()) {
+        what = "nothing (its screen is sliding or its input is off)";
+        return false;
+    }
+    // The tap goes to the nearest pointer handler at or above the topmost graphic.
+    const Platform::GameObject& hit = hits.front().graphic->GetGameObject();
+    for (const Platform::Transform* at = &hit.GetTransform(); at != nullptr; at = at->Parent()) {
+        const auto* handler = at->GetGameObject().GetComponent<Platform::UI::PointerHandler>();
+        if (handler == nullptr) {
+            continue;
+        }
+        if (handler == static_cast<const Platform::UI::PointerHandler*>(&control)) {
+            return true;
+        }
+        break;
+    }
+    what = PathOf(hit);
+    return false;
+}
+
+// Whether a tap on the control's middle would reach it now (it is on the screen, not masked
+// out of its list or pager, not covered).
+bool TakesTapOnItsMiddle(const Platform::UI::Selectable& control) {
+    Platform::Vector2 middle{};
+    std::string what;
+    return control.GetGameObject().ActiveInHierarchy() && MiddleOf(control, middle) &&
+           TapReaches(control, middle, what);
+}
+
+// The controls bound to a handler, those of the top open screen first, then every other live
+// one; in each group those a tap on their middle reaches (the calendar's month in view, not
+// the months beside it) before the others, each in the order they were made.
+std::vector<Platform::UI::Selectable*> ControlsBoundTo(const std::string& handler) {
+    const Tessaro::UI::UIManager* manager = Manager();
+    const Tessaro::UI::UIScreen* top = manager != nullptr ? manager->TopScreen() : nullptr;
+    std::vector<Platform::UI::Selectable*> groups[4];
+    Platform::ForEachObjectOfType<Platform::UI::Selectable>(
+        [&](Platform::UI::Selectable& control) {
+            if (control.HandlerName() != handler) {
+                return;
+            }
+            const auto* screen =
+                control.GetGameObject().GetComponentInParent<Tessaro::UI::UIScreen>();
+            const bool onTop = top != nullptr && screen == top;
+            const bool shown = TakesTapOnItsMiddle(control);
+            groups[(onTop ? 0 : 2) + (shown ? 0 : 1)].push_back(&control);
+        },
+        true);
+    std::vector<Platform::UI::Selectable*> controls;
+    for (const auto& group : groups) {
+        controls.insert(controls.end(), group.begin(), group.end());
+    }
+    return controls;
+}
+
+std::string PixelText(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    return text;
+}
+
+// Whether the control lies whole on the screen, shown and uncovered: its rectangle inside the
+// frame, and a tap anywhere on it (its corners, the middles of its sides, its middle) reaching
+// it; otherwise why not.
+bool WholeOnScreen(const Platform::UI::Selectable& control, std::string& why) {
+    const Platform::GameObject& object = control.GetGameObject();
+    if (!object.ActiveInHierarchy() || !control.IsActiveAndEnabled()) {
+        why = "it is not shown (" + PathOf(object) + " is inactive)";
+        return false;
+    }
+    if (DrawnAlpha(object) < 0.05f) {
+        why = "it is transparent (" + PathOf(object) + ")";
+        return false;
+    }
+    Platform::Render::RectF pixels{};
+    if (!PixelRectOf(control, pixels)) {
+        why = "it has no place on a canvas";
+        return false;
+    }
+    const float width = static_cast<float>(Platform::Render::Display::PixelWidth());
+    const float height = static_cast<float>(Platform::Render::Display::PixelHeight());
+    // Half a pixel of slack for rounding.
+    constexpr float Slack = 0.5f;
+    if (pixels.x < -Slack || pixels.y < -Slack || pixels.x + pixels.w > width + Slack ||
+        pixels.y + pixels.h > height + Slack) {
+        why = "its rectangle (" + PixelText(pixels.x) + ", " + PixelText(pixels.y) + ") to (" +
+              PixelText(pixels.x + pixels.w) + ", " + PixelText(pixels.y + pixels.h) +
+              ") reaches past the window's " + PixelText(width) + " x " + PixelText(height);
+        return false;
+    }
+    // The points tried lie a little inside the edges, where a neighbour's edge may meet it.
+    const auto inside = [](float size) {
+        return size <= 0.0f ? 0.5f : std::min(0.25f, std::max(1.5f, size * 0.04f) / size);
+    };
+    const float ix = inside(pixels.w);
+    const float iy = inside(pixels.h);
+    for (const float fy : {iy, 0.5f, 1.0f - iy}) {
+        for (const float fx : {ix, 0.5f, 1.0f - ix}) {
+            std::string what;
+            const Platform::Vector2 point = InputPoint(pixels, fx, fy);
+            if (!TapReaches(control, point, what)) {
+                why = "a tap at (" + PixelText(pixels.x + pixels.w * fx) + ", " +
+                      PixelText(pixels.y + pixels.h * fy) + ") of it reaches " + what;
+                return false;
+            }
+        }
+    }
     return true;
 }
 
@@ -308,25 +465,13 @@ bool ReadyForTap(const Platform::UI::Selectable& control, Platform::Vector2& mid
         why = "its middle lies off the screen";
         return false;
     }
-    std::vector<Platform::UI::RaycastHit> hits;
-    Platform::UI::RaycastAll(middle, hits);
-    if (hits.empty()) {
-        why = "nothing there takes a tap (its screen is sliding or its input is off)";
-        return false;
+    std::string what;
+    if (TapReaches(control, middle, what)) {
+        return true;
     }
-    // The tap goes to the nearest pointer handler at or above the topmost graphic.
-    const Platform::GameObject& hit = hits.front().graphic->GetGameObject();
-    for (const Platform::Transform* at = &hit.GetTransform(); at != nullptr; at = at->Parent()) {
-        const auto* handler = at->GetGameObject().GetComponent<Platform::UI::PointerHandler>();
-        if (handler == nullptr) {
-            continue;
-        }
-        if (handler == static_cast<const Platform::UI::PointerHandler*>(&control)) {
-            return true;
-        }
-        break;
-    }
-    why = "it is covered by " + PathOf(hit);
+    why = what.rfind("nothing", 0) == 0 ? "nothing there takes a tap (its screen is sliding or "
+                                          "its input is off)"
+                                        : "it is covered by " + what;
     return false;
 }
 
@@ -423,6 +568,29 @@ private:
             const float height = static_cast<float>(Platform::Render::Display::PixelHeight());
             return Tap({x, height - y});
         }
+        if (verb == "drag") {
+            float at[4] = {};
+            for (size_t i = 0; i < 4; ++i) {
+                ParsePixel(args[i], at[i]);
+            }
+            int frames = 8;
+            if (args.size() == 5) {
+                ParseCount(args[4], frames);
+            }
+            const float height = static_cast<float>(Platform::Render::Display::PixelHeight());
+            return Drag({at[0], height - at[1]}, {at[2], height - at[3]}, frames);
+        }
+        if (verb == "wheel") {
+            float x = 0.0f;
+            float y = 0.0f;
+            float notches = 0.0f;
+            ParsePixel(args[0], x);
+            ParsePixel(args[1], y);
+            ParsePixel(args[2], notches);
+            const float height = static_cast<float>(Platform::Render::Display::PixelHeight());
+            Platform::Input::InjectWheel({x, height - y}, {0.0f, notches});
+            return Frame();
+        }
         if (verb == "key") {
             // Keys are not taken while a scene change is under way: the key waits for it.
             const auto start = RealClock::now();
@@ -510,6 +678,50 @@ private:
         if (verb == "screenshot") {
             return Screenshot(args[0]);
         }
+        if (verb == "resize") {
+            int width = 0;
+            int height = 0;
+            ParseCount(args[0], width);
+            ParseCount(args[1], height);
+            return Resize(width, height);
+        }
+        if (verb == "expect-onscreen") {
+            int index = 0;
+            if (args.size() == 2) {
+                ParseCount(args[1], index);
+            }
+            const std::vector<Platform::UI::Selectable*> controls = ControlsBoundTo(args[0]);
+            if (static_cast<int>(controls.size()) <= index) {
+                return Fail(
+                    "expected " + args[0] + " " + std::to_string(index) + " on screen, but " +
+                    (controls.empty()
+                         ? "no control is bound to " + args[0]
+                         : std::to_string(controls.size()) + " controls are bound to " + args[0]) +
+                    " (scene " + SceneName() + ", " + OpenScreensText() + ")");
+            }
+            std::string why;
+            if (!WholeOnScreen(*controls[static_cast<size_t>(index)], why)) {
+                return Fail("expected " + args[0] + " " + std::to_string(index) +
+                            " whole on screen, but " + why + " (scene " + SceneName() + ", " +
+                            OpenScreensText() + ")");
+            }
+            return true;
+        }
+        if (verb == "background" || verb == "foreground") {
+            return SendAway(verb == "background");
+        }
+        if (verb == "expect-texts-fit") {
+            const std::vector<TextOverflow> overflows = OverflowingTexts();
+            if (overflows.empty()) {
+                return true;
+            }
+            std::string found;
+            for (const TextOverflow& overflow : overflows) {
+                found += (found.empty() ? "" : "; ") + Describe(overflow);
+            }
+            return Fail("expected every text shown to fit, found " +
+                        std::to_string(overflows.size()) + " that do not: " + found);
+        }
         return Fail("unknown command \"" + verb + "\"");
     }
 
@@ -534,6 +746,26 @@ private:
             return false;
         }
         Platform::Input::InjectPointerUp(point);
+        return Frame();
+    }
+
+    // A finger put down at `from`, moved to `to` over `frames` frames and lifted there; with
+    // no frame, the press, the move and the release are all read in one frame (a flick faster
+    // than a frame).
+    bool Drag(Platform::Vector2 from, Platform::Vector2 to, int frames) {
+        Platform::Input::InjectPointerDown(from);
+        if (frames > 0 && !Frame()) {
+            return false;
+        }
+        for (int step = 1; step <= frames; ++step) {
+            const float t = static_cast<float>(step) / static_cast<float>(frames);
+            Platform::Input::InjectPointerMove(from + (to - from) * t);
+            if (!Frame()) {
+                return false;
+            }
+        }
+        Platform::Input::InjectPointerMove(to);
+        Platform::Input::InjectPointerUp(to);
         return Frame();
     }
 
@@ -619,6 +851,47 @@ private:
                 return false;
             }
         }
+    }
+
+    // Resizes the window (or the headless frame) to width x height pixels, and runs frames
+    // until the frame has that size and the screens have laid themselves out for it.
+    bool Resize(int width, int height) {
+        using Platform::Render::Display;
+        const float density = Display::PixelDensity() > 0.0f ? Display::PixelDensity() : 1.0f;
+        Display::Resize(static_cast<int>(std::lround(static_cast<float>(width) / density)),
+                        static_cast<int>(std::lround(static_cast<float>(height) / density)));
+        const auto start = RealClock::now();
+        while (Display::PixelWidth() != width || Display::PixelHeight() != height) {
+            if (RealSeconds(start) > _options.pressTimeout) {
+                return Fail("expected the window to take " + std::to_string(width) + " x " +
+                            std::to_string(height) + " pixels, found " +
+                            std::to_string(Display::PixelWidth()) + " x " +
+                            std::to_string(Display::PixelHeight()));
+            }
+            if (!Frame()) {
+                return false;
+            }
+        }
+        // A change of orientation is announced at the end of the frame that saw it, and the
+        // screens lay themselves out then: one frame to see the size, one to draw it laid out.
+        return Frame() && Frame();
+    }
+
+    // What the system tells an app it sends to the background or brings back (a phone's
+    // home button, a desktop's minimising): the events, handled in the next frame.
+    bool SendAway(bool away) {
+        const Uint32 types[2] = {
+            static_cast<Uint32>(away ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_WILLENTERFOREGROUND),
+            static_cast<Uint32>(away ? SDL_APP_DIDENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND)};
+        for (const Uint32 type : types) {
+            SDL_Event event{};
+            event.type = type;
+            if (SDL_PushEvent(&event) != 1) {
+                return Fail(std::string("the ") + (away ? "background" : "foreground") +
+                            " event could not be sent: " + SDL_GetError());
+            }
+        }
+        return Frame();
     }
 
     bool Screenshot(const std::string& path) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>
@@ -13,6 +14,11 @@
 //   press HANDLER [N]            tap the middle of the N-th (from 0) control bound to that
 //                                handler, once it can take the tap (at most 15 s of real time)
 //   tap X Y                      a tap at screen pixels (origin top left, as in a screenshot)
+//   drag X1 Y1 X2 Y2 [FRAMES]    a finger put down at X1 Y1, moved to X2 Y2 over FRAMES frames
+//                                (8 unless given) and lifted there; 0: all read in one frame,
+//                                a flick faster than a frame
+//   wheel X Y NOTCHES            the mouse wheel turned with the pointer at X Y: NOTCHES > 0
+//                                rolled away (up), < 0 towards the player (down)
 //   key NAME                     a key: Escape, H, Z, S, Backspace... (once no scene change is
 //                                under way, when keys are not taken)
 //   autoplay [PAIRS]             the bot plays the current level to its end (or that many
@@ -26,6 +32,12 @@
 //   wait-playing [SECONDS]       run frames until the scene's level is being played (its
 //                                board is dealt, built and shown)
 //   screenshot FILE              write the last frame as PNG
+//   expect-texts-fit             every text shown fits its rectangle, its panel and the window
+//                                at a size no less than half its own (app/TextFit.hpp), now
+//   resize W H                   resize the window (or the headless frame) to W x H pixels and
+//                                let the screens lay themselves out for it
+//   expect-onscreen HANDLER [N]  the N-th control bound to that handler lies whole inside the
+//                                window, shown, and nothing covers any part of it, now
 //
 // A bad line or a failed expectation ends the run with "script: line N: <what was expected and
 // what was found>"; a script that runs to its end prints "script ok".

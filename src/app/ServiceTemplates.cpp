@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ServiceTemplates.hpp"
 
 #include <algorithm>
@@ -129,8 +130,8 @@ void RegisterConsentDialogTemplate() {
                 chip.Text("Text", Place::Fill(), Plain(link.text), Left(style));
             text->SetShrinkToFit(true);
             // A line under the words, as links are drawn, as long as the words are.
-            auto underline = chip.Image("Underline", Place::Corner({0, 0}, {400, 3}, {0, 6}), "",
-                                        LinkInk);
+            auto underline =
+                chip.Image("Underline", Place::Corner({0, 0}, {400, 3}, {0, 6}), "", LinkInk);
             underline.Object().GetComponent<Platform::UI::Image>()->SetRaycastTarget(false);
             underline.Object().AddComponent<Underline>()->SetLabel(text);
             return button;
@@ -278,10 +279,15 @@ Tessaro::UI::UIRateScreen& AddRateScreen(const SceneUi& ui) {
                      &UIRateScreen::HandleLaterButtonClicked);
     panel.Button("Rate", Place::Bottom(120, 210, 140), ButtonStyle::Primary, Term("RATE_LABEL"),
                  &UIRateScreen::HandleRateButtonClicked);
-    panel.Button("Later", Place::Corner({0, 0}, {340, 120}, {64, 60}), ButtonStyle::Secondary,
-                 Term("RATE_LATER_LABEL"), &UIRateScreen::HandleLaterButtonClicked);
-    panel.Button("No", Place::Corner({1, 0}, {340, 120}, {64, 60}), ButtonStyle::Secondary,
-                 Term("RATE_NO_LABEL"), &UIRateScreen::HandleNoButtonClicked);
+    SameTextSize(
+        {panel
+             .Button("Later", Place::Corner({0, 0}, {340, 120}, {64, 60}), ButtonStyle::Secondary,
+                     Term("RATE_LATER_LABEL"), &UIRateScreen::HandleLaterButtonClicked)
+             .caption,
+         panel
+             .Button("No", Place::Corner({1, 0}, {340, 120}, {64, 60}), ButtonStyle::Secondary,
+                     Term("RATE_NO_LABEL"), &UIRateScreen::HandleNoButtonClicked)
+             .caption});
     return dialog.Screen();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/SettingsTemplates.hpp"
 
 #include <string>
@@ -32,7 +33,7 @@ constexpr Vector2 RoundButton{120, 120};
 
 // The options panel and the pages panel.
 constexpr Vector2 OptionsPanel{920, 880};
-constexpr Vector2 PagesPanel{920, 720};
+constexpr Vector2 PagesPanel{920, 838};
 constexpr float PanelGap = 30.0f;
 constexpr float RowHeight = 100.0f;
 constexpr float RowTop = 36.0f;
@@ -70,18 +71,15 @@ void NoTaps(const NodeBase& node) {
     }
 }
 
-void Shrink(Platform::UI::Label* label) {
-    if (label != nullptr) {
-        label->SetShrinkToFit(true);
-    }
-}
-
-// A row of the options panel: its label on the left, its control on the right.
+// A row of the options panel: its label on the left, its control on the right. The rows'
+// labels are drawn at one size (`labels` collects them).
 Node<UISettingsScreen> Row(const Node<UISettingsScreen>& panel, const std::string& name, int index,
-                           const char* term, float control = SwitchSize.x) {
+                           const char* term, std::vector<Platform::UI::Label*>& labels,
+                           float control = SwitchSize.x) {
     auto row = panel.Group(
         name, Place::Top(RowHeight, RowTop + static_cast<float>(index) * RowHeight, RowSides));
-    Shrink(row.Text("Label", Place::Stretch(0, 0, control + 20, 0), Term(term), RowText()));
+    labels.push_back(
+        row.Text("Label", Place::Stretch(0, 0, control + 20, 0), Term(term), RowText()));
     return row;
 }
 
@@ -96,6 +94,7 @@ UISegment* AddOrientationSegment(const Node<UISettingsScreen>& row) {
     const char* terms[] = {"ORIENTATION_AUTO_LABEL", "ORIENTATION_PORTRAIT_LABEL",
                            "ORIENTATION_LANDSCAPE_LABEL"};
     std::vector<UIButton*> elements;
+    std::vector<Platform::UI::Label*> captions;
     const float width = SegmentSize.x / 3;
     for (int i = 0; i < 3; ++i) {
         auto cell = frame.Image(
@@ -107,13 +106,14 @@ UISegment* AddOrientationSegment(const Node<UISettingsScreen>& row) {
         TextStyle style = TextStyle::Body().Size(34).Color(Ink);
         style.wrap = false;
         Platform::UI::Label* label = cell.Text("Caption", Place::Fill(8), Term(terms[i]), style);
-        Shrink(label);
+        captions.push_back(label);
         auto* element = cell.Object().AddComponent<UIButton>();
         element->SetButton(button);
         element->SetLabel(label);
         element->SetRectTransform(&cell.Rect());
         elements.push_back(element);
     }
+    SameTextSize(captions);
     auto* segment = frame.Object().AddComponent<UISegment>();
     segment->SetNormalColor(Ink);
     segment->SetSelectedColor(LightText);
@@ -125,7 +125,8 @@ UISegment* AddOrientationSegment(const Node<UISettingsScreen>& row) {
 // A picture button with its caption under it.
 template <class Handler>
 Platform::UI::Image* AddPictureButton(const Node<UISettingsScreen>& pictures, const char* name,
-                                      float column, const char* term, Handler handler) {
+                                      float column, const char* term, Handler handler,
+                                      std::vector<Platform::UI::Label*>& captions) {
     Place cell;
     cell.anchorMin = {column, 1.0f};
     cell.anchorMax = {column, 1.0f};
@@ -145,30 +146,34 @@ Platform::UI::Image* AddPictureButton(const Node<UISettingsScreen>& pictures, co
     caption.position = {0, -232};
     TextStyle style = TextStyle::Body().Size(38).Color(Ink);
     style.wrap = false;
-    Shrink(pictures.Text(std::string(name) + "Label", caption, Term(term), style));
+    captions.push_back(pictures.Text(std::string(name) + "Label", caption, Term(term), style));
     return picture.Object().GetComponent<Platform::UI::Image>();
 }
 
 void BuildOptions(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& parts) {
-    parts.musicSwitch =
-        AddSwitch(Row(panel, "Music", 0, "MUSIC_LABEL"), SwitchPlace(), "HandleMusicValueChanged");
-    parts.sfxSwitch =
-        AddSwitch(Row(panel, "Sounds", 1, "SOUNDS_LABEL"), SwitchPlace(), "HandleSfxValueChanged");
-    parts.orientationSegment =
-        AddOrientationSegment(Row(panel, "Orientation", 2, "ORIENTATION_LABEL", SegmentSize.x));
+    std::vector<Platform::UI::Label*> rows;
+    parts.musicSwitch = AddSwitch(Row(panel, "Music", 0, "MUSIC_LABEL", rows), SwitchPlace(),
+                                  "HandleMusicValueChanged");
+    parts.sfxSwitch = AddSwitch(Row(panel, "Sounds", 1, "SOUNDS_LABEL", rows), SwitchPlace(),
+                                "HandleSfxValueChanged");
+    parts.orientationSegment = AddOrientationSegment(
+        Row(panel, "Orientation", 2, "ORIENTATION_LABEL", rows, SegmentSize.x));
     parts.highlightFreeTilesSwitch =
-        AddSwitch(Row(panel, "Highlight", 3, "HIGHLIGHT_FREE_TILES_LABEL"), SwitchPlace(),
+        AddSwitch(Row(panel, "Highlight", 3, "HIGHLIGHT_FREE_TILES_LABEL", rows), SwitchPlace(),
                   "HandleHighlightFreeTilesValueChanged");
-    parts.autoFitSwitch = AddSwitch(Row(panel, "AutoFit", 4, "AUTO_FIT_LABEL"), SwitchPlace(),
+    parts.autoFitSwitch = AddSwitch(Row(panel, "AutoFit", 4, "AUTO_FIT_LABEL", rows), SwitchPlace(),
                                     "HandleAutoFitValueChanged");
+    SameTextSize(rows);
 
     auto pictures = panel.Group("Pictures", Place::Top(300, RowTop + 5 * RowHeight + 40, RowSides));
+    std::vector<Platform::UI::Label*> captions;
     parts.language = AddPictureButton(pictures, "Language", 1.0f / 6, "LANGUAGE_LABEL",
-                                      &UISettingsScreen::HandleLanguageClicked);
+                                      &UISettingsScreen::HandleLanguageClicked, captions);
     parts.tileset = AddPictureButton(pictures, "Tileset", 0.5f, "TILESET_LABEL",
-                                     &UISettingsScreen::HandleTilesetClicked);
+                                     &UISettingsScreen::HandleTilesetClicked, captions);
     parts.backgroundStyle = AddPictureButton(pictures, "Background", 5.0f / 6, "BACKGROUND_LABEL",
-                                             &UISettingsScreen::HandleBackgroundClicked);
+                                             &UISettingsScreen::HandleBackgroundClicked, captions);
+    SameTextSize(captions);
 }
 
 void BuildPages(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& parts) {
@@ -177,10 +182,12 @@ void BuildPages(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& pa
         return FromTop(PageButton, column * (PageButton.x / 2 + 12),
                        40 + static_cast<float>(index / 2) * PageStep);
     };
+    // The page buttons' captions are drawn at one size, however long each translation is.
+    std::vector<Platform::UI::Label*> captions;
     const auto page = [&](int index, const char* name, const char* term, auto handler) {
         const Control control =
             panel.Button(name, at(index), ButtonStyle::Secondary, Term(term), handler);
-        Shrink(control.caption);
+        captions.push_back(control.caption);
         return control;
     };
     page(0, "Rules", "RULES_LABEL", &UISettingsScreen::HandleTutorialClicked);
@@ -193,11 +200,17 @@ void BuildPages(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& pa
     page(7, "Terms", "TERMS_OF_USE_LABEL", &UISettingsScreen::HandleTermsOfUsageButtonClicked);
     const Control log = panel.Button("AnalyticsLog", at(8), ButtonStyle::Secondary, Plain(""),
                                      &UISettingsScreen::HandleAnalyticsLogClicked);
-    Shrink(log.caption);
+    captions.push_back(log.caption);
     parts.analyticsLabel = log.caption;
     const Control consent =
         page(9, "Consent", "CONSENT_LABEL", &UISettingsScreen::HandleConsentButtonClicked);
     parts.consentRow = consent.object;
+    // The last row holds the credits alone, in the middle.
+    const Control credits =
+        panel.Button("Credits", FromTop(PageButton, 0, 40 + 5 * PageStep), ButtonStyle::Secondary,
+                     Term("CREDITS_LABEL"), &UISettingsScreen::HandleCreditsClicked);
+    captions.push_back(credits.caption);
+    SameTextSize(captions);
 
     auto* version =
         panel.Text("Version", Place::Bottom(56, 26), Plain(""), TextStyle::Body().Size(30));
@@ -269,6 +282,48 @@ UISettingsScreen& AddSettingsScreen(const SceneUi& ui) {
     parts.selectionInfos = SelectionInfos();
     screen.Screen().SetParts(std::move(parts));
     return screen.Screen();
+}
+
+UICreditsScreen& AddCreditsScreen(const SceneUi& ui) {
+    auto dialog = ui.Screen<UICreditsScreen>("CreditsScreen");
+    dialog.Edge(ScreenEdge::Bottom).Backdrop().Escapable().Animated().DangerZone(AllSides);
+    auto panel = dialog.Content().Panel("Panel", Place::Center({960, 1500}));
+    panel.InLandscape(Place::Center({1760, 900}));
+    panel.FitInParent(32);
+    auto logo = panel.Image("Logo", Place::Corner({0.5f, 1}, {154, 180}, {0, 40}), "logo");
+    NoTaps(logo);
+    logo.InLandscape(Place::Corner({0, 1}, {154, 180}, {60, 30}));
+    auto head = panel.Group("Head", Place::Top(110, 230, 140));
+    head.InLandscape(Place::Top(110, 64, 220));
+    head.Text("Title", Place::Fill(), Term("CREDITS_TITLE"), TextStyle::Title());
+    panel.IconButton("Cross", Place::Corner({1, 1}, {110, 110}, {22, 22}), "icon_cross",
+                     &UICreditsScreen::HandleCrossButtonClicked);
+    // One paragraph each; in landscape two columns: the game, its font and the tiles' signs on
+    // the left, the icons and the licence texts on the right.
+    const char* terms[] = {"CREDITS_GAME", "CREDITS_FONTS", "CREDITS_TILES", "CREDITS_ICONS",
+                           "CREDITS_LICENCES"};
+    constexpr Vector2 Paragraph{840, 200};
+    // The paragraphs are drawn at one size, shrunk together where a translation is long.
+    std::vector<Platform::UI::Label*> paragraphs;
+    for (int i = 0; i < 5; ++i) {
+        const float column = i < 3 ? -1.0f : 1.0f;
+        const int row = i < 3 ? i : i - 3;
+        auto paragraph =
+            panel.Group(terms[i], FromTop(Paragraph, 0, 370 + static_cast<float>(i) * 220.0f));
+        paragraph.InLandscape(FromTop(Paragraph, column * (Paragraph.x / 2 + 20),
+                                      220 + static_cast<float>(row) * 210.0f));
+        TextStyle text = TextStyle::Body().Size(36).Color(Ink);
+        text.align = Platform::Render::TextAlign::Left;
+        Platform::UI::Label* label =
+            paragraph.Text("Text", Place::Fill(), i == 0 ? Plain("") : Term(terms[i]), text);
+        paragraphs.push_back(label);
+        if (i == 0) {
+            label->GetGameObject().AddComponent<LocalizedLabel>()->SetTerm(terms[i]);
+            label->GetGameObject().AddComponent<UIVersionBuildLabel>();
+        }
+    }
+    SameTextSize(paragraphs);
+    return dialog.Screen();
 }
 
 UISelectionScreen& AddSelectionScreen(const SceneUi& ui) {

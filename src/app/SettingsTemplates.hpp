@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "app/ScreenTemplate.hpp"
+#include "screens/menu/UICreditsScreen.hpp"
 #include "screens/menu/UISettingsScreen.hpp"
 #include "ui/UISwitch.hpp"
 
@@ -18,7 +20,8 @@
 // scaled down where the display is too small for them.
 //
 // The selection screen is a dialog with a title, a cross and a grid of nine picture slots
-// with check marks.
+// with check marks. The credits page is a dialog with the logo, a title, a cross and the
+// game's and the third-party material's credits and licences.
 namespace App {
 
 inline constexpr Platform::Vector2 SwitchSize{150, 72};
@@ -49,6 +52,7 @@ Tessaro::UI::UISwitch* AddSwitch(const Node<S>& parent, const Place& place,
 
 Tessaro::UI::UISettingsScreen& AddSettingsScreen(const SceneUi& ui);
 Tessaro::UI::UISelectionScreen& AddSelectionScreen(const SceneUi& ui);
+Tessaro::UI::UICreditsScreen& AddCreditsScreen(const SceneUi& ui);
 
 // The pictures the three choosers show, indexed by SelectionType: the kit's language and
 // tileset frames and the background previews.

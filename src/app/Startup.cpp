@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "app/Startup.hpp"
 
 #include <cmath>
 #include <utility>
 
+#include "TwinstackVersion.hpp"
 #include "ads/AdsController.hpp"
 #include "ads/LocalAdsSdk.hpp"
 #include "app/CommandLine.hpp"
@@ -15,6 +17,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/device/Device.hpp"
+#include "platform/device/PortPaths.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/resources/Resources.hpp"
@@ -49,6 +52,9 @@ ProgramOptions ProgramOptionsFor(const CommandLine& line, const std::string& exe
     options.unpaced = line.headless && line.autoplay;
     options.silentAudio = line.headless;
     options.orientation = line.orientation;
+    if (line.window) {
+        options.window = ProgramOptions::WindowSize{line.window->width, line.window->height};
+    }
     options.tileset = line.tileset;
     options.ads = line.ads;
     options.offline = line.offline;
@@ -129,6 +135,28 @@ void DisconnectServices() {
     Platform::Device::SetReachabilityOverride(std::nullopt);
 }
 
+// The window's icon (content/Icons holds the application icon at every size the desktop uses).
+constexpr const char* WindowIcon = "Icons/64";
+
+// Files every content folder of the game holds; a folder without them is not the game's.
+constexpr const char* ContentMarks[] = {"Settings/ProjectProfile.json", "Infos/Classic.json",
+                                        "Bones/Default/00.json", "Localization/en.json"};
+
+bool CheckContent(const ProgramOptions& options, std::string& problem) {
+    for (const char* mark : ContentMarks) {
+        if (Platform::Resources::RootHasFile(mark)) {
+            continue;
+        }
+        const std::string root = Platform::Resources::ContentRoot();
+        problem = options.contentRoot.empty()
+                      ? "the game's content is missing: " + root + " has no " + mark +
+                            " (reinstall the game, or give --content DIR)"
+                      : "no game content in " + root + " (it has no " + mark + ")";
+        return false;
+    }
+    return true;
+}
+
 // Shows the named tileset; false when there is none of that name.
 bool ChooseTileset(const std::string& name) {
     for (int32_t value = 0; Tessaro::IsDefined(static_cast<Tessaro::Tileset>(value)); ++value) {
@@ -157,10 +185,30 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
         return nullptr;
     }
     Platform::Resources::SetExecutableDirectory(options.executableDirectory);
+    // Content through SDL_RWops, the data folder where no XDG desktop names one, the languages
+    // the user prefers: the ways a phone has them too.
+    Platform::Device::ConnectSdlPaths();
+    // Nothing is started (or logged) before the content and the data folder are known to be
+    // usable: one line says what is wrong.
+    Platform::Resources::SetContentRoot(options.contentRoot);
+    if (!CheckContent(options, error)) {
+        Platform::Device::DisconnectSdlPaths();
+        failure = {1, error};
+        return nullptr;
+    }
+    const std::string data = options.dataDirectory.empty()
+                                 ? Platform::Storage::DefaultDataDirectory()
+                                 : options.dataDirectory;
+    if (!Platform::Storage::PrepareDataDirectory(data, error)) {
+        Platform::Device::DisconnectSdlPaths();
+        failure = {1, error + (options.dataDirectory.empty() ? " (give --data-dir DIR)" : "")};
+        return nullptr;
+    }
 
     // One process owns a data directory: before anything in it is read or written.
     Platform::Storage::DirectoryLock lock = TakeDataDirectory(options.dataDirectory);
     if (lock.GetState() == Platform::Storage::DirectoryLock::State::Busy) {
+        Platform::Device::DisconnectSdlPaths();
         failure = {1, lock.Problem()};
         return nullptr;
     }
@@ -171,6 +219,11 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     runtime.dataDirectory = options.dataDirectory;
     runtime.contentRoot = options.contentRoot;
     runtime.logFileName = options.logFileName;
+    // Each run's first line in the log: the version and how this run was started.
+    runtime.banner = std::string("twinstack ") + Tessaro::Release::Version + " (build " +
+                     std::to_string(Tessaro::Release::Build) + "), device " + options.device +
+                     (options.headless ? ", headless" : ", window") + ", content " +
+                     Platform::Resources::ContentRoot() + ", data " + data;
     runtime.randomSeed = options.seed;
     runtime.fixedTimeStep = options.fixedTimeStep;
     if (options.unpaced) {
@@ -178,6 +231,8 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     }
     runtime.preferenceKeys = Tessaro::Settings::IsPreferenceKey;
     Platform::Runtime::Initialize(runtime);
+    // The runtime starts localization afresh: its language source again.
+    Platform::Device::ConnectSdlPaths();
     // From here on, the program's destructor stops whatever has been started.
     std::unique_ptr<Program> program(new Program(options));
     if (lock.GetState() == Platform::Storage::DirectoryLock::State::Unavailable) {
@@ -191,10 +246,33 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     Platform::Render::DisplayOptions display;
     display.headless = options.headless;
     display.renderer = options.renderer;
-    if (options.device != "desktop") {
+    const auto orientation = options.orientation == "landscape"
+                                 ? Platform::Device::Orientation::LandscapeLeft
+                                 : Platform::Device::Orientation::Portrait;
+    Platform::Device::SetWindowRequest(
+        options.window ? std::optional<Platform::Device::PixelSize>(Platform::Device::PixelSize{
+                             options.window->width, options.window->height})
+                       : std::nullopt);
+    if (options.window && !options.orientation.empty()) {
+        // No window to resize yet: this turns the size asked for before the window opens.
+        Platform::Device::SetOrientation(orientation);
+    }
+    if (options.window || options.device != "desktop") {
         const auto size = Platform::Device::InitialWindowSize();
         display.width = size.width;
         display.height = size.height;
+    }
+    if (!options.window) {
+        // A window larger than the monitor would open with its controls out of reach: the
+        // monitor is read once SDL can see it, and the window scaled to fit its usable area
+        // (a device's window keeps its screen's aspect).
+        display.chooseSize = [device = options.device](int& width, int& height) {
+            Platform::Device::QueryHostDisplay();
+            const auto size = device != "desktop" ? Platform::Device::InitialWindowSize()
+                                                  : Platform::Device::FitToMonitor({width, height});
+            width = size.width;
+            height = size.height;
+        };
     }
     if (!Platform::Render::Display::Open(display)) {
         failure = {1, Platform::Render::Display::LastError() +
@@ -202,6 +280,12 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
         return nullptr;
     }
     program->_displayOpen = true;
+    if (!options.headless) {
+        // The logo's icon, as the desktop's menu entry shows it.
+        if (const auto icon = Platform::Resources::ReadBytes(WindowIcon, ".png")) {
+            Platform::Render::Display::SetWindowIcon(*icon);
+        }
+    }
     // Work posted from a worker wakes the loop from its idle wait.
     Platform::Tasks::MainThreadQueue::SetWakeFunction(&Platform::Render::Display::WakeUp);
     Platform::Render::Display::InstallFrameHooks();
@@ -210,11 +294,9 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     Platform::Audio::InitInBackground({.forceSilent = options.silentAudio});
 
     program->_bridge = std::make_unique<WindowBridge>();
-    if (!options.orientation.empty()) {
+    if (!options.orientation.empty() && !options.window) {
         // Turns the window (or the headless surface) to that aspect before the first frame.
-        Platform::Device::SetOrientation(options.orientation == "landscape"
-                                             ? Platform::Device::Orientation::LandscapeLeft
-                                             : Platform::Device::Orientation::Portrait);
+        Platform::Device::SetOrientation(orientation);
     }
     RegisterTemplatesAndScenes();
     ConnectServices(options);
@@ -244,6 +326,7 @@ void Program::Stop() {
         _displayOpen = false;
     }
     Platform::Runtime::Shutdown();
+    Platform::Device::DisconnectSdlPaths();
     DisconnectServices();
     // Last: nothing of this run writes to the directory any more.
     _dataLock.Release();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,14 @@ struct ProgramOptions {
     bool silentAudio = false;
     // "portrait" or "landscape" turns the window to that aspect; empty: as it opens.
     std::string orientation;
+    // The window (or the headless frame) at this size in pixels, turned to `orientation` when
+    // one is given; the device profile keeps its screen, DPI, insets and class. None: the
+    // profile's window, scaled to fit the monitor.
+    struct WindowSize {
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<WindowSize> window;
     // A tileset name ("Default", "Farm"...) to show; empty: the player's setting.
     std::string tileset;
     // The ads stand-in's answers: "" (videos load), "none" (no fill), "fail" (load errors).

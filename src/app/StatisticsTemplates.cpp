@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/StatisticsTemplates.hpp"
 
 #include <memory>

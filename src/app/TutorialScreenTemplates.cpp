@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/TutorialScreenTemplates.hpp"
 
 #include "ui/UIManager.hpp"
@@ -67,10 +68,15 @@ TutorialScreenSet AddTutorialScreens(const SceneUi& ui) {
     panel.Text("Title", Place::Top(100, 260, 60), Term("TUTORIAL_COMPLETE_TITLE"),
                TextStyle::Title());
     panel.Text("Body", Place::Stretch(64, 230, 64, 380), Term("TUTORIAL_COMPLETE_DESCRIPTION"));
-    panel.Button("Menu", Place::Corner({0, 0}, {360, 130}, {64, 64}), ButtonStyle::Secondary,
-                 Term("MENU_LABEL"), &UITutorialCompleteScreen::HandleMenuButtonClicked);
-    panel.Button("Next", Place::Corner({1, 0}, {360, 130}, {64, 64}), ButtonStyle::Primary,
-                 Term("PLAY_LABEL"), &UITutorialCompleteScreen::HandleNextButtonClicked);
+    SameTextSize(
+        {panel
+             .Button("Menu", Place::Corner({0, 0}, {360, 130}, {64, 64}), ButtonStyle::Secondary,
+                     Term("MENU_LABEL"), &UITutorialCompleteScreen::HandleMenuButtonClicked)
+             .caption,
+         panel
+             .Button("Next", Place::Corner({1, 0}, {360, 130}, {64, 64}), ButtonStyle::Primary,
+                     Term("PLAY_LABEL"), &UITutorialCompleteScreen::HandleNextButtonClicked)
+             .caption});
     set.complete = &complete.Screen();
 
     Platform::GameObject* link = Platform::GameObject::Create("TutorialScreens");

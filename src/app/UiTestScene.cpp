@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/UiTestScene.hpp"
 
 #include <memory>

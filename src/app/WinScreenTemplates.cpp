@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/WinScreenTemplates.hpp"
 
 #include <array>
@@ -124,8 +125,8 @@ Node<S> ActionRow(Node<S>& panel) {
 }
 
 template <class S, class Handler>
-void RoundAction(const Node<S>& row, const char* name, const char* icon, const char* caption,
-                 Handler handler) {
+Platform::UI::Label* RoundAction(const Node<S>& row, const char* name, const char* icon,
+                                 const char* caption, Handler handler) {
     auto cell = row.Group(std::string(name) + "Cell", Place::Center({200, ActionsHeight}));
     auto* element = cell.Object().template AddComponent<Platform::UI::LayoutElement>();
     element->SetPreferredWidth(0.0f);
@@ -133,7 +134,7 @@ void RoundAction(const Node<S>& row, const char* name, const char* icon, const c
     cell.IconButton(name, Place::Corner({0.5f, 1}, ActionButton), icon, handler);
     TextStyle style = TextStyle::Body().Size(30);
     style.wrap = false;
-    cell.Text("Caption", Place::Bottom(50, 0, 6), Term(caption), style)->SetShrinkToFit(true);
+    return cell.Text("Caption", Place::Bottom(50, 0, 6), Term(caption), style);
 }
 
 template <class S>
@@ -150,17 +151,23 @@ void AddStandardWin(const SceneUi& ui) {
     UIWinScreenBase::Parts parts = BuildCelebration(screen, "WIN_TITLE", panel, Spots);
 
     auto actions = ActionRow(panel);
-    RoundAction(actions, "Menu", "icon_back", "MENU_LABEL", &UIWinScreen::HandleMenuButtonClicked);
-    RoundAction(actions, "Restart", "icon_replay", "REPLAY_LABEL",
-                &UIWinScreen::HandleRestartButtonClicked);
-    RoundAction(actions, "Share", "icon_share", "SHARE_LABEL",
-                &UIWinScreen::HandleShareButtonClicked);
-    RoundAction(actions, "Scoring", "icon_info", "SCORING_LABEL",
-                &UIWinScreen::HandleScoringButtonClicked);
-    panel.Button("Done", Place::Corner({0, 0}, {380, 130}, {70, 70}), ButtonStyle::Secondary,
-                 Term("DONE_LABEL"), &UIWinScreen::HandleDoneButtonClicked);
-    panel.Button("Next", Place::Corner({1, 0}, {380, 130}, {70, 70}), ButtonStyle::Primary,
-                 Term("NEXT_LABEL"), &UIWinScreen::HandleNextButtonClicked);
+    SameTextSize({RoundAction(actions, "Menu", "icon_back", "MENU_LABEL",
+                              &UIWinScreen::HandleMenuButtonClicked),
+                  RoundAction(actions, "Restart", "icon_replay", "REPLAY_LABEL",
+                              &UIWinScreen::HandleRestartButtonClicked),
+                  RoundAction(actions, "Share", "icon_share", "SHARE_LABEL",
+                              &UIWinScreen::HandleShareButtonClicked),
+                  RoundAction(actions, "Scoring", "icon_info", "SCORING_LABEL",
+                              &UIWinScreen::HandleScoringButtonClicked)});
+    SameTextSize(
+        {panel
+             .Button("Done", Place::Corner({0, 0}, {380, 130}, {70, 70}), ButtonStyle::Secondary,
+                     Term("DONE_LABEL"), &UIWinScreen::HandleDoneButtonClicked)
+             .caption,
+         panel
+             .Button("Next", Place::Corner({1, 0}, {380, 130}, {70, 70}), ButtonStyle::Primary,
+                     Term("NEXT_LABEL"), &UIWinScreen::HandleNextButtonClicked)
+             .caption});
     screen.Screen().SetParts(parts);
 }
 
@@ -171,16 +178,21 @@ void AddDailyWin(const SceneUi& ui) {
     UIWinScreenBase::Parts parts = BuildCelebration(screen, "DAILY_WIN_TITLE", panel, DailySpots);
 
     auto actions = ActionRow(panel);
-    RoundAction(actions, "Menu", "icon_calendar", "MENU_LABEL",
-                &UIWinDailyScreen::HandleMenuButtonClicked);
-    RoundAction(actions, "Restart", "icon_replay", "REPLAY_LABEL",
-                &UIWinDailyScreen::HandleRestartButtonClicked);
-    RoundAction(actions, "Share", "icon_share", "SHARE_LABEL",
-                &UIWinDailyScreen::HandleShareButtonClicked);
-    panel.Button("Done", Place::Corner({0, 0}, {380, 130}, {70, 70}), ButtonStyle::Secondary,
-                 Term("DONE_LABEL"), &UIWinDailyScreen::HandleDoneButtonClicked);
-    panel.Button("Next", Place::Corner({1, 0}, {380, 130}, {70, 70}), ButtonStyle::Primary,
-                 Term("NEXT_LABEL"), &UIWinDailyScreen::HandleNextButtonClicked);
+    SameTextSize({RoundAction(actions, "Menu", "icon_calendar", "MENU_LABEL",
+                              &UIWinDailyScreen::HandleMenuButtonClicked),
+                  RoundAction(actions, "Restart", "icon_replay", "REPLAY_LABEL",
+                              &UIWinDailyScreen::HandleRestartButtonClicked),
+                  RoundAction(actions, "Share", "icon_share", "SHARE_LABEL",
+                              &UIWinDailyScreen::HandleShareButtonClicked)});
+    SameTextSize(
+        {panel
+             .Button("Done", Place::Corner({0, 0}, {380, 130}, {70, 70}), ButtonStyle::Secondary,
+                     Term("DONE_LABEL"), &UIWinDailyScreen::HandleDoneButtonClicked)
+             .caption,
+         panel
+             .Button("Next", Place::Corner({1, 0}, {380, 130}, {70, 70}), ButtonStyle::Primary,
+                     Term("NEXT_LABEL"), &UIWinDailyScreen::HandleNextButtonClicked)
+             .caption});
     screen.Screen().SetParts(parts);
 }
 

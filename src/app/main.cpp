@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
 // twinstack: the game. Opens the window (or a headless surface), starts the engine's services
 // and runs the chosen scene until the player quits, or for a number of frames.
+
+#include <SDL_main.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -8,8 +11,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "TwinstackVersion.hpp"
 #include "app/Autoplay.hpp"
 #include "app/CommandLine.hpp"
 #include "app/GameScene.hpp"
@@ -22,6 +27,7 @@
 #include "common/Constants.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/MemoryReport.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/render/Display.hpp"
@@ -49,6 +55,22 @@ bool ApplyToday(std::string& problem) {
     }
     Platform::Clock::SetToday(*date);
     return true;
+}
+
+// The folder the program lies in, where its content is looked for. Started from a menu or by
+// name the shell found on PATH, argv[0] is only "twinstack": the system's own record of the
+// running program comes first.
+std::string ProgramDirectory(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        return self.parent_path().string();
+    }
+    const std::string_view given = argv0 != nullptr ? argv0 : "";
+    if (given.find('/') == std::string_view::npos) {
+        return {};
+    }
+    return std::filesystem::absolute(given, error).parent_path().string();
 }
 
 int Run(const App::CommandLine& line, const std::string& executableDirectory) {
@@ -208,7 +230,13 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// With SDL_main.h a phone build enters here through SDL (main is renamed SDL_main there); on
+// a desktop it is the program's own main.
+int main(int argc, char* argv[]) {
+    // The desktop matches the window to its menu entry (and so to its icon) by its class; set
+    // here, before any thread runs, unless the user chose another.
+    setenv("SDL_VIDEO_X11_WMCLASS", Tessaro::Release::ApplicationId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", Tessaro::Release::ApplicationId, 0);
     // The renderer probe is this program started again; it answers and ends here.
     if (const auto probed = Platform::Render::RendererProbe::RunIfAsked(argc, argv)) {
         return *probed;
@@ -217,15 +245,19 @@ int main(int argc, char** argv) {
     try {
         line = App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::invalid_argument& error) {
-        std::cerr << "twinstack: " << error.what() << "\n" << App::Usage();
+        std::cerr << "twinstack: " << error.what() << " (try twinstack --help)\n";
         return 2;
     }
     if (line.help) {
         std::cout << App::Usage();
         return 0;
     }
-    std::error_code ignored;
-    const std::string directory =
-        std::filesystem::absolute(argv[0], ignored).parent_path().string();
-    return Run(line, directory);
+    if (line.version) {
+        std::cout << "twinstack " << Tessaro::Release::Version << "\n";
+        return 0;
+    }
+    if (line.quiet) {
+        Platform::Log::SetConsoleThreshold(Platform::Log::Severity::Error);
+    }
+    return Run(line, ProgramDirectory(argv[0]));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/Clearability.hpp"
 
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/CustomRandom.hpp"
 
 #include <chrono>

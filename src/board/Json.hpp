@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Field-by-field JSON encoding of the board records: every record is an object whose keys are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/VisualLevelLayout.hpp"
 
 #include "board/Anchors.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/TypeName.hpp"
 
 #include <cxxabi.h>

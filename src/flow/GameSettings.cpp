@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/GameSettings.hpp"
 
 #include <cmath>
@@ -117,6 +118,7 @@ std::shared_ptr<GameSettings> GameSettings::Parse(std::string_view text, std::st
         Read(document, "TileFadeColor", s->TileFadeColor);
         Read(document, "TileSelectColor", s->TileSelectColor);
         Read(document, "CameraScaleDuration", s->CameraScaleDuration);
+        Read(document, "CameraZoomInShare", s->CameraZoomInShare);
         Read(document, "HintDuration", s->HintDuration);
         Read(document, "HintSize", s->HintSize);
         Read(document, "StashOffset", s->StashOffset);

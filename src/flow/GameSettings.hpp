@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,9 @@ struct GameSettings {
     Platform::Tweening::Color TileFadeColor{0.5f, 0.5f, 0.5f, 1.0f};
     Platform::Tweening::Color TileSelectColor{0.62f, 0.8f, 1.0f, 1.0f};
     float CameraScaleDuration = 0.4f;
+    // During play the camera zooms in on the tiles left only once their fit is at most this
+    // share of its size (1: whenever the fit shrinks at all).
+    float CameraZoomInShare = 0.9f;
     float HintDuration = 2.0f;
     Platform::Vector2 HintSize{1.1666667f, 1.4166667f};
     Platform::Vector2 StashOffset{};

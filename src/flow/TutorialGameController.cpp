@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/TutorialGameController.hpp"
 
 #include "play/TutorialScreens.hpp"

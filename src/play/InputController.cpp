@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/InputController.hpp"
 
 #include <cmath>
@@ -25,7 +26,10 @@ void InputController::UpdateSelection() {
     if (level == nullptr) {
         return;
     }
-    const Platform::Render::Ray ray = _camera->ScreenPointToRay(Platform::Input::PrimaryPosition());
+    // The tile under the pointer where the press went down, as the last frame showed it (the
+    // camera moves only after this frame's input is read).
+    const Platform::Render::Ray ray =
+        _camera->ScreenPointToRay(Platform::Input::PrimaryPressPosition());
     const auto hit = Platform::Input::Raycast(ray, _distance);
     ::Visualization::TileView* tile =
         hit ? hit->collider->GetGameObject().GetComponentInParent<::Visualization::TileView>()
@@ -48,7 +52,7 @@ bool InputController::IsPointerOverUIObject() {
     if (Platform::UI::EventSystem::PressTakenThisFrame()) {
         return true;
     }
-    Platform::UI::RaycastAll(Platform::Input::PrimaryPosition(), _uiHits);
+    Platform::UI::RaycastAll(Platform::Input::PrimaryPressPosition(), _uiHits);
     return !_uiHits.empty();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/LevelController.hpp"
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "services/AudioManager.hpp"
 #include "visual/BaseVisualizationController.hpp"
 #include "visual/TileView.hpp"
+#include "visual/VisualizationLinks.hpp"
 
 namespace Core {
 
@@ -691,6 +693,33 @@ void LevelController::FitCameraToOrigin(bool animated) {
     float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
     if (ComputeBorders(left, right, top, bottom)) {
         visual->PlaceCameraToCenter(left, right, top, bottom, false);
+    }
+}
+
+void LevelController::FitCameraAfterMove() {
+    BaseVisualizationController* visual = Visual();
+    const Platform::Render::Camera* camera = visual != nullptr ? visual->Camera() : nullptr;
+    float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+    if (camera == nullptr || !ComputeBorders(left, right, top, bottom)) {
+        return;
+    }
+    const bool autoFit = Tessaro::Settings::IsAutoFitOn();
+    if (autoFit) {
+        const std::optional<float> fitted = visual->FittedSize(left, right, top, bottom);
+        const float current = camera->OrthographicSize();
+        if (fitted && std::max(*fitted, visual->MinimumCameraSize()) <
+                          current * Visualization::Links::Settings().CameraZoomInShare) {
+            visual->FitCamera(left, right, top, bottom, true, false);
+            return;
+        }
+    }
+    if (visual->ShowsWhole(left, right, top, bottom)) {
+        return;
+    }
+    if (autoFit) {
+        visual->FitCamera(left, right, top, bottom, true, false);
+    } else {
+        FitCameraToOrigin(true);
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -117,6 +118,13 @@ public:
     void FitCamera(bool animated, bool ignoreSettings, bool save);
     void SetOriginFit();
     void FitCameraToOrigin(bool animated);
+    // After a pair left the board (its flight landed) or came back to it (an undo): the
+    // board stays where the player sees it, so that a tap aimed at a tile finds it there.
+    // With automatic fitting off the camera does not move; with it on it zooms in only once
+    // the tiles left would fill the free area a good deal larger (GameSettings'
+    // CameraZoomInShare). Either way it moves when a tile back on the board would lie outside
+    // what it shows.
+    void FitCameraAfterMove();
     // Fades the blocked tiles and shows or hides every shadow.
     virtual void UpdateFade();
     void FindLimitCoords();

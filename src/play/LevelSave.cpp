@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/LevelSave.hpp"
 
 #include <algorithm>

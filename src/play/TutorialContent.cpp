@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/TutorialContent.hpp"
 
 #include <nlohmann/json.hpp>

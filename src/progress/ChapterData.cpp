@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/ChapterData.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/ChapterInfo.hpp"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/Enumerations.hpp"
 
 #include <string_view>

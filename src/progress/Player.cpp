@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/Player.hpp"
 
 #include <algorithm>

@@ -1,8 +1,13 @@
+// SPDX-License-Identifier: MIT
 #include "progress/ResourcesManager.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
+#include "board/CardsDatabase.hpp"
+#include "board/DailyGenerator.hpp"
 #include "board/LayoutFile.hpp"
 #include "common/Constants.hpp"
 #include "platform/core/Log.hpp"
@@ -156,7 +161,99 @@ std::shared_ptr<Data::Level::LevelLayout> ResourcesManager::GetLevel() {
 std::shared_ptr<Data::Level::LevelLayout> ResourcesManager::GetDailyChallenge(
     std::chrono::year_month_day date) {
     Player::Instance().SetSelectedDaily(Platform::Clock::LocalTime(std::chrono::local_days(date)));
-    return LoadLayout(DailyPath(date));
+    const std::string path = DailyPath(date);
+    const auto last = LastShippedDaily();
+    if (!Platform::Resources::Exists(path, ".json") && last &&
+        std::chrono::sys_days(date) > std::chrono::sys_days(*last)) {
+        if (!_loadedPath.empty()) {
+            Platform::Resources::Release<Data::Level::LevelLayout>(_loadedPath);
+        }
+        _loadedPath.clear();
+        _loadedLevel = MakeDailyChallenge(date);
+        return _loadedLevel;
+    }
+    return LoadLayout(path);
+}
+
+std::optional<std::chrono::year_month_day> ResourcesManager::LastShippedDaily() {
+    const std::vector<std::string> names =
+        Platform::Resources::ListFolder(Constants::Resources::Daily, ".json");
+    // The names sort by date ("2031_12_31"); the last one that reads as a date is the last day.
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        int y = 0;
+        unsigned m = 0;
+        unsigned d = 0;
+        char rest = 0;
+        if (std::sscanf(name->c_str(), "%4d_%2u_%2u%c", &y, &m, &d, &rest) == 3) {
+            const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{m},
+                                                   std::chrono::day{d}};
+            if (date.ok()) {
+                return date;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool ResourcesManager::HasDailyChallenge(std::chrono::year_month_day date) {
+    if (!date.ok()) {
+        return false;
+    }
+    if (Platform::Resources::Exists(DailyPath(date), ".json")) {
+        return true;
+    }
+    const auto last = LastShippedDaily();
+    return last && std::chrono::sys_days(date) > std::chrono::sys_days(*last);
+}
+
+std::shared_ptr<Data::Level::LevelLayout> ResourcesManager::MakeDailyChallenge(
+    std::chrono::year_month_day date) {
+    namespace fs = std::filesystem;
+    // The shapes as the build takes them: every level layout of every chapter, in the order of
+    // their paths, those with tiles.
+    std::vector<fs::path> paths;
+    const std::string infos = Constants::Resources::Infos;
+    using InfoLoader = Platform::Resources::Loader<ChapterInfo>;
+    for (const std::string& name : Platform::Resources::ListFolder(infos, InfoLoader::Extension)) {
+        const auto info = Platform::Resources::Load<ChapterInfo>(infos + "/" + name);
+        if (!info) {
+            continue;
+        }
+        const std::string folder = info->Path + "/" + Constants::Resources::Levels;
+        for (const std::string& level : Platform::Resources::ListFolder(folder, ".json")) {
+            paths.emplace_back(folder + "/" + level);
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    std::vector<Data::Level::LevelLayout> shapes;
+    Core::CardsDatabase::Initialize();
+    for (const fs::path& path : paths) {
+        const auto bytes = Platform::Resources::ReadBytes(path.string(), ".json");
+        auto read = bytes ? Data::Level::ReadLevelLayout(*bytes, path.string(),
+                                                         Core::CardsDatabase::Count())
+                          : Data::Level::LayoutReadResult{};
+        if (!read.layout) {
+            Platform::Log::Write(Platform::Log::Severity::Error,
+                                 "ResourcesManager: the daily challenge of " + DailyPath(date) +
+                                     " cannot be made: " + path.string() +
+                                     " is not a usable layout");
+            return nullptr;
+        }
+        if (read.layout->TotalTiles() > 0) {
+            read.layout->SetDaily(false);
+            shapes.push_back(std::move(*read.layout));
+        }
+    }
+    auto level = Core::DailyGenerator::Make(shapes, date);
+    if (!level) {
+        Platform::Log::Write(Platform::Log::Severity::Error,
+                             "ResourcesManager: the daily challenge of " + DailyPath(date) +
+                                 " cannot be made (" + std::to_string(shapes.size()) +
+                                 " level shapes, no clearable deal)");
+        return nullptr;
+    }
+    return std::make_shared<Data::Level::LevelLayout>(std::move(*level));
 }
 
 std::shared_ptr<Data::Level::LevelLayout> ResourcesManager::LoadLayout(const std::string& path) {

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,8 +69,21 @@ public:
     // gather every layout it ever played.
     std::shared_ptr<Data::Level::LevelLayout> GetLevel();
     // Stores the date as the player's selected daily date and loads that day's layout; it
-    // becomes LoadedLevel. None (logged) when the content lacks it.
+    // becomes LoadedLevel. A day past the last shipped one is made now (MakeDailyChallenge).
+    // None (logged) when the content lacks it.
     std::shared_ptr<Data::Level::LevelLayout> GetDailyChallenge(std::chrono::year_month_day date);
+
+    // The last day the content ships a daily challenge for; none when it ships none.
+    static std::optional<std::chrono::year_month_day> LastShippedDaily();
+    // Whether the date has a daily challenge: shipped, or after the last shipped day, so that
+    // the daily challenge never runs out.
+    static bool HasDailyChallenge(std::chrono::year_month_day date);
+    // The daily challenge of the date made from the chapters' level layouts, by the generator
+    // the build makes the shipped ones with (Core::DailyGenerator): the same layout, byte for
+    // byte, that the build would have written for that day. None (logged) when it cannot be
+    // made. Main thread, while no bake runs.
+    static std::shared_ptr<Data::Level::LevelLayout> MakeDailyChallenge(
+        std::chrono::year_month_day date);
 
     // The preview of level `index` of the selected chapter. None while the chapter has no
     // picture for that level (previews not made yet): the level list shows an empty frame. An

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/Settings.hpp"
 
 #include <cmath>

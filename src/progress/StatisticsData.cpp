@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress/StatisticsData.hpp"
 
 #include <algorithm>

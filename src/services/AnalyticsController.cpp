@@ -1,15 +1,16 @@
+// SPDX-License-Identifier: MIT
 #include "services/AnalyticsController.hpp"
 
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "common/Constants.hpp"
+#include "platform/core/AppendFile.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/storage/DataDirectory.hpp"
@@ -58,29 +59,25 @@ std::string Now() {
         std::chrono::time_point_cast<std::chrono::milliseconds>(Platform::Clock::Now()));
 }
 
-// Appends one line to the event log, first moving a full log aside as its one older copy.
+// Appends one line to the event log, first moving a full log aside as its one older copy. The
+// log is written only as itself: nothing in its place (or its copy's) is followed outside the
+// data directory (see Platform::AppendFile).
 void AppendToLog(const std::string& line) {
     const fs::path directory(Platform::Storage::DataDirectory());
     const fs::path path = directory / AnalyticsController::LogFileName;
     std::error_code error;
     fs::create_directories(directory, error);
-    const uintmax_t size = fs::file_size(path, error);
-    if (!error && size + line.size() + 1 > AnalyticsController::MaxLogBytes) {
-        fs::rename(path, directory / AnalyticsController::RotatedLogFileName, error);
-        if (error) {
-            // A log that cannot be moved aside starts again rather than growing.
-            fs::remove(path, error);
-        }
-    }
-    std::ofstream file(path, std::ios::app | std::ios::binary);
-    file << line << '\n';
-    file.flush();
-    if (!file) {
+    Platform::AppendFile file;
+    std::string problem;
+    if (!file.Open(path.string(), (directory / AnalyticsController::RotatedLogFileName).string(),
+                   AnalyticsController::MaxLogBytes, problem) ||
+        !file.Append(line + "\n", problem)) {
         if (ReportedFailure() != path.string()) {
             ReportedFailure() = path.string();
             Platform::Log::Write(Platform::Log::Severity::Warning,
                                  "analytics: the event log " + path.string() +
-                                     " cannot be written; events are not kept there");
+                                     " cannot be written (" + problem +
+                                     "); events are not kept there");
         }
         return;
     }

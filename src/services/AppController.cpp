@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/AppController.hpp"
 
 #include "platform/core/Templates.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/ConsentDialog.hpp"
 
 #include <utility>

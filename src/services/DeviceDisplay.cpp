@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/DeviceDisplay.hpp"
 
 #include <cmath>
@@ -44,11 +45,10 @@ float DeviceDisplay::Density() {
 }
 
 SafeAreaInsets DeviceDisplay::DefaultSafeAreaInsets() {
-    const Platform::Device::PixelSize screen = Platform::Device::ScreenPixels();
-    const Platform::Device::SafeRect safe = Platform::Device::SafeArea();
-    return {static_cast<float>(safe.x), static_cast<float>(safe.y),
-            static_cast<float>(screen.width - safe.x - safe.width),
-            static_cast<float>(screen.height - safe.y - safe.height)};
+    // In the pixels the game draws: a device profile's window may show its screen scaled.
+    const Platform::Device::Insets insets = Platform::Device::WindowSafeAreaInsets();
+    return {static_cast<float>(insets.left), static_cast<float>(insets.bottom),
+            static_cast<float>(insets.right), static_cast<float>(insets.top)};
 }
 
 Platform::Vector2 DeviceDisplay::SafeInsetsSize() {

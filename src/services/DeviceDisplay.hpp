@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "platform/core/Math.hpp"
@@ -26,7 +27,8 @@ struct DeviceDisplay {
     static float Density();
     static float NativeDensity() { return Density(); }
     // The insets in pixels: left = safe x, bottom = safe y, right = width - safe x - safe
-    // width, top = height - safe y - safe height.
+    // width, top = height - safe y - safe height; in the window's pixels when a device
+    // profile's window shows its screen at another size.
     static SafeAreaInsets DefaultSafeAreaInsets();
     // (left + right, bottom + top) in pixels.
     static Platform::Vector2 SafeInsetsSize();

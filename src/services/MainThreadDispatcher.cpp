@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/MainThreadDispatcher.hpp"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/NotificationController.hpp"
 
 namespace Tessaro {

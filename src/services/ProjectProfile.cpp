@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/ProjectProfile.hpp"
 
 #include <nlohmann/json.hpp>
@@ -84,8 +85,6 @@ bool ProjectProfile::Parse(const std::string& text, ProjectProfile& profile, std
         }
         ProjectProfile read;
         ReadPlatforms(json, "_bundleId", read._bundleId);
-        read._version = json.at("_version").get<std::string>();
-        read._build = json.at("_build").get<int32_t>();
         ReadField(json, "_appleId", read._appleId);
         ReadField(json, "_useTestDevice", read._useTestDevice);
         ReadPlatforms(json, "_testDevices", read._testDevices);
@@ -122,14 +121,12 @@ ProjectProfile ProjectProfile::Load() {
     ProjectProfile profile;
     const auto bytes = Platform::Resources::ReadBytes(Path, ".json");
     if (!bytes) {
-        TsDebug::LogError(std::string(Path) + ".json: missing; the app runs with version " +
-                          profile._version + " and no links");
+        TsDebug::LogError(std::string(Path) + ".json: missing; the app runs with no links");
         return profile;
     }
     std::string problem;
     if (!Parse(*bytes, profile, problem)) {
-        TsDebug::LogError(std::string(Path) + ".json: " + problem +
-                          "; the app runs with version 1.0 and no links");
+        TsDebug::LogError(std::string(Path) + ".json: " + problem + "; the app runs with no links");
         return ProjectProfile{};
     }
     return profile;

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "TwinstackVersion.hpp"
 
 namespace Tessaro {
 
@@ -44,15 +47,16 @@ struct RateConditions {
     bool _requireInternet = false;
 };
 
-// The app's configuration, "Settings/ProjectProfile" in the content: its version and build,
-// the links the menus open and share, and the support address. The advertising part is read
+// The app's configuration, "Settings/ProjectProfile" in the content: the links the menus open
+// and share, and the support address; its version and build are the build's own
+// (Tessaro::Release), not read from the file. The advertising part is read
 // by the ads service. Links are placeholders until the publisher fills them in.
 struct ProjectProfile {
     static constexpr const char* Path = "Settings/ProjectProfile";
 
     PlatformDependent<std::string> _bundleId;
-    std::string _version = "1.0";
-    int32_t _build = 0;
+    std::string _version = Release::Version;
+    int32_t _build = Release::Build;
     std::string _appleId;
     PlatformDependent<AdsProfile> adsProfile;
     bool _useTestDevice = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/RateController.hpp"
 
 #include <chrono>

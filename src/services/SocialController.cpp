@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/SocialController.hpp"
 
 #include "common/StringExtension.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/LocalizedLabel.hpp"
 
 #include "platform/localization/Format.hpp"

@@ -1,8 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UIBackgroundView.hpp"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "platform/core/Log.hpp"
 #include "platform/resources/Resources.hpp"
@@ -17,9 +16,7 @@ std::shared_ptr<Platform::Render::Sprite> LoadBackground(BackgroundStyle style, 
     std::string chosen = path;
     if (MobileExtensions::DeviceInfo::UseSd()) {
         const std::string reduced = path + "_SD";
-        std::error_code error;
-        if (std::filesystem::is_regular_file(Platform::Resources::FilePath(reduced, ".png"),
-                                             error)) {
+        if (Platform::Resources::Exists(reduced, ".png")) {
             chosen = reduced;
         }
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UIFade.hpp"
 
 #include "common/Constants.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UIManager.hpp"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 
 #include "common/MathHelpers.hpp"
 #include "common/TypeName.hpp"
+#include "platform/core/Time.hpp"
 #include "platform/input/Input.hpp"
 #include "ui/SceneFade.hpp"
 
@@ -55,6 +57,23 @@ void UIManager::OpenScreen(UIScreen* screen) {
         return;
     }
     screen->GetGameObject().SetActive(true);
+    // Drawn over every screen opened before it (its backdrop just beneath it), whatever order
+    // the scene made them in: a dialog opened over the tutorial's step bar lies above the bar,
+    // and so takes the taps on its buttons. A screen the scene made after those open stays
+    // where it is.
+    Platform::Transform& place = screen->GetTransform();
+    const bool under =
+        std::any_of(_activeScreens.begin(), _activeScreens.end(), [&place](const UIScreen* open) {
+            const Platform::Transform& at = open->GetTransform();
+            return at.Parent() == place.Parent() && at.GetSiblingIndex() > place.GetSiblingIndex();
+        });
+    if (under) {
+        if (UIFade* fade = screen->Fade();
+            fade != nullptr && fade->GetTransform().Parent() == place.Parent()) {
+            fade->GetTransform().SetAsLastSibling();
+        }
+        place.SetAsLastSibling();
+    }
     _activeScreens.push_back(screen);
     Platform::Ref<UIManager> self(this);
     Platform::Ref<UIScreen> opened(screen);
@@ -108,12 +127,20 @@ void UIManager::CheckDeviceOrientation() {
         return;
     }
     _currentOrientation = candidate;
-    StartRoutine(AnnounceOrientation());
+    Announce();
 }
 
 void UIManager::ChangeOrientation(Orientation orientation) {
     _currentOrientation = orientation;
-    StartRoutine(AnnounceOrientation());
+    Announce();
+}
+
+void UIManager::Announce() {
+    const int64_t frame = Platform::Time::FrameCount();
+    if (_announcedInFrame != frame) {
+        _announcedInFrame = frame;
+        StartRoutine(AnnounceOrientation());
+    }
 }
 
 Platform::Routine UIManager::AnnounceOrientation() {
@@ -152,8 +179,13 @@ void UIManager::Start() {
 void UIManager::Update() {
     const Platform::Vector2 size = ScreenSize();
     if (size != _lastSize) {
+        const bool resized = _currentOrientation != Orientation::Unknown;
         _lastSize = size;
         CheckDeviceOrientation();
+        if (resized) {
+            // The same orientation at another size: the screens lay themselves out anew.
+            Announce();
+        }
     }
     CheckBackKey();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>
@@ -20,7 +21,9 @@ namespace Tessaro::UI {
 // class, the open ones form a stack (most recent on top), the back key closes the top screen
 // when it is escapable, and the display's orientation (portrait when narrower than tall, else
 // landscape) is detected whenever the manager's rectangle changes size and announced once, at
-// the end of the frame of the change, through OnOrientationChanged.
+// the end of the frame of the change, through OnOrientationChanged. A window resized without
+// turning (800 x 450 to 1400 x 400) is announced the same way, so that every screen lays
+// itself out for the size it now has.
 //
 // One manager is placed in each scene ("Menu", "Game", "Tutorial"); Instance() finds it. Its
 // rectangle fills the root canvas. The scene's template adds the screens and the default
@@ -100,6 +103,8 @@ private:
     void CloseScreen(UIScreen* screen);
     void CheckBackKey();
     Platform::Routine AnnounceOrientation();
+    // Announces at the end of this frame, once however often it is asked.
+    void Announce();
 
     Platform::UI::RectTransform* _rectTransform = nullptr;
     Platform::UI::Canvas* _rootCanvas = nullptr;
@@ -113,6 +118,7 @@ private:
     Platform::Event<UIScreen*> _onScreenClosed;
     Platform::Event<> _onOrientationChanged;
     Platform::Vector2 _lastSize{};
+    int64_t _announcedInFrame = -1;
     static inline int _backKeyHolds = 0;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UINotice.hpp"
 
 #include "platform/localization/LocalizationManager.hpp"

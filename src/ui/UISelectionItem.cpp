@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UISelectionItem.hpp"
 
 namespace Tessaro::UI {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UISfx.hpp"
 
 #include "platform/core/Templates.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UIStarsView.hpp"
 
 namespace Tessaro::UI {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UISwitch.hpp"
 
 #include "common/Constants.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UITabBar.hpp"
 
 #include <stdexcept>
@@ -30,9 +31,10 @@ Platform::Vector3 UITabBar::SpriteSize() const {
     if (_image == nullptr || !_image->GetSprite()) {
         return {};
     }
-    const Platform::Render::Sprite& sprite = *_image->GetSprite();
-    const Platform::Vector2 bounds = sprite.WorldSize();
-    return Platform::Vector3(bounds.x, bounds.y, 0.0f) * sprite.pixelsPerUnit;
+    // In the full-size art's pixels: the reduced kit of a low-end device has half the pixels
+    // for the same bar.
+    const Platform::Vector2 size = _image->GetSprite()->ArtSize();
+    return Platform::Vector3(size.x, size.y, 0.0f);
 }
 
 }  // namespace Tessaro::UI

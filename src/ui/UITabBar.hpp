@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "platform/core/Component.hpp"
@@ -23,7 +24,7 @@ public:
     Platform::Vector2 SizeUnscaled() const;
     Platform::Vector2 Position() const { return Rect().AnchoredPosition(); }
     void SetPosition(Platform::Vector2 position) { Rect().SetAnchoredPosition(position); }
-    // The bar sprite's size in its pixels (zero without a sprite).
+    // The bar sprite's size in the pixels of the full-size art (zero without a sprite).
     Platform::Vector3 SpriteSize() const;
 
     Platform::UI::RectTransform& Rect() const;

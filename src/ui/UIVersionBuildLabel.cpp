@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UIVersionBuildLabel.hpp"
 
 #include "services/AppController.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/BaseVisualizationController.hpp"
 
 #include <algorithm>
@@ -67,11 +68,21 @@ Bars HudBars() {
 
 void BaseVisualizationController::ChangeSize(float leftBorder, float rightBorder, float topBorder,
                                              float bottomBorder, bool animated) {
+    if (const std::optional<float> size =
+            FittedSize(leftBorder, rightBorder, topBorder, bottomBorder)) {
+        _actualHeight = *size;
+        ScaleCamera(_actualHeight, animated);
+    }
+}
+
+std::optional<float> BaseVisualizationController::FittedSize(float leftBorder, float rightBorder,
+                                                             float topBorder,
+                                                             float bottomBorder) const {
     const auto& settings = Links::Settings();
     const float w = Width();
     const float h = Height();
     if (!(w > 0.0f) || !(h > 0.0f)) {
-        return;
+        return std::nullopt;
     }
     const float aspect = w / h;
     const Links::Insets insets = Links::SafeAreaInsets();
@@ -97,11 +108,51 @@ void BaseVisualizationController::ChangeSize(float leftBorder, float rightBorder
     // Bars and insets that leave no room (a window smaller than the HUD) give no size to fit
     // to: the camera keeps its size rather than taking an infinite or negative one.
     if (!(freeWidth > 0.0f) || !(freeHeight > 0.0f)) {
-        return;
+        return std::nullopt;
     }
     const float s2 = (topBorder - bottomBorder + 2.0f * vertical) / freeHeight;
-    _actualHeight = std::max(s1, s2) * 0.5f;
-    ScaleCamera(_actualHeight, animated);
+    return std::max(s1, s2) * 0.5f;
+}
+
+bool BaseVisualizationController::ShowsWhole(float leftBorder, float rightBorder, float topBorder,
+                                             float bottomBorder) const {
+    const Platform::Render::Camera* camera = Camera();
+    const float w = Width();
+    const float h = Height();
+    if (camera == nullptr || !(w > 0.0f) || !(h > 0.0f)) {
+        return false;
+    }
+    const auto& settings = Links::Settings();
+    const Links::Insets insets = Links::SafeAreaInsets();
+    const Bars bars = HudBars();
+    const float halfHeight = camera->OrthographicSize();
+    const float halfWidth = halfHeight * w / h;
+    const Vector3 at = camera->GetTransform().Position();
+    // The world units of a pixel across and up.
+    const float across = 2.0f * halfWidth / w;
+    const float up = 2.0f * halfHeight / h;
+    float left = at.x - halfWidth;
+    float right = at.x + halfWidth;
+    float bottom = at.y - halfHeight;
+    float top = at.y + halfHeight;
+    float horizontal = 0.0f;
+    float vertical = 0.0f;
+    if (Links::CurrentOrientation() == Orientation::Portrait) {
+        bottom += (insets.bottom + bars.PortraitBottom()) * up;
+        top -= (insets.top + bars.top.y) * up;
+        horizontal = settings.CameraHorizontalBorderWidthPortrait;
+        vertical = settings.CameraVerticalBorderWidthPortrait;
+    } else {
+        left += (bars.tab.x + insets.left) * across;
+        right -= (bars.top.x + insets.right) * across;
+        bottom += (insets.bottom + bars.reserve) * up;
+        horizontal = settings.CameraHorizontalBorderWidthLandscape;
+        vertical = settings.CameraVerticalBorderWidthLandscape;
+    }
+    // A fit lays the margins exactly on the free area's sides: a hair of slack for rounding.
+    const float slack = 1e-3f * halfHeight;
+    return leftBorder - horizontal >= left - slack && rightBorder + horizontal <= right + slack &&
+           bottomBorder - vertical >= bottom - slack && topBorder + vertical <= top + slack;
 }
 
 void BaseVisualizationController::PlaceCameraToCenter(float leftBorder, float rightBorder,

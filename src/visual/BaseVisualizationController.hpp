@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "common/SceneSingleton.hpp"
 #include "platform/core/Math.hpp"
@@ -66,6 +68,17 @@ public:
     // rectangle; with automatic fitting off the camera keeps its size.
     void FitCamera(float leftBorder, float rightBorder, float topBorder, float bottomBorder,
                    bool animated, bool ignoreSettings);
+
+    // The orthographic size a fit of the rectangle would take (before the implementation's
+    // minimum), or none when the bars and insets leave no room to fit in.
+    std::optional<float> FittedSize(float leftBorder, float rightBorder, float topBorder,
+                                    float bottomBorder) const;
+    // The smallest orthographic size the implementation's ScaleCamera takes (0: none).
+    virtual float MinimumCameraSize() const { return 0.0f; }
+    // Whether the camera as it is shows the rectangle with the fit's margins whole in the
+    // area the bars and the insets leave free.
+    bool ShowsWhole(float leftBorder, float rightBorder, float topBorder,
+                    float bottomBorder) const;
 
     // The depth of a drawing order: a higher order lies nearer to the camera.
     static float SortingOrderToDepth(int32_t sortingOrder);

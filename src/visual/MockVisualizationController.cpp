@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/MockVisualizationController.hpp"
 
 #include <algorithm>
@@ -306,7 +307,7 @@ void MockVisualizationController::Move(TileView& tileView, const std::vector<Vec
         if (TileView* tile = view.Get()) {
             tile->MarkInStash();
         }
-        Links::FitCamera(true, false, false);
+        Links::FitCameraAfterMove();
         Links::HideShadowInStash();
     });
 
@@ -397,11 +398,16 @@ void MockVisualizationController::ShowHintTileView(TileView& tileView, Sequence&
 
 // ---- Camera ----
 
+float MockVisualizationController::MinimumCameraSize() const {
+    const auto& settings = Links::Settings();
+    return Links::CurrentOrientation() == Tessaro::UI::Orientation::Landscape
+               ? settings.MinCameraSizeLandscape
+               : settings.MinCameraSizePortrait;
+}
+
 void MockVisualizationController::ScaleCamera(float size, bool animated) {
     const auto& settings = Links::Settings();
-    size = std::max(size, Links::CurrentOrientation() == Tessaro::UI::Orientation::Landscape
-                              ? settings.MinCameraSizeLandscape
-                              : settings.MinCameraSizePortrait);
+    size = std::max(size, MinimumCameraSize());
     if (_cameraScaleSequence.IsActive()) {
         _cameraScaleSequence.Kill(false);
     }

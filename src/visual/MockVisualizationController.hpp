@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,7 @@ public:
     void ShowBlockingTileView(TileView& tileView) override;
     void ShowHint(TileView& tile0, TileView& tile1) override;
     void ScaleCamera(float size, bool animated) override;
+    float MinimumCameraSize() const override;
     void MoveCamera(Platform::Vector3 position, bool animated) override;
     void ShowTile(TileView& tileView, int32_t delta) override;
     void HideTile(TileView& tileView, int32_t delta, int32_t layerNumber) override;

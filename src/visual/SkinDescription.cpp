@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/SkinDescription.hpp"
 
 #include <nlohmann/json.hpp>

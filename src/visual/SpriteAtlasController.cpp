@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/SpriteAtlasController.hpp"
 
 #include "common/Constants.hpp"

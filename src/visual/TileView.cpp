@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/TileView.hpp"
 
 #include "visual/BaseVisualizationController.hpp"
@@ -200,7 +201,7 @@ void TileView::StopSequence(bool withCallback) {
 void TileView::RemoveInUndo() {
     _inUndo = false;
     Restore();
-    Links::FitCamera(true, false, false);
+    Links::FitCameraAfterMove();
     Links::UpdateFade();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/TileViewTemplate.hpp"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/VisualizationController.hpp"
 
 #include "platform/render/Display.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "visual/VisualizationLinks.hpp"
 
 #include "flow/GameController.hpp"
@@ -89,6 +90,12 @@ void SetOrientationOverride(std::optional<Tessaro::UI::Orientation> orientation)
 void FitCamera(bool animated, bool ignoreSettings, bool save) {
     if (Core::LevelController* level = Find<Core::LevelController>()) {
         level->FitCamera(animated, ignoreSettings, save);
+    }
+}
+
+void FitCameraAfterMove() {
+    if (Core::LevelController* level = Find<Core::LevelController>()) {
+        level->FitCameraAfterMove();
     }
 }
 

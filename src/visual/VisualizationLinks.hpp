@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -61,6 +62,8 @@ Tessaro::UI::Orientation CurrentOrientation();
 void SetOrientationOverride(std::optional<Tessaro::UI::Orientation> orientation);
 // The level controller's side; nothing happens without a level controller.
 void FitCamera(bool animated, bool ignoreSettings, bool save);
+// After a pair left the board or came back to it: the camera moves only where it must.
+void FitCameraAfterMove();
 void UpdateFade();
 void HideShadowInStash();
 int32_t UndoStackCount();

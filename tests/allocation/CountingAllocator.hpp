@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Counts the heap allocations made on the calling thread between Start and Stop, to show that

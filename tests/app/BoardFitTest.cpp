@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the fitted board lies on the phone and the tablet, in both orientations: inside the
 // area the HUD's bars and the safe area leave free, with a margin on every side, and in the
 // middle of that area. The game starts as the program starts it and turns as a device turns.

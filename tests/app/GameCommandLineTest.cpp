@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -101,6 +102,20 @@ TEST(GameCommandLine, RefusesLevelChoicesThatCannotBeMeant) {
         }
         EXPECT_THROW(App::ParseCommandLine(bad), std::invalid_argument) << joined;
     }
+}
+
+TEST(GameCommandLine, AWindowSizeIsWidthByHeightInPixels) {
+    EXPECT_FALSE(App::ParseCommandLine({}).window) << "the device's own size";
+    const auto line = App::ParseCommandLine({"--device", "phone", "--window", "1400x400"});
+    ASSERT_TRUE(line.window);
+    EXPECT_EQ(line.window->width, 1400);
+    EXPECT_EQ(line.window->height, 400);
+    EXPECT_EQ(line.device, "phone") << "the profile is kept";
+    for (const char* bad : {"1400", "1400x", "x400", "0x400", "400x0", "-4x400", "1400X400",
+                            "1400x400x2", "20000x400", "wide"}) {
+        EXPECT_THROW(App::ParseCommandLine({"--window", bad}), std::invalid_argument) << bad;
+    }
+    EXPECT_THROW(App::ParseCommandLine({"--window"}), std::invalid_argument);
 }
 
 TEST(GameCommandLine, TheResultLinesHaveTheirFixedForm) {

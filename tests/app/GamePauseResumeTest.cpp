@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The baker's header names ::Visualization unqualified from inside Core: it comes before
 // anything that declares Core::Visualization.
 #include "board/LevelTileBaker.hpp"

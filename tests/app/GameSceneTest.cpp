@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The baker's header names ::Visualization unqualified from inside Core: it comes before
 // anything that declares Core::Visualization.
 #include "board/LevelTileBaker.hpp"
@@ -628,7 +629,9 @@ TEST_F(GameSceneTest, TheNextGameIsTheNextLevelTheNextDayOrTheSameLayout) {
               {year{2027}, std::chrono::January, day{1}}},
              {{year{2028}, std::chrono::February, day{28}},
               {year{2028}, std::chrono::February, day{29}}},
-             {dateOf(dailies.back()), dateOf(dailies.front())},  // the last one: the first again
+             // After the last shipped one, the next day, which is made when played.
+             {dateOf(dailies.back()),
+              year_month_day{std::chrono::sys_days{dateOf(dailies.back())} + std::chrono::days{1}}},
          }) {
         const App::GameStart next = App::NextGameStart(App::GameStart::OfDaily(c.date));
         EXPECT_EQ(next.kind, App::GameStart::Kind::Daily);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game binary itself, run as a player or a soak script would run it.
 
 #include <gtest/gtest.h>
@@ -143,16 +144,17 @@ TEST_F(AutoplayCommand, AChoiceTheContentCannotServeSaysWhatThereIs) {
         const char* says;  // the shape of the line
     };
     for (const Case& c : {
-             Case{"--daily 2099-01-01",
-                  "twinstack: there is no daily challenge for 2099-01-01; there are daily "
-                  "challenges from #-#-# to #-#-#"},
+             Case{"--daily 2024-06-01",
+                  "twinstack: there is no daily challenge for 2024-06-01; there are daily "
+                  "challenges from #-#-# on"},
              Case{"--level 99:99",
                   "twinstack: there is no chapter 99; the chapters are -1 (the classic "
                   "collection) and 0 to #"},
              Case{"--level 0:99", "twinstack: chapter 0 has levels 0 to #, not 99"},
              Case{"--level -1:999",
                   "twinstack: chapter -1 (the classic collection) has levels 0 to #, not 999"},
-             Case{"--autoplay --games 0", "twinstack: --games needs 1 or more, not 0"},
+             Case{"--autoplay --games 0",
+                  "twinstack: --games 0: must be 1 \u2026 # (try twinstack --help)"},
          }) {
         const GameRun run = RunGame(std::string("--headless ") + c.arguments + " " + DataDir(),
                                     /*withErrors=*/true);

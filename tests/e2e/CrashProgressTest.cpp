@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Progress survives the game being killed at any moment: the real game binary plays and wins
 // small levels with the autoplay bot, over and over on the same data directory, and is killed
 // with SIGKILL after a random delay (while it starts, bakes, plays or records a win). After every

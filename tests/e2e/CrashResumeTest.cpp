@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A player whose game is killed at any moment loses at most the last move: a game process plays
 // the Turtle (moves, undos, reshuffles, new games after a win) and is killed with SIGKILL at a
 // random moment; then a fresh process checks that the level save on disk can be read and that

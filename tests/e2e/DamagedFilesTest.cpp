@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game binary started on a data directory whose files were damaged after real play: it
 // never aborts or hangs, says in its log which file was damaged and how, keeps what the player
 // earned, and does not write the damage back.

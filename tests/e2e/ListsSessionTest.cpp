@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing what to play, played through the real start-up and scripts: the chapter list, a
 // chapter's level pages, the classic collection, the unlock offer of a locked level and the
 // daily calendar.
@@ -14,12 +15,16 @@
 #include "Session.hpp"
 #include "ads/AdsController.hpp"
 #include "ads/LocalAdsSdk.hpp"
+#include "board/LayoutFile.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Controls.hpp"
 #include "platform/ui/ListView.hpp"
+#include "platform/ui/Pager.hpp"
 #include "progress/Player.hpp"
 #include "progress/ResourcesManager.hpp"
 #include "progress/Settings.hpp"
@@ -429,16 +434,17 @@ TEST_F(CalendarSession, AStoredDayOutsideTheCalendarSelectsTodayAndASavedLevelIs
 TEST_F(CalendarSession, ADayWithoutAPlayableChallengeCannotBeChosenAndABrokenOneIsDisabledOnPlay) {
     FixToday();
     StartPastTheTutorial();
-    // Dailies for the first half of January only, without the 5th, and the 10th broken.
+    // Dailies for the first half of January and the 16th, without the 5th and today (the
+    // 15th), and the 10th broken. (A day after the last shipped one would be made instead.)
     const fs::path dailies = DataDirectory() / "dailies";
     fs::create_directories(dailies / "Daily");
     const fs::path made = fs::path(TS_GENERATED_CONTENT_DIR) / "Daily";
-    for (int d = 1; d <= 14; ++d) {
+    for (int d = 1; d <= 16; ++d) {
         char name[32];
         std::snprintf(name, sizeof name, "2026_01_%02d.json", d);
         if (d == 10) {
             std::ofstream(dailies / "Daily" / name) << "{ broken";
-        } else if (d != 5) {
+        } else if (d != 5 && d != 15) {
             fs::copy_file(made / name, dailies / "Daily" / name);
         }
     }
@@ -465,6 +471,31 @@ TEST_F(CalendarSession, ADayWithoutAPlayableChallengeCannotBeChosenAndABrokenOne
     std::ifstream log(DataDirectory() / "twinstack.log");
     const std::string text((std::istreambuf_iterator<char>(log)), {});
     EXPECT_NE(text.find("Daily/2026_01_10"), std::string::npos);
+}
+
+TEST_F(CalendarSession, DaysPastTheLastShippedChallengeAreMadeAndPlayed) {
+    // The shipped challenges end on 31 December 2031; today is 20 January 2032.
+    Platform::Clock::SetFixed(sys_days{year{2032} / January / day{20}} + hours{12});
+    StartPastTheTutorial();
+    ASSERT_EQ(Tessaro::ResourcesManager::LastShippedDaily(), year{2031} / December / day{31});
+    auto& calendar = OpenCalendar();
+    EXPECT_EQ(calendar.Pages().back()->Date(), year{2032} / January / day{1});
+    EXPECT_TRUE(calendar.ItemOf(year{2032} / January / day{5})->IsEnabled());
+    EXPECT_TRUE(calendar.ItemOf(year{2032} / January / day{20})->IsEnabled());
+    EXPECT_EQ(calendar.Id(), year{2032} / January / day{20});
+    const auto page = calendar.Pages().back();
+    page->HandleItemClicked(page->DaysOffset() + 5 - 1);
+    ASSERT_EQ(calendar.Id(), year{2032} / January / day{5});
+    ASSERT_TRUE(Run("press HandlePlayButtonClicked\nwait-scene Game\nwait-playing")) << Errors();
+    EXPECT_EQ(AnalyticsController::RecordedNamed("Daily_Start").back().Parameter("Date"),
+              "2032-01-05");
+    // The board is the one the build would have shipped for that day.
+    const auto expected =
+        Tessaro::ResourcesManager::MakeDailyChallenge(year{2032} / January / day{5});
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(Core::LevelController::CurrentLevel, nullptr);
+    EXPECT_EQ(Data::Level::WriteLevelLayout(*Core::LevelController::CurrentLevel, -1),
+              Data::Level::WriteLevelLayout(*expected, -1));
 }
 
 }  // namespace
@@ -541,4 +572,83 @@ TEST_F(ListsSession, ALockedLevelOpensAfterTheVideoIsWatchedToItsEndAndNotWhenCl
     EXPECT_TRUE(ads.IsResumingFromVideo());
     Platform::Engine::SendApplicationPause(false);
     EXPECT_FALSE(ads.IsResumingFromVideo());
+}
+
+// A control's rectangle in screen pixels, origin top left, as a script's coordinates are.
+Platform::Render::RectF PixelsOf(const std::string& handler) {
+    Platform::Render::RectF found{};
+    Platform::ForEachObjectOfType<Platform::UI::Selectable>(
+        [&](Platform::UI::Selectable& control) {
+            const auto* rect = Platform::UI::AsRect(control.GetGameObject().GetTransform());
+            const auto* canvas = Platform::UI::Canvas::Of(control.GetGameObject());
+            if (control.HandlerName() == handler && rect != nullptr && canvas != nullptr &&
+                control.GetGameObject().ActiveInHierarchy() && found.w == 0.0f) {
+                found = canvas->CanvasToPixels(rect->CanvasRect());
+            }
+        },
+        false);
+    return found;
+}
+
+std::string At(float x, float y) {
+    return std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y));
+}
+
+// Drags scroll a list and turn pages from anywhere in their area, between the cards too; the
+// mouse wheel scrolls the list and turns the pages; a swipe across a card, however quick,
+// does not open it.
+TEST_F(ListsSession, DragsAndTheWheelMoveListsFromAnywhereAndASwipeOpensNoCard) {
+    ASSERT_NO_FATAL_FAILURE(StartPastTheTutorial());
+    ASSERT_TRUE(Run("press HandleClassicButtonClicked\nwait-screen UILevelsScreen\nwait 0.5"))
+        << Errors();
+    const Platform::UI::Pager& pager =
+        *Screen<Tessaro::UI::UILevelsScreen>()->GetParts().scrollSnap;
+    ASSERT_EQ(pager.CurrentPage(), 0);
+    // Between the first two cards of the page, leftwards: the next page.
+    const Platform::Render::RectF first = PixelsOf("HandleItemClicked_0");
+    const Platform::Render::RectF second = PixelsOf("HandleItemClicked_1");
+    ASSERT_GT(second.x, first.x + first.w) << "two cards side by side";
+    const float gap = (first.x + first.w + second.x) * 0.5f;
+    const float row = first.y + first.h * 0.5f;
+    ASSERT_TRUE(Run("drag " + At(gap, row) + " " + At(gap - first.w * 1.5f, row) + "\nwait 0.5"))
+        << Errors();
+    EXPECT_EQ(pager.CurrentPage(), 1) << "a drag between the cards turns the page";
+    ASSERT_TRUE(Run("wheel " + At(gap, row) + " 1\nwait 0.5")) << Errors();
+    EXPECT_EQ(pager.CurrentPage(), 0) << "the wheel rolled up turns back";
+    ASSERT_TRUE(Run("wheel " + At(gap, row) + " -2\nwait 0.5")) << Errors();
+    EXPECT_EQ(pager.CurrentPage(), 2) << "two notches down: two pages on";
+    ASSERT_TRUE(Run("wheel " + At(gap, row) + " 2\nwait 0.5")) << Errors();
+    ASSERT_EQ(pager.CurrentPage(), 0);
+    // A flick down across the first card, read in one frame, and a slow one: no level opens
+    // (the scene change a tap starts would be over by the end of the wait).
+    const float middle = first.x + first.w * 0.5f;
+    for (const char* frames : {"0", "8"}) {
+        ASSERT_TRUE(Run("drag " + At(middle, first.y + 4) + " " +
+                        At(middle, first.y + first.h - 4) + " " + frames +
+                        "\nwait 3\nexpect-scene Menu\nexpect-screen UILevelsScreen"))
+            << Errors() << frames << " frames";
+    }
+
+    // The chapter list, dragged up from between two cards, then rolled back to the top.
+    ASSERT_TRUE(
+        Run("key Escape\nwait-screen UIMenuScreen\npress HandleArcadeButtonClicked\n"
+            "wait-screen UIChaptersScreen\nwait 0.5"))
+        << Errors();
+    const Platform::UI::ListView& list =
+        *Screen<Tessaro::UI::UIChaptersScreen>()->GetParts().scroller;
+    const float before = list.ScrollPosition();
+    const Platform::Render::RectF top = PixelsOf("HandleItemClicked_0");
+    const Platform::Render::RectF next = PixelsOf("HandleItemClicked_1");
+    ASSERT_GT(next.y, top.y + top.h) << "one card above the other";
+    const float between = (top.y + top.h + next.y) * 0.5f;
+    const float across = top.x + top.w * 0.5f;
+    ASSERT_TRUE(
+        Run("drag " + At(across, between + top.h * 2) + " " + At(across, between) + "\nwait 0.5"))
+        << Errors();
+    EXPECT_GT(list.ScrollPosition(), before) << "a drag between the cards scrolls";
+    ASSERT_TRUE(Run("wheel " + At(across, between) + " 20\nwait 0.2")) << Errors();
+    EXPECT_EQ(list.ScrollPosition(), 0.0f) << "the wheel rolled up scrolls to the top";
+    ASSERT_TRUE(Run("wheel " + At(across, between) + " -1\nwait 0.2")) << Errors();
+    EXPECT_GT(list.ScrollPosition(), 0.0f) << "a notch down scrolls down";
+    EXPECT_EQ(OpenScreens().back(), "ChaptersScreen") << "no chapter opened";
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The front door played through scripts, as a player would: the first start's tutorial
 // offer, the continue question over a saved level, and the way back to the list a level was
 // started from.
@@ -10,12 +11,15 @@
 #include <vector>
 
 #include "Session.hpp"
+#include "TwinstackVersion.hpp"
 #include "common/Constants.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/ui/Graphic.hpp"
 #include "play/LevelController.hpp"
 #include "progress/Player.hpp"
 #include "progress/ResourcesManager.hpp"
+#include "screens/menu/UICreditsScreen.hpp"
 #include "screens/menu/UIExitScreen.hpp"
 #include "services/AnalyticsController.hpp"
 
@@ -256,6 +260,34 @@ TEST_F(MenuSession, ARuleWithoutTextIsLoggedAndLeftOffTheRulesPage) {
         shown += rule.paragraph->ActiveSelf() ? 1 : 0;
     }
     EXPECT_EQ(shown, 4);
+}
+
+TEST_F(MenuSession, TheCreditsPageNamesTheVersionAndEveryLicenceAndTheBackKeyClosesIt) {
+    Start("desktop", "Menu");
+    ASSERT_TRUE(Run(R"(
+        wait-screen UIMenuScreen
+        press HandleSettingsClicked
+        wait-screen UISettingsScreen
+        press HandleCreditsClicked
+        wait-screen UICreditsScreen
+    )")) << Errors();
+    std::string shown;
+    for (const auto* label : Platform::FindObjectsOfType<Platform::UI::Label>(false)) {
+        if (label->GetGameObject().GetComponentInParent<Tessaro::UI::UICreditsScreen>() !=
+            nullptr) {
+            shown += label->GetText() + "\n";
+        }
+    }
+    for (const std::string& wanted :
+         {std::string("Twinstack ") + Tessaro::Release::Version, std::string("MIT"),
+          std::string("SIL Open Font License 1.1"), std::string("Apache License 2.0"),
+          std::string("LICENSES.md")}) {
+        EXPECT_NE(shown.find(wanted), std::string::npos) << wanted << " in:\n" << shown;
+    }
+    ASSERT_TRUE(Run(R"(
+        key Escape
+        wait-screen UISettingsScreen
+    )")) << Errors();
 }
 
 }  // namespace

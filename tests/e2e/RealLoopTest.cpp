@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game started exactly as main() starts it (App::Program: services, audio, settings, the
 // idle-aware loop on the real clock), in a real window on a private X server, played by events
 // pushed into SDL's queue as the window system would deliver them. Without Xvfb these tests run

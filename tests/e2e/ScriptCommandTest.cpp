@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // twinstack --script FILE, run as a person would run it from a shell: the exit status and what
 // it prints, and the local event log it leaves (or, with --no-analytics, does not).
 
@@ -137,6 +138,76 @@ TEST_F(ScriptCommand, ABadLineOrAFailedExpectationEndsTheRunWithItsLine) {
     const GameRun missing = RunGame("--headless --script " + (_dir / "none.txt").string());
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.out.find("none.txt cannot be read"), std::string::npos) << missing.out;
+}
+
+// The width and height a PNG file's header gives, or 0 x 0.
+std::pair<int, int> PngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
+        return {0, 0};
+    }
+    const auto word = [&header](int at) {
+        return static_cast<int>((header[at] << 24) | (header[at + 1] << 16) |
+                                (header[at + 2] << 8) | header[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+TEST_F(ScriptCommand, TheWindowOpensAtTheSizeAskedForAndResizes) {
+    const fs::path first = _dir / "first.png";
+    const fs::path second = _dir / "second.png";
+    const GameRun run = RunScript("wait-scene Menu\nscreenshot " + first.string() +
+                                      "\nresize 400 300\nscreenshot " + second.string() + "\n",
+                                  "--consent not-required --device phone --window 1400x400");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(PngSize(first), (std::pair{1400, 400})) << "the phone's profile keeps its own size";
+    EXPECT_EQ(PngSize(second), (std::pair{400, 300}));
+    // Turned to the orientation asked for.
+    const GameRun turned = RunScript("wait-scene Menu\nscreenshot " + first.string() + "\n",
+                                     "--consent not-required --window 800x450 "
+                                     "--orientation portrait");
+    ASSERT_EQ(turned.status, 0) << turned.out;
+    EXPECT_EQ(PngSize(first), (std::pair{450, 800}));
+}
+
+TEST_F(ScriptCommand, ExpectOnscreenFindsAControlWholeAndUncoveredOrSaysWhatIsWrong) {
+    const std::string menu = "wait-scene Menu\nwait-screen UIMenuScreen\nwait 1.5\n";
+    struct Case {
+        std::string script;
+        const char* message;  // nullptr: the session holds
+    };
+    const Case cases[] = {
+        {menu + "expect-onscreen HandleSettingsClicked\nexpect-onscreen HandleQuit\n", nullptr},
+        {"wait-scene Menu\nwait-screen UIMenuScreen\nexpect-onscreen HandleQuit\n",
+         "script: line 3: expected HandleQuit 0 whole on screen, but it is transparent"},
+        {menu +
+             "press HandleQuit\nwait-screen UIExitScreen\nexpect-onscreen HandleExitButtonClicked\n"
+             "expect-onscreen HandleSettingsClicked\n",
+         "script: line 7: expected HandleSettingsClicked 0 whole on screen, but a tap at"},
+        {menu + "expect-onscreen HandleExitButtonClicked\n",
+         "script: line 4: expected HandleExitButtonClicked 0 whole on screen, but it is not shown"},
+        {menu + "expect-onscreen HandleNoSuchThing\n",
+         "script: line 4: expected HandleNoSuchThing 0 on screen, but no control is bound to "
+         "HandleNoSuchThing"},
+        // The level page after the first lies beside the window, not in it.
+        {menu + "press HandleClassicButtonClicked\nwait-screen UILevelsScreen\n"
+                "expect-onscreen HandleItemClicked_1\nexpect-onscreen HandleItemClicked_8\n",
+         "script: line 7: expected HandleItemClicked_8 0 whole on screen, but its rectangle"},
+    };
+    for (const Case& c : cases) {
+        // The tutorial is offered on a first start only: this is not one.
+        fs::remove_all(_dir / "data");
+        fs::create_directories(_dir / "data");
+        std::ofstream(_dir / "data" / "Preferences.json") << R"({"FirstLoad": false})";
+        const GameRun run = RunScript(c.script, "--consent not-required --window 800x450");
+        if (c.message == nullptr) {
+            EXPECT_EQ(run.status, 0) << c.script << run.out;
+        } else {
+            EXPECT_EQ(run.status, 1) << c.script;
+            EXPECT_NE(run.out.find(c.message), std::string::npos) << c.script << run.out;
+        }
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings, the consent dialog, the rewarded video and the rate prompt played as a player
 // would: through the game's start-up, its frame loop and scripted taps. Links never reach the
 // system here: a recording launcher takes them.
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "Session.hpp"
+#include "TwinstackVersion.hpp"
 #include "ads/AdsController.hpp"
 #include "ads/LocalAdsSdk.hpp"
 #include "platform/audio/Audio.hpp"
@@ -265,8 +267,9 @@ TEST_F(ServicesSession, TheLinkRowsOpenTheProfilePagesTheInviteCopiesAndSupportW
     EXPECT_EQ(opened[1], "https://twinstack.example.org/news");
     EXPECT_EQ(opened[2], "https://twinstack.example.org/privacy");
     EXPECT_EQ(opened[3], "https://twinstack.example.org/terms");
-    EXPECT_EQ(opened[4].rfind("mailto:support@twinstack.example.org?subject=Twinstack%20Support"
-                              "&body=Android%2C%201.0.0%2C%20",
+    EXPECT_EQ(opened[4].rfind(std::string("mailto:support@twinstack.example.org?subject="
+                                          "Twinstack%20Support&body=Android%2C%20") +
+                                  Tessaro::Release::Version + "%2C%20",
                               0),
               0u)
         << opened[4];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A whole game started the way main() starts it (App::Program), headless with a fixed step, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up of a process in the menu scene: what it sets up, the preloader it releases,
 // the dependency check, the first start's tutorial flag, and a second visit that runs none of
 // it; and the script driver's own failures.
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "Session.hpp"
+#include "TwinstackVersion.hpp"
 #include "app/EntryPoint.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
@@ -85,7 +87,7 @@ TEST_F(StartupSession, TheFirstStartSetsUpTheServicesAndReleasesTheMenuWithTheTu
     EXPECT_TRUE(Tessaro::MobileExtensions::AppController::Instance().IsInitialized());
     EXPECT_TRUE(Tessaro::AudioManager::Instantiated());
     EXPECT_TRUE(Tessaro::MainThreadDispatcher::Instantiated());
-    EXPECT_EQ(Settings::CurrentVersion(), "1.0.0");
+    EXPECT_EQ(Settings::CurrentVersion(), Tessaro::Release::Version);
     // A Landscape setting turns the display to landscape-left.
     EXPECT_EQ(Platform::Device::RequestedOrientation(),
               Platform::Device::Orientation::LandscapeLeft);
@@ -142,7 +144,7 @@ TEST_F(StartupSession, TheStoredVersionFollowsTheProfile) {
     struct Case {
         const char* stored;  // nullptr: a fresh installation
     };
-    for (const Case c : {Case{nullptr}, Case{"1.0.0"}, Case{"0.9.1"}}) {
+    for (const Case c : {Case{nullptr}, Case{Tessaro::Release::Version}, Case{"0.9.1"}}) {
         SCOPED_TRACE(c.stored != nullptr ? c.stored : "fresh");
         std::filesystem::remove_all(DataDirectory());
         std::filesystem::create_directories(DataDirectory());
@@ -153,7 +155,7 @@ TEST_F(StartupSession, TheStoredVersionFollowsTheProfile) {
             EXPECT_EQ(Settings::CurrentVersion(), "1.0");
         }
         Tessaro::MobileExtensions::EntryPoint::SetupGameSettings();
-        EXPECT_EQ(Settings::CurrentVersion(), "1.0.0");
+        EXPECT_EQ(Settings::CurrentVersion(), Tessaro::Release::Version);
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's statistics, played through the real start-up and scripts: what each game adds
 // (a start, its time, hints and undos, a win), what is not a new game (a resumed one, the
 // tutorial), and the counts coming back after a restart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the tutorial's step bar lies on the phone, the tablet and the desktop window, in both
 // orientations: over none of the board's tiles and none of the HUD's bars, at every guided
 // step, with the board fitted in the room the bar leaves; and the bot can still play the marked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guided tutorial played from the menu's offer: its own board with its marks, one
 // instruction per guided pair, the completion screen and the way on to the first real level,
 // and the skip.

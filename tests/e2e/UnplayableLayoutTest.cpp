@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layouts that cannot be read or can never be won, given to the content check and to the game:
 // both refuse them with the same words, and neither aborts.
 

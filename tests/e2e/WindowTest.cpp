@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game in a window, or refusing to run without one: the program itself, started as a
 // player starts it.
 
@@ -241,6 +242,59 @@ TEST_F(WindowTest, ASoftwareWindowLoadsNoOpenGl) {
     const std::string said = ReadFile(_dir / "refused.txt");
     EXPECT_NE(said.find("no renderer \"nosuch\"; this SDL has"), std::string::npos) << said;
     EXPECT_NE(said.find("software"), std::string::npos) << said;
+}
+
+// The width and height a PNG file's header gives, or 0 x 0.
+std::pair<int, int> PngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
+        return {0, 0};
+    }
+    const auto word = [&header](int at) {
+        return static_cast<int>((header[at] << 24) | (header[at + 1] << 16) |
+                                (header[at + 2] << 8) | header[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+// A device's window taller or wider than the monitor (a phone's 1080 x 2340 on a 1024 x 768
+// screen) would open with its top and its corners' buttons out of reach: it opens scaled to
+// the monitor's usable area, with the device's aspect.
+TEST_F(WindowTest, ADeviceWindowLargerThanTheMonitorIsScaledToFitIt) {
+    const auto display = StartXvfb();
+    if (!display) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    const struct {
+        const char* device;
+        double aspect;  // width / height in portrait
+    } cases[] = {
+        {"phone", 1080.0 / 2340.0}, {"tablet", 1600.0 / 2560.0}, {"lowend", 720.0 / 1280.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        const fs::path shot = _dir / (std::string(c.device) + ".png");
+        const fs::path script = _dir / "session.txt";
+        std::ofstream(script) << "wait-scene Menu\nwait-screen UIMenuScreen\nwait 1.5\n"
+                                 "expect-onscreen HandleSettingsClicked\n"
+                                 "expect-onscreen HandleQuit\nscreenshot "
+                              << shot.string() << "\n";
+        Process game = Start(
+            {GameBinary().string(), "--device", c.device, "--consent", "not-required", "--data-dir",
+             (_dir / "data").string(), "--script", script.string()},
+            {"DISPLAY=" + *display, "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy"}, _dir / "out.txt");
+        const std::optional<int> status = game.Wait(60s);
+        ASSERT_TRUE(status.has_value()) << "still running: " << ReadFile(_dir / "out.txt");
+        // The session's own verdict (under LeakSanitizer the exit status also counts what the
+        // system's libraries keep of a real window, such as D-Bus's buffers).
+        ASSERT_NE(ReadFile(_dir / "out.txt").find("script ok"), std::string::npos)
+            << ReadFile(_dir / "out.txt");
+        const auto [width, height] = PngSize(shot);
+        EXPECT_LE(height, 768 * 9 / 10);
+        EXPECT_LE(width, 1024 * 9 / 10);
+        EXPECT_GE(height, 768 * 8 / 10) << "as large as fits";
+        EXPECT_NEAR(static_cast<double>(width) / height, c.aspect, 0.01);
+    }
 }
 
 // The display going away under the game (its X server killed while a level is played): the game

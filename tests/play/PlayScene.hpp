@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A game scene for tests: the game controller, the level controller with a pool of bare tile

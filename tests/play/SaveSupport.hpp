@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Helpers of the level save tests: the save file of the running scene on disk, carrying it into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tutorial board's marks: pairs of positions, each read against the list of tiles as it is
 // after the previous guided pairs have left it.
 

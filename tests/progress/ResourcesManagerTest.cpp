@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -106,12 +107,17 @@ TEST_F(ResourcesManagerTest, LoadsTheDailyChallengeOfADateAndSelectsTheDate) {
     }
     EXPECT_EQ(Restart().SelectedDailyDate(), 2031y / December / 31);
 
-    // A day without content gives no layout; the date is still the one chosen.
+    // A day past the last shipped one is made; a day before the first has no layout, and the
+    // date is still the one chosen.
+    const auto made = Catalogue().GetDailyChallenge(2040y / January / 1);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->Daily());
+    EXPECT_EQ(made, Catalogue().LoadedLevel());
     Capture log;
-    EXPECT_EQ(Catalogue().GetDailyChallenge(2040y / January / 1), nullptr);
+    EXPECT_EQ(Catalogue().GetDailyChallenge(2024y / June / 1), nullptr);
     EXPECT_EQ(Catalogue().LoadedLevel(), nullptr);
-    EXPECT_TRUE(log.Contains("Daily/2040_01_01"));
-    EXPECT_EQ(Player::Instance().SelectedDailyDate(), 2040y / January / 1);
+    EXPECT_TRUE(log.Contains("Daily/2024_06_01"));
+    EXPECT_EQ(Player::Instance().SelectedDailyDate(), 2024y / June / 1);
 }
 
 TEST_F(ResourcesManagerTest, SelectionWrapsAcrossChapters) {

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: MIT
 // Analytics: the parameter conversions, the local event log (format, size cap, rotation, an
 // unwritable file), turning it off, and the bounded in-memory record.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -185,6 +188,53 @@ TEST_F(AnalyticsTest, AnUnwritableLogIsReportedOnceAndTheGameGoesOn) {
     // Once it can be written again, events go there again.
     Analytics().LogEvent("Win");
     EXPECT_EQ(LogLines(LogPath()).size(), 1u);
+}
+
+// A link in the place of the event log or of its older copy (to a file outside the data
+// folder, or to a place outside that does not exist yet) is not written through: the log's
+// own file takes its place. So is a FIFO, which would otherwise hold the game.
+TEST_F(AnalyticsTest, NothingInTheLogsPlaceOrItsCopysIsWrittenThrough) {
+    const fs::path data(runner.DataDirectory());
+    const fs::path outside = data.parent_path() / (data.filename().string() + "-outside");
+    struct Case {
+        const char* place;
+        const char* what;  // "link", "dangling" or "fifo"
+    };
+    for (const Case c : {Case{AnalyticsController::LogFileName, "link"},
+                         Case{AnalyticsController::LogFileName, "dangling"},
+                         Case{AnalyticsController::LogFileName, "fifo"},
+                         Case{AnalyticsController::RotatedLogFileName, "link"},
+                         Case{AnalyticsController::RotatedLogFileName, "dangling"}}) {
+        SCOPED_TRACE(std::string(c.place) + ": " + c.what);
+        for (const char* name :
+             {AnalyticsController::LogFileName, AnalyticsController::RotatedLogFileName}) {
+            fs::remove(data / name);
+        }
+        fs::remove_all(outside);
+        fs::create_directories(outside);
+        std::ofstream(outside / "victim") << "keep\n";
+        const fs::path place = data / c.place;
+        if (std::string(c.what) == "link") {
+            fs::create_symlink(outside / "victim", place);
+        } else if (std::string(c.what) == "dangling") {
+            fs::create_symlink(outside / "made", place);
+        } else {
+            ASSERT_EQ(mkfifo(place.c_str(), 0644), 0);
+        }
+        // About 1.1 MiB of events: the log is moved to its older copy's place once.
+        const std::string filler(1000, 'x');
+        for (int i = 0; i < 1100; ++i) {
+            Analytics().LogEvent("Filler", {{"Index", i}, {"Text", filler}});
+        }
+        std::ifstream victim(outside / "victim");
+        std::string kept((std::istreambuf_iterator<char>(victim)),
+                         std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, "keep\n");
+        EXPECT_FALSE(fs::exists(outside / "made"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(place)));
+        EXPECT_EQ(LogLines(LogPath()).back()["parameters"]["Index"], 1099);
+    }
+    fs::remove_all(outside);
 }
 
 TEST_F(AnalyticsTest, TheRecordKeepsOnlyTheLatestEvents) {

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include "TwinstackVersion.hpp"
 #include "common/Constants.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/testing/Headless.hpp"
@@ -34,10 +36,10 @@ TEST(AppControllerTest, RecordsEventsWithTextParametersAndSurvivesASceneChange) 
     EXPECT_EQ(AnalyticsController::UserStarsProperty(), "7");
 }
 
-TEST(AppControllerTest, VersionAndBuildComeFromTheProjectProfile) {
+TEST(AppControllerTest, VersionAndBuildAreTheBuildsOwn) {
     Platform::Testing::HeadlessRunner runner;
-    EXPECT_EQ(AppController::Version(), "1.0.0");
-    EXPECT_EQ(AppController::Build(), "1");
+    EXPECT_EQ(AppController::Version(), Tessaro::Release::Version);
+    EXPECT_EQ(AppController::Build(), std::to_string(Tessaro::Release::Build));
 }
 
 }  // namespace

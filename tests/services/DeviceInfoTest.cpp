@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game works out from the device: tablet or phone, low-end or not, and the facts the
 // support mail quotes; and the app controller's hub answers that depend on the device.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The app services on their own: the support mail's escaping, the consent store, texts and
 // links, the ads controller against an SDK that answers when told, and the rate prompt's
 // conditions on a clock the test moves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/Controls.hpp"
 
 #include "platform/core/GameObject.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/VirtualDisplay.hpp"
 
 #include <fcntl.h>
@@ -46,7 +47,8 @@ VirtualDisplay::VirtualDisplay() {
     const std::string server = FindServer();
     if (server.empty()) {
         _problem =
-            "no X server for a real window: Xvfb is not installed (scripts/setup installs it)";
+            "no X server for a real window: Xvfb is not installed (scripts/setup --tests installs "
+            "it)";
         return;
     }
     int fds[2];
@@ -75,7 +77,7 @@ VirtualDisplay::VirtualDisplay() {
             ::dup2(quiet, STDERR_FILENO);
         }
         const std::string fd = std::to_string(fds[1]);
-        ::execl(server.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+        ::execl(server.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24",
                 "-nolisten", "tcp", static_cast<char*>(nullptr));
         ::_exit(127);
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/WinLine.hpp"
 
 #include <sstream>

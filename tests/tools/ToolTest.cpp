@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -126,6 +127,16 @@ TEST(TwinstackTool, ValidateAndUsageExitCodes) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.text.find("missing field \"_actualTiles\""), std::string::npos) << bad.text;
     EXPECT_NE(bad.text.find(broken.string()), std::string::npos);
+
+    // The version is the build's own: a profile that still names one is refused.
+    const auto profile = std::filesystem::temp_directory_path() / "twinstack-old-profile.json";
+    std::ofstream(profile) << R"({"_bundleId": {"iOS": "a", "Android": "a", "Amazon": "a",
+                                  "Other": "a"}, "_version": "0.9", "_build": 3})";
+    const Output old = Tool("validate " + profile.string());
+    std::filesystem::remove(profile);
+    EXPECT_EQ(old.status, 1);
+    EXPECT_NE(old.text.find("\"_version\" is set by the build"), std::string::npos) << old.text;
+    EXPECT_NE(old.text.find("\"_build\" is set by the build"), std::string::npos) << old.text;
 
     for (const char* arguments :
          {"", "unknown", "bake --seed 1", "bake --layout x --seed -1",

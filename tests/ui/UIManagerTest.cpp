@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -213,16 +214,19 @@ TEST_F(UIManagerTest, TheOrientationIsAnnouncedOnceAtTheEndOfTheFrameOfTheChange
     // The screens heard it too: the closed side panel was laid out for the new width.
     EXPECT_EQ(_scene.side->Rect().AnchoredPosition().x, 1920.0f);
 
+    // Every resize is announced, once, whether it turns the display or not: the screens lay
+    // themselves out for the new size.
     struct Case {
         int width, height;
         Orientation expected;
         int raises;  // announcements the resize causes
     };
     const Case cases[] = {
-        {540, 540, Orientation::Landscape, 0},  // 1080 x 1080 is landscape: no change
+        {540, 540, Orientation::Landscape, 1},  // 1080 x 1080 is landscape
         {540, 960, Orientation::Portrait, 1},
-        {539, 540, Orientation::Portrait, 0},
+        {539, 540, Orientation::Portrait, 1},
         {541, 540, Orientation::Landscape, 1},
+        {541, 540, Orientation::Landscape, 0},  // the same size: nothing
     };
     for (const Case& c : cases) {
         const int before = probe->raised;
@@ -234,13 +238,13 @@ TEST_F(UIManagerTest, TheOrientationIsAnnouncedOnceAtTheEndOfTheFrameOfTheChange
 
     // Forcing an orientation announces it even when it did not change.
     _scene.manager->ChangeOrientation(Orientation::Landscape);
-    EXPECT_EQ(probe->raised, 4);
+    EXPECT_EQ(probe->raised, 6);
     Frames(1);
-    EXPECT_EQ(probe->raised, 5);
+    EXPECT_EQ(probe->raised, 7);
     // Asking again without a change announces nothing.
     _scene.manager->CheckDeviceOrientation();
     Frames(1);
-    EXPECT_EQ(probe->raised, 5);
+    EXPECT_EQ(probe->raised, 7);
 }
 
 TEST_F(UIManagerTest, AClosedRightEdgeScreenWaitsBeyondTheRightSideAndSlidesInIn035Seconds) {

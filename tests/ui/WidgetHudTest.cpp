@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <vector>
 
 #include "WidgetFixture.hpp"
@@ -192,6 +193,13 @@ TEST_F(WidgetTest, TheTabBarReportsItsSizeSpriteAndPlacement) {
     EXPECT_FLOAT_EQ(bar->SpriteSize().x, 256.0f);
     EXPECT_FLOAT_EQ(bar->SpriteSize().y, 180.0f);
     EXPECT_FLOAT_EQ(bar->SpriteSize().z, 0.0f);
+    // The same bar from a reduced atlas: half the pixels, the full art's size.
+    auto reduced = MakeSprite("Bar", 128, 90);
+    reduced->pixelsPerUnit = 25;
+    reduced->scale = 0.5f;
+    image->SetSprite(reduced);
+    EXPECT_FLOAT_EQ(bar->SpriteSize().x, 256.0f);
+    EXPECT_FLOAT_EQ(bar->SpriteSize().y, 180.0f);
 
     ExpectNear(bar->Size(), {1080, 200}, "stretched across the canvas");
     bar->SetSize({1188, 180});

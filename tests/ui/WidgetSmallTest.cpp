@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include <stdexcept>
 #include <vector>
 
+#include "TwinstackVersion.hpp"
 #include "WidgetFixture.hpp"
 #include "common/Constants.hpp"
 #include "platform/audio/Audio.hpp"
@@ -291,7 +293,9 @@ TEST_F(WidgetTest, TheVersionLabelShowsVersionAndBuild) {
     auto* label = rect.GetGameObject().AddComponent<Platform::UI::Label>();
     rect.GetGameObject().AddComponent<LocalizedLabel>()->SetTerm("VERSION_LABEL");
     rect.GetGameObject().AddComponent<UIVersionBuildLabel>();
-    EXPECT_EQ(label->GetText(), "Version 1.0.0 (1)");
+    const std::string shown = std::string("Version ") + Tessaro::Release::Version + " (" +
+                              std::to_string(Tessaro::Release::Build) + ")";
+    EXPECT_EQ(label->GetText(), shown);
 
     // Added before its label, it fills the parameters when it starts.
     RectTransform& late = MakeRect(Root(), {0, 100}, {400, 50}, "LateVersion");
@@ -300,7 +304,7 @@ TEST_F(WidgetTest, TheVersionLabelShowsVersionAndBuild) {
     late.GetGameObject().AddComponent<LocalizedLabel>()->SetTerm("VERSION_LABEL");
     EXPECT_EQ(lateLabel->GetText(), "Version {[VERSION]} ({[BUILD]})");
     Step();
-    EXPECT_EQ(lateLabel->GetText(), "Version 1.0.0 (1)");
+    EXPECT_EQ(lateLabel->GetText(), shown);
 }
 
 TEST_F(WidgetTest, ALocalizedLabelFollowsTheLanguageAndKeepsItsTextWithoutATerm) {

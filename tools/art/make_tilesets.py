@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Draw the six tilesets and write their atlases and skin descriptions.
 
 Every picture is drawn with Cairo and Pango: the tile (ivory front with rounded corners), its

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Draw the interface kit, the nine backgrounds and their previews.
 
 Writes content/UI/Kit.png + Kit.json (and Kit_SD at half size), content/Backgrounds/<Style>.png
@@ -723,7 +724,11 @@ def build_kit(scale):
         if borders[name]:
             rec["border"] = [int(round(v * scale)) for v in borders[name]]
         out[name] = rec
-    meta = {"pixelsPerUnit": mt.PIXELS_PER_UNIT * scale, "frames": out}
+    meta = {"pixelsPerUnit": mt.PIXELS_PER_UNIT * scale}
+    if scale != 1.0:
+        # The game reads the full-size art's pixels of a reduced kit's frames from it.
+        meta["scale"] = scale
+    meta["frames"] = out
     return atlas, meta, dict(frames), borders
 
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Synthesises the game's sound effects and its background music loop.
 
 Writes

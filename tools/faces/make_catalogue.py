@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Writes the face catalogue "Bones/Default": one JSON record per face.
 
 Each record is {"Id": n, "EqualCards": [ids], "Name": "..."}; the game reads Id and

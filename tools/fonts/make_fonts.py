@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Writes the game's UI font: Noto Sans Regular and Bold, cut down to the characters used.
 
 Source: the Noto Sans TrueType files of the Debian package fonts-noto-core

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Bakes every level layout with a run of seeds and reports how many attempts the baker needed.
 
 Runs `twinstack-tool bake --layout FILE --seed N` for seeds 1..SEEDS on every layout JSON

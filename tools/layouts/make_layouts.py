@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Builds level layouts from readable descriptions and writes them as layout JSON.
 
 A layout file is one JSON object:

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Builds the game's level collections and writes them to content/.
 
 Writes the classic collection (chapter index -1) and the arcade chapters 0-9, 24 levels

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Writes the guided tutorial board, content/Tutorial/Tutorial.json.
 
 The file is a level layout in the encoding of make_layouts.py (its checks and its JSON

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Writes the game scene's screenshots for the phone and the tablet profile: in portrait and in
 # landscape, with the Default and the Farm tiles, a fresh board, a selected tile, a hint, a
 # match in flight, the pair on the stash panel, the pause dialog and the win screen (56 PNG

@@ -1,19 +1,25 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Writes the front door's screenshots for the phone and the tablet profile, in portrait and in
-# landscape: the splash, the consent dialog of a first start, the menu with its preloader, the
+# landscape, and for desktop windows of 400 x 300, 800 x 450 and 1400 x 400: the splash, the
+# consent dialog of a first start, the menu with its preloader, the
 # menu, the exit question, the settings, the language, tileset and background choosers, the
 # consent dialog opened from the settings, the rules page, the tutorial offer, every tutorial
 # step, the completion screen, the continue question, the rate prompt at the third win, and
 # then the lists: a chapter's level page with a starred, an open and locked levels, the chapter
 # list, the classic collection, the daily calendar of this month and of the month before, the
-# statistics, and after today's challenge is won the calendar with its streak and the
-# statistics again (28 PNG files per device and orientation). Each device and orientation plays one scripted
-# session from a first start (twinstack --script), in a data folder of its own.
+# statistics, today's daily challenge and the continue question naming it, a locked level
+# opened with the rewarded video (the offer, the video half-way, the level opening), and once
+# today's challenge is won the calendar with its streak and the statistics again (33 PNG files
+# per device and orientation or window). Each of them plays one scripted session from a first
+# start (twinstack --script), in a data folder of its own. The game speaks the system's
+# language at a first start, so the pictures of another language come from its locale:
 #
 #   tools/screenshots/menu_shots.sh [OUT_DIR] [BUILD_DIR]
+#   LC_ALL=de_DE.UTF-8 tools/screenshots/menu_shots.sh build/screenshots/menu-de
 #
 # OUT_DIR defaults to build/screenshots/menu, BUILD_DIR to build/dev (the `dev` preset). The
-# files are named DEVICE-ORIENTATION-NN-what.png.
+# files are named DEVICE-ORIENTATION-NN-what.png (desktop-WxH-NN-what.png for the windows).
 set -eu
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -31,11 +37,19 @@ trap 'rm -rf "$work"' EXIT INT TERM
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-for device in phone tablet; do
-    for orientation in portrait landscape; do
-        shot="$out/$device-$orientation"
-        script="$work/$device-$orientation.txt"
-        cat >"$script" <<EOF
+# Each screen: a device and an orientation, or a desktop window of a size (small and odd ones,
+# where the dialogs scale down to fit).
+for screen in phone-portrait phone-landscape tablet-portrait tablet-landscape \
+    desktop-400x300 desktop-800x450 desktop-1400x400; do
+    device=${screen%%-*}
+    shape=${screen#*-}
+    case $shape in
+        portrait | landscape) options="--device $device --orientation $shape" ;;
+        *) options="--device $device --window $shape" ;;
+    esac
+    shot="$out/$screen"
+    script="$work/$screen.txt"
+    cat >"$script" <<EOF
 # The first start: the splash, then the menu while start-up runs, then the menu itself.
 expect-scene Splash
 screenshot $shot-01-splash.png
@@ -165,20 +179,64 @@ screenshot $shot-18-calendar.png
 press HandlePreviousMonthClicked
 wait 0.8
 screenshot $shot-19-calendar-past-month.png
-# The statistics of those wins; then today's challenge won: its streak on the calendar and in
-# the statistics.
+# The statistics of those wins.
 key Escape
 wait-screen UIMenuScreen
 press HandleStatisticsClicked
 wait-screen UIStatisticsScreen
 wait 0.5
-screenshot $shot-20-statistics.png
+screenshot $shot-19b-statistics.png
 key Escape
 wait-screen UIMenuScreen
 press HandleDailyClicked
 wait-screen UIDailyScreen
+# Today's daily challenge: its top bar names the day once.
 press HandleNextMonthClicked
 wait 0.8
+press HandlePlayButtonClicked
+wait-scene Game
+wait-playing
+wait 1.5
+screenshot $shot-20-daily.png
+key Escape
+wait-screen UIPauseScreen
+press HandleMenuButtonClicked
+wait-scene Menu
+wait-screen UIDailyScreen
+key Escape
+wait-screen UIMenuScreen
+# The daily left unfinished: the continue question names its day. Then a locked level opened
+# with the rewarded video: the offer, the video half-way, the level opening once the video has
+# gone.
+press HandleArcadeButtonClicked
+wait-screen UIDecisionScreen
+screenshot $shot-20b-continue-daily.png
+press HandleLeftButtonClicked
+wait-screen UIChaptersScreen
+press HandleItemClicked_0
+wait-screen UILevelsScreen
+wait 1
+press HandleItemClicked_5
+wait-screen UIUnlockLevelScreen
+screenshot $shot-21-unlock-offer.png
+press HandleWatchAdClicked
+wait 2.5
+screenshot $shot-22-video.png
+wait 2.8
+screenshot $shot-23-level-opening.png
+# Today's challenge won: its streak on the calendar and in the statistics.
+key Escape
+wait-screen UIPauseScreen
+press HandleMenuButtonClicked
+wait-scene Menu
+wait-screen UILevelsScreen
+key Escape
+wait-screen UIChaptersScreen
+key Escape
+wait-screen UIMenuScreen
+press HandleDailyClicked
+wait-screen UIDailyScreen
+wait 0.5
 press HandlePlayButtonClicked
 wait-scene Game
 wait-playing
@@ -188,17 +246,17 @@ press HandleMenuButtonClicked
 wait-scene Menu
 wait-screen UIDailyScreen
 wait 0.5
-screenshot $shot-21-calendar-streak.png
+screenshot $shot-24-calendar-streak.png
 key Escape
 wait-screen UIMenuScreen
 press HandleStatisticsClicked
 wait-screen UIStatisticsScreen
 wait 0.5
-screenshot $shot-22-statistics-streak.png
+screenshot $shot-25-statistics-streak.png
 EOF
-        mkdir -p "$work/data-$device-$orientation"
-        "$game" --headless --device "$device" --orientation "$orientation" --seed 1 \
-            --data-dir "$work/data-$device-$orientation" --script "$script" >/dev/null
-        echo "$shot-*.png"
-    done
+    mkdir -p "$work/data-$screen"
+    # shellcheck disable=SC2086 # the options are words
+    "$game" --headless $options --seed 1 --data-dir "$work/data-$screen" \
+        --script "$script" >/dev/null
+    echo "$shot-*.png"
 done

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the game's texts: the language files, the term list and the consent models.
 
     /usr/bin/python3 tools/texts/check_texts.py          # check, print problems, exit 1 on any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // twinstack-tool: the content command line. Its output formats are stable; other tools read them.
 //
 //   twinstack-tool [--content DIR] faces
@@ -28,6 +29,7 @@
 #include "board/CardsDatabase.hpp"
 #include "board/Clearability.hpp"
 #include "board/CustomRandom.hpp"
+#include "board/DailyGenerator.hpp"
 #include "board/Json.hpp"
 #include "board/LayoutFile.hpp"
 #include "board/LevelTileBaker.hpp"
@@ -38,6 +40,7 @@
 #include "platform/resources/Resources.hpp"
 #include "platform/tween/Ease.hpp"
 #include "progress/ChapterInfo.hpp"
+#include "services/ProjectProfile.hpp"
 #include "tools/preview/PreviewsBaker.hpp"
 
 namespace fs = std::filesystem;
@@ -443,13 +446,19 @@ int Validate(const Arguments& args, bool report) {
             ValidateGameSettings(path, document, problems);
             return;
         }
-        if (document.is_object() && document.contains("_version") && document.contains("_build")) {
-            if (!document["_version"].is_string() ||
-                document["_version"].get<std::string>().empty()) {
-                problems.push_back(path.string() + ": \"_version\" must be a non-empty text");
+        if (document.is_object() && document.contains("_bundleId")) {
+            // The project profile. Its version and build are the build's own: one left in the
+            // file would be ignored, so it is an error here.
+            for (const char* key : {"_version", "_build"}) {
+                if (document.contains(key)) {
+                    problems.push_back(path.string() + ": \"" + key +
+                                       "\" is set by the build (CMakeLists.txt), not here");
+                }
             }
-            if (!document["_build"].is_number_integer() || document["_build"].get<int64_t>() < 1) {
-                problems.push_back(path.string() + ": \"_build\" must be a positive integer");
+            Tessaro::ProjectProfile profile;
+            std::string problem;
+            if (!Tessaro::ProjectProfile::Parse(*bytes, profile, problem)) {
+                problems.push_back(path.string() + ": " + problem);
             }
             return;
         }
@@ -588,31 +597,21 @@ int Daily(const Arguments& args) {
     }
     std::error_code error;
     fs::create_directories(out, error);
-    Core::LevelTileBaker::Initialize();
     int written = 0;
     for (auto day = std::chrono::sys_days(from); day <= std::chrono::sys_days(to);
          day += std::chrono::days(1)) {
         const std::chrono::year_month_day date(day);
-        const auto seed = static_cast<uint32_t>(static_cast<int>(date.year()) * 10000 +
-                                                static_cast<int>(unsigned(date.month())) * 100 +
-                                                static_cast<int>(unsigned(date.day())));
-        // A mixed seed picks the shape, so that neighbouring days differ.
-        uint64_t mixed = seed + 0x9e3779b97f4a7c15ULL;
-        mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebULL;
-        mixed ^= mixed >> 31;
-        Data::Level::LevelLayout level = shapes[mixed % shapes.size()];
-        Core::CustomRandom::InitWithSeed(seed);
-        if (!Core::LevelTileBaker::BakeLayout(level).solved) {
-            std::cerr << "daily: no clearable deal for " << seed << "\n";
+        const auto level = Core::DailyGenerator::Make(shapes, date);
+        if (!level) {
+            std::cerr << "daily: no clearable deal for " << Core::DailyGenerator::SeedOf(date)
+                      << "\n";
             return 1;
         }
-        level.SetDaily(true);
         char name[32];
         std::snprintf(name, sizeof name, "%04d_%02u_%02u.json", static_cast<int>(date.year()),
                       unsigned(date.month()), unsigned(date.day()));
         std::ofstream file(out / name, std::ios::binary | std::ios::trunc);
-        file << Data::Level::WriteLevelLayout(level, -1);
+        file << Data::Level::WriteLevelLayout(*level, -1);
         if (!file) {
             std::cerr << (out / name).string() << ": cannot be written\n";
             return 1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Shared by the two pools (Tessaro::Pool and Staff::Pool::Pool) and their poolable objects;

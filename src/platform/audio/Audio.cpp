@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/audio/Audio.hpp"
 
 #include <SDL.h>

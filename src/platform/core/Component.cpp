@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/core/Component.hpp"
 
 #include "platform/core/detail/World.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/core/Engine.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/core/GameObject.hpp"
 
 #include "platform/core/Log.hpp"

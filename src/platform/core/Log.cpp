@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: MIT
 #include "platform/core/Log.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <ctime>
 #include <mutex>
+
+#include "platform/core/AppendFile.hpp"
 
 namespace Platform::Log {
 namespace {
@@ -11,7 +15,9 @@ namespace {
 struct State {
     std::mutex mutex;
     std::vector<Capture*> captures;
-    std::ofstream file;
+    AppendFile file;
+    // The file's last failure, reported once on the console until it works again.
+    std::string failure;
     Severity threshold = Severity::Log;
 };
 
@@ -34,6 +40,20 @@ const char* ToString(Severity severity) {
     return "log";
 }
 
+// "2027-01-03T09:30:00.125Z", the wall clock's time now in UTC.
+std::string Timestamp() {
+    using namespace std::chrono;
+    const auto now = time_point_cast<milliseconds>(system_clock::now());
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(now.time_since_epoch().count() % 1000));
+    return text;
+}
+
 void Write(Severity severity, std::string_view message) {
     State& state = Shared();
     std::lock_guard lock(state.mutex);
@@ -41,24 +61,42 @@ void Write(Severity severity, std::string_view message) {
         std::fprintf(stderr, "[%s] %.*s\n", ToString(severity), static_cast<int>(message.size()),
                      message.data());
     }
-    if (state.file.is_open()) {
-        state.file << '[' << ToString(severity) << "] " << message << '\n';
-        state.file.flush();
+    if (state.file.IsOpen()) {
+        std::string line = Timestamp() + " [" + ToString(severity) + "] ";
+        line += message;
+        line += '\n';
+        std::string problem;
+        if (!state.file.Append(line, problem)) {
+            if (state.failure != problem) {
+                state.failure = problem;
+                std::fprintf(stderr, "[warning] the log file cannot be written: %s\n",
+                             problem.c_str());
+            }
+        } else {
+            state.failure.clear();
+        }
     }
     for (Capture* capture : state.captures) {
         capture->Add(severity, message);
     }
 }
 
-void SetFile(const std::string& path) {
+bool SetFile(const std::string& path, std::string* problem) {
     State& state = Shared();
     std::lock_guard lock(state.mutex);
-    if (state.file.is_open()) {
-        state.file.close();
+    state.file.Close();
+    state.failure.clear();
+    if (path.empty()) {
+        return true;
     }
-    if (!path.empty()) {
-        state.file.open(path, std::ios::app);
+    std::string reason;
+    if (!state.file.Open(path, AppendFile::RotatedName(path), MaxFileBytes, reason)) {
+        if (problem != nullptr) {
+            *problem = reason;
+        }
+        return false;
     }
+    return true;
 }
 
 void SetConsoleThreshold(Severity severity) {

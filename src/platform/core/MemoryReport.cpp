@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/core/MemoryReport.hpp"
 
 #include <algorithm>

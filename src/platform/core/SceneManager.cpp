@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/core/SceneManager.hpp"
 
 #include "platform/core/Log.hpp"

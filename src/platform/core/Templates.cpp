@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/core/Templates.hpp"
 
 #include "platform/core/GameObject.hpp"

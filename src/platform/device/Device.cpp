@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/device/Device.hpp"
 
 #include <SDL.h>
@@ -74,6 +75,7 @@ struct State {
     const Profile* profile = nullptr;
     Orientation requested = Orientation::Auto;
     PixelSize window;
+    std::optional<PixelSize> windowRequest;
     PixelSize displayBounds;
     float hostDpi = 0.0f;
     std::function<void(PixelSize)> resizer;
@@ -280,6 +282,22 @@ Insets SafeAreaInsets() {
     return {portrait.top, portrait.left, portrait.bottom, portrait.right};
 }
 
+Insets WindowSafeAreaInsets() {
+    const Insets insets = SafeAreaInsets();
+    const PixelSize screen = ScreenPixels();
+    const PixelSize window = WindowPixels();
+    if (screen == window || screen.width <= 0 || screen.height <= 0) {
+        return insets;
+    }
+    const auto scaled = [](int inset, int to, int from) {
+        return static_cast<int>(std::lround(static_cast<double>(inset) * to / from));
+    };
+    return {scaled(insets.left, window.width, screen.width),
+            scaled(insets.bottom, window.height, screen.height),
+            scaled(insets.right, window.width, screen.width),
+            scaled(insets.top, window.height, screen.height)};
+}
+
 SafeRect SafeArea() {
     const PixelSize screen = ScreenPixels();
     const Insets insets = SafeAreaInsets();
@@ -306,16 +324,33 @@ PixelSize FitInto(PixelSize content, PixelSize bounds) {
     return {std::max(1, bounds.width), std::max<int>(1, static_cast<int>(ch * bw / cw))};
 }
 
+PixelSize FitToMonitor(PixelSize size) {
+    return FitInto(size, FitBounds());
+}
+
 PixelSize InitialWindowSize() {
     const Profile& profile = CurrentProfile();
-    if (IsDesktop(profile)) {
-        return FitInto(DesktopWindow, FitBounds());
-    }
     const Orientation requested = S().requested;
+    if (S().windowRequest) {
+        const PixelSize asked = *S().windowRequest;
+        return requested == Orientation::Auto ? asked : Turned(asked, requested);
+    }
+    if (IsDesktop(profile)) {
+        return FitInto(
+            requested == Orientation::Auto ? DesktopWindow : Turned(DesktopWindow, requested),
+            FitBounds());
+    }
     return FitInto(
         Turned(profile.pixels, requested == Orientation::LandscapeLeft ? Orientation::LandscapeLeft
                                                                        : Orientation::Portrait),
         FitBounds());
+}
+
+void SetWindowRequest(std::optional<PixelSize> size) {
+    if (size && (size->width <= 0 || size->height <= 0)) {
+        size.reset();
+    }
+    S().windowRequest = size;
 }
 
 void SetOrientation(Orientation orientation) {
@@ -328,9 +363,14 @@ void SetOrientation(Orientation orientation) {
             return;
         }
         const Profile& profile = CurrentProfile();
-        const PixelSize content = IsDesktop(profile) ? Turned(WindowPixels(), orientation)
-                                                     : Turned(profile.pixels, orientation);
-        target = FitInto(content, FitBounds());
+        if (state.windowRequest) {
+            // The window asked for is turned as it is, not fitted.
+            target = Turned(WindowPixels(), orientation);
+        } else {
+            const PixelSize content = IsDesktop(profile) ? Turned(WindowPixels(), orientation)
+                                                         : Turned(profile.pixels, orientation);
+            target = FitInto(content, FitBounds());
+        }
     }
     // The window reports its new size through HandleWindowResized.
     if (state.resizer) {
@@ -458,6 +498,7 @@ void Reset() {
     state.profile = nullptr;
     state.requested = Orientation::Auto;
     state.window = {};
+    state.windowRequest.reset();
     state.displayBounds = {};
     state.hostDpi = 0.0f;
     state.resizer = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -109,6 +110,10 @@ inline constexpr float MediumDpi = 160.0f;
 
 Insets SafeAreaInsets();
 SafeRect SafeArea();
+// The safe-area insets in the window's pixels: a profile's insets scaled from its screen to
+// the window that stands in for it (the same as SafeAreaInsets on the desktop, or while the
+// window shows the screen at its own size).
+Insets WindowSafeAreaInsets();
 
 // The orientation policy last set, and the orientation the screen has now (Portrait or
 // LandscapeLeft; under Auto it follows the window's aspect).
@@ -126,8 +131,20 @@ Event<Orientation>& OrientationChanged();
 Event<PixelSize>& ScreenSizeChanged();
 
 // The size the window should open with: the profile's pixels in the current orientation (the
-// desktop profile: 1280 x 800) scaled to fit the monitor.
+// desktop profile: 1280 x 800) scaled to fit the monitor, or the size asked for with
+// SetWindowRequest, turned to the orientation asked for (not fitted: it was asked for).
 PixelSize InitialWindowSize();
+
+// A window size asked for by the player (--window): the window opens at it, and choosing an
+// orientation turns it instead of the profile's screen. The profile keeps its own pixels, DPI,
+// insets and class: the window stands in for the device's screen at another size. None: the
+// profile's own window.
+void SetWindowRequest(std::optional<PixelSize> size);
+
+// The size scaled down, keeping its aspect, to fit the share of the monitor's usable area a
+// window may take (room for its title bar and borders); unchanged when it fits or the monitor
+// is unknown.
+PixelSize FitToMonitor(PixelSize size);
 
 // The largest size with the aspect of content that fits into bounds (never larger than content,
 // never smaller than 1 x 1). Bounds of 0 x 0 mean "no limit".

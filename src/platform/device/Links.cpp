@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "platform/device/Links.hpp"
 
+#include <SDL_error.h>
+#include <SDL_misc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +79,24 @@ std::string Printable(std::string_view text) {
         out += "...";
     }
     return out;
+}
+
+// On a Linux desktop xdg-open is started here, so that its exit status can tell the player that
+// nothing opened the link (SDL_OpenURL starts it too, but in a child it does not wait for, and
+// so cannot tell). Elsewhere (a phone) the link goes to SDL_OpenURL, the system's own opener.
+#if defined(__linux__) && !defined(__ANDROID__)
+constexpr bool DesktopOpener = true;
+#else
+constexpr bool DesktopOpener = false;
+#endif
+
+// SDL_OpenURL: the system's own opener (on Android an intent to view the link).
+[[maybe_unused]] bool OpenWithTheSystem(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Write(Log::Severity::Warning, std::string("OpenUrl: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::string> Refuse(std::string* reason, const char* why) {
@@ -190,7 +211,7 @@ bool OpenUrl(std::string_view url) {
     bool started = false;
     if (launcher) {
         started = launcher(argv);
-    } else {
+    } else if constexpr (DesktopOpener) {
         // The opener hands the link on and exits; a status other than 0 means that nothing
         // took it (xdg-open: no browser or mail program, or it failed).
         started = SpawnDetached(argv, [link = *accepted](bool opened) {
@@ -201,6 +222,8 @@ bool OpenUrl(std::string_view url) {
                 TellNotOpened(link);
             }
         });
+    } else {
+        started = OpenWithTheSystem(*accepted);
     }
     if (!started) {
         Log::Write(Log::Severity::Warning, "OpenUrl could not start " + std::string(DefaultOpener) +

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>
@@ -13,9 +14,11 @@
 // without regard to case. Anything else — file:, javascript:, data:, a bare path, a link with a
 // control character (newline, tab, NUL...) — is refused with a warning in the log.
 //
-// An accepted link goes to the launcher as one argument. The default launcher starts xdg-open
-// with posix_spawnp and an argument vector: no shell ever sees the text, so quotes, spaces, ';',
-// '$(...)' and the like have no effect beyond the link itself. Characters that may never appear
+// An accepted link goes to the launcher as one argument. On a Linux desktop the default
+// launcher starts xdg-open with posix_spawnp and an argument vector (no shell ever sees the
+// text, so quotes, spaces, ';', '$(...)' and the like have no effect beyond the link itself)
+// and reads its exit status; elsewhere (a phone) it hands the link to SDL_OpenURL, which asks
+// the system to open it. Characters that may never appear
 // in a link (space, '"', '<', '>', '\', '^', '`', '{', '|', '}' and non-ASCII bytes) are
 // percent-encoded first, exactly as a browser does with a pasted address.
 // Main thread only.
@@ -42,7 +45,7 @@ inline constexpr const char* DefaultMailFailedNotice = "No mail program could op
 // Replaces the launcher (tests record instead of launching). An empty function restores the
 // default.
 void SetLauncher(Launcher launcher);
-// The program the default launcher runs ("xdg-open").
+// The program a desktop's SDL_OpenURL runs, argv[0] of what a launcher is given ("xdg-open").
 inline constexpr const char* DefaultOpener = "xdg-open";
 
 // Starts argv[0] (searched in PATH) with these arguments and the current environment, without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/input/Input.hpp"
 
 #include <algorithm>
@@ -15,7 +16,10 @@ struct State {
     EventToken token{};
     bool held = false;
     Vector2 position;
+    Vector2 pressPosition;
     int64_t pressedFrame = Never;
+    int64_t wheelFrame = Never;
+    Vector2 wheel;
     int64_t releasedFrame = Never;
     int64_t backFrame = Never;
     int64_t keysFrame = Never;
@@ -41,7 +45,18 @@ void Down(Vector2 pixels) {
     if (!s.held) {
         s.held = true;
         s.pressedFrame = NextFrame();
+        s.pressPosition = pixels;
     }
+}
+
+void Wheel(Vector2 notches) {
+    State& s = S();
+    const int64_t frame = NextFrame();
+    if (s.wheelFrame != frame) {
+        s.wheel = {};
+        s.wheelFrame = frame;
+    }
+    s.wheel = s.wheel + notches;
 }
 
 void Up(Vector2 pixels) {
@@ -136,6 +151,12 @@ void HandleEvent(const SDL_Event& event, float pixelDensity, int frameHeight) {
                 Up(fromFinger(event.tfinger.x, event.tfinger.y));
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                Wheel(Vector2(event.wheel.preciseX, event.wheel.preciseY) * flip);
+            }
+            break;
         case SDL_KEYDOWN:
             if (event.key.repeat == 0) {
                 Key(event.key.keysym.sym);
@@ -157,6 +178,13 @@ bool PrimaryHeld() {
 }
 Vector2 PrimaryPosition() {
     return S().position;
+}
+Vector2 PrimaryPressPosition() {
+    return S().pressPosition;
+}
+Vector2 WheelThisFrame() {
+    const State& s = S();
+    return s.wheelFrame == Time::FrameCount() ? s.wheel : Vector2{};
 }
 bool BackPressedThisFrame() {
     return S().backFrame == Time::FrameCount();
@@ -187,6 +215,10 @@ void InjectBack() {
 }
 void InjectKey(SDL_Keycode key) {
     Key(key);
+}
+void InjectWheel(Vector2 pixels, Vector2 notches) {
+    S().position = pixels;
+    Wheel(notches);
 }
 
 }  // namespace Platform::Input

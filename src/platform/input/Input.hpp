@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <SDL.h>
@@ -28,6 +29,12 @@ bool PrimaryPressedThisFrame();
 bool PrimaryReleasedThisFrame();
 bool PrimaryHeld();
 Vector2 PrimaryPosition();
+// Where the last press went down: what a tap aims at, even when the pointer moved on before
+// the frame read it.
+Vector2 PrimaryPressPosition();
+// The mouse wheel's turn in this frame, in notches (fractions from smooth wheels and touch
+// pads): y > 0 rolled away from the player (up), x > 0 to the right. Zero in other frames.
+Vector2 WheelThisFrame();
 
 bool BackPressedThisFrame();
 // Keys that went down in this frame (no repeats), in order.
@@ -40,5 +47,7 @@ void InjectPointerMove(Vector2 pixels);
 void InjectPointerUp(Vector2 pixels);
 void InjectBack();
 void InjectKey(SDL_Keycode key);
+// The wheel turned by `notches` with the pointer at `pixels`.
+void InjectWheel(Vector2 pixels, Vector2 notches);
 
 }  // namespace Platform::Input

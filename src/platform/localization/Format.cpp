@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/localization/Format.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/localization/LanguageFile.hpp"
 
 #include <nlohmann/json.hpp>

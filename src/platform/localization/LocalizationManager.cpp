@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/localization/LocalizationManager.hpp"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ struct State {
     LocalizationManager::SaveLanguage save;
     std::optional<std::string> remembered;  // the in-memory store behind unset hooks
     LocalizationManager::SystemLocale systemLocale;
+    LocalizationManager::SystemLocales systemLocales;
 
     std::vector<Handler> handlers;
     std::set<std::string, std::less<>> warnedTerms;
@@ -172,6 +174,19 @@ void LoadLanguages() {
     }
 }
 
+// The locales to choose the language from, most wanted first: the list source's, else the
+// single source's, else the environment's.
+std::vector<std::string> PreferredLocales() {
+    const State& s = S();
+    if (s.systemLocales) {
+        return s.systemLocales();
+    }
+    if (s.systemLocale) {
+        return {s.systemLocale()};
+    }
+    return EnvironmentLocales();
+}
+
 // The remembered language while available; else (first start, or its file is gone) the system
 // language, else English, else the first language there is. A new choice is remembered.
 std::string ChooseLanguage() {
@@ -183,16 +198,21 @@ std::string ChooseLanguage() {
         Log::Write(Log::Severity::Warning, "Localization: the remembered language \"" + *saved +
                                                "\" is not available; choosing again");
     }
-    const std::string locale = s.systemLocale ? s.systemLocale() : EnvironmentLocale();
     std::string chosen;
-    if (const Language* system = MatchSystemLanguage(LanguageTagFromLocale(locale))) {
-        chosen = system->Code;
-    } else if (const Language* english = FindLanguage(LocalizationManager::DefaultLanguage)) {
-        chosen = english->Code;
-    } else if (!s.languages.empty()) {
-        chosen = s.languages.front().Code;
-    } else {
-        return std::string(LocalizationManager::DefaultLanguage);
+    for (const std::string& locale : PreferredLocales()) {
+        if (const Language* system = MatchSystemLanguage(LanguageTagFromLocale(locale))) {
+            chosen = system->Code;
+            break;
+        }
+    }
+    if (chosen.empty()) {
+        if (const Language* english = FindLanguage(LocalizationManager::DefaultLanguage)) {
+            chosen = english->Code;
+        } else if (!s.languages.empty()) {
+            chosen = s.languages.front().Code;
+        } else {
+            return std::string(LocalizationManager::DefaultLanguage);
+        }
     }
     Remember(chosen);
     return chosen;
@@ -246,12 +266,16 @@ void LocalizationManager::SetLanguageStore(LoadLanguage load, SaveLanguage save)
 }
 
 std::string LocalizationManager::SystemLocaleName() {
-    const State& s = S();
-    return s.systemLocale ? s.systemLocale() : EnvironmentLocale();
+    const std::vector<std::string> locales = PreferredLocales();
+    return locales.empty() ? std::string() : locales.front();
 }
 
 void LocalizationManager::SetSystemLocaleSource(SystemLocale source) {
     S().systemLocale = std::move(source);
+}
+
+void LocalizationManager::SetSystemLocalesSource(SystemLocales source) {
+    S().systemLocales = std::move(source);
 }
 
 void LocalizationManager::Initialize() {
@@ -370,6 +394,25 @@ std::string LanguageTagFromLocale(std::string_view locale) {
         return std::string();
     }
     return NormalizedTag(name);
+}
+
+std::vector<std::string> EnvironmentLocales() {
+    std::vector<std::string> locales;
+    if (const char* language = std::getenv("LANGUAGE"); language != nullptr) {
+        std::string_view rest = language;
+        while (!rest.empty()) {
+            const size_t colon = rest.find(':');
+            const std::string_view entry = rest.substr(0, colon);
+            if (!entry.empty()) {
+                locales.emplace_back(entry);
+            }
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    }
+    if (std::string locale = EnvironmentLocale(); !locale.empty()) {
+        locales.push_back(std::move(locale));
+    }
+    return locales;
 }
 
 std::string EnvironmentLocale() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,7 @@ public:
     using LoadLanguage = std::function<std::optional<std::string>()>;
     using SaveLanguage = std::function<void(const std::string&)>;
     using SystemLocale = std::function<std::string()>;
+    using SystemLocales = std::function<std::vector<std::string>()>;
 
     static constexpr std::string_view DefaultLanguage = "en";
     static constexpr std::string_view Folder = "Localization";
@@ -43,7 +45,12 @@ public:
     // Where the system language comes from: a locale name such as "de_DE.UTF-8". The default
     // reads LC_ALL, LC_MESSAGES and LANG.
     static void SetSystemLocaleSource(SystemLocale source);
-    // The system's locale as the source (or, without one, the environment) reports it.
+    // Where the languages the user prefers come from, most wanted first (a phone's list, or
+    // LANGUAGE's); the first the game has is chosen. Set, it is asked before the single-locale
+    // source; the default is EnvironmentLocales().
+    static void SetSystemLocalesSource(SystemLocales source);
+    // The system's locale as the source (or, without one, the environment) reports it: the
+    // first of the preferred ones.
     static std::string SystemLocaleName();
 
     // (Re)loads the languages and settles the current language; live labels are re-translated.
@@ -84,6 +91,9 @@ std::string LanguageTagFromLocale(std::string_view locale);
 
 // The locale of the process environment: the first non-empty of LC_ALL, LC_MESSAGES, LANG.
 std::string EnvironmentLocale();
+// The languages the environment asks for, most wanted first: LANGUAGE's colon-separated
+// entries (as gettext reads them), then EnvironmentLocale().
+std::vector<std::string> EnvironmentLocales();
 
 // Whether a language is written right to left (Arabic, Hebrew, Persian, Urdu).
 bool IsRightToLeft(std::string_view code);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/localization/LocalizedText.hpp"
 
 namespace Platform::Localization {

@@ -1,13 +1,23 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/Display.hpp"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "platform/core/AppendFile.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Pacing.hpp"
@@ -17,6 +27,7 @@
 #include "platform/render/RendererProbe.hpp"
 #include "platform/render/Text.hpp"
 #include "platform/render/World.hpp"
+#include "platform/resources/Resources.hpp"
 
 namespace Platform::Render {
 namespace {
@@ -42,6 +53,8 @@ struct State {
     bool lost = false;
     // The app is in the background: its window lost the focus or was minimised or hidden.
     bool background = false;
+    // It was sent away: minimised, hidden, or sent to the background by the OS.
+    bool sentAway = false;
     std::string lastError;
     // Hints this display set for its renderer, reset when it closes.
     bool setFramebufferHint = false;
@@ -66,35 +79,74 @@ State& S() {
     return state;
 }
 
+Event<bool>& SentAwayList() {
+    static Event<bool> event;
+    return event;
+}
+
 // Losing the window's focus, being minimised or hidden, or the OS sending the app away all
 // count as going to the background; getting any of them back returns. Each change of state is
-// announced once as the engine's application pause.
+// announced once as the engine's application pause. Being minimised, hidden or sent away by
+// the OS also counts as being sent away (see Display::PumpEvents).
 void FollowBackground(const SDL_Event& event) {
     std::optional<bool> background;
-    if (event.type == SDL_APP_WILLENTERBACKGROUND) {
-        background = true;
-    } else if (event.type == SDL_APP_DIDENTERFOREGROUND) {
-        background = false;
-    } else if (event.type == SDL_WINDOWEVENT) {
-        switch (event.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-                background = true;
-                break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-                background = false;
-                break;
-            default:
-                break;
-        }
-    }
+    std::optional<bool> away;
     State& s = S();
+    switch (event.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            background = away = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background = away = false;
+            break;
+        case SDL_APP_LOWMEMORY:
+            Display::FreeCaches();
+            return;
+        case SDL_APP_TERMINATING:
+            // The system ends the app: what must survive is kept now, and the loop ends.
+            if (!s.background) {
+                s.background = true;
+                Engine::SendApplicationPause(true);
+            }
+            Engine::RequestQuit();
+            return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    background = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    background = away = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    background = false;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    background = away = false;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+    if (away && *away != s.sentAway) {
+        s.sentAway = *away;
+    } else {
+        away.reset();
+    }
     if (background && *background != s.background) {
         s.background = *background;
         Engine::SendApplicationPause(*background);
+    }
+    if (away) {
+        SentAwayList().Raise(*away);
+        if (*away) {
+            Display::FreeCaches();
+        }
     }
 }
 
@@ -144,6 +196,73 @@ Event<int, int>& ResizedList() {
 Event<>& UiList() {
     static Event<> event;
     return event;
+}
+
+// An SDL stream that appends what is written to `bytes` (and reads nothing).
+SDL_RWops* MemoryWriter(std::string& bytes) {
+    struct Stream {
+        std::string* bytes;
+        size_t at = 0;
+    };
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = new Stream{&bytes};
+    stream->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<Stream*>(self->hidden.unknown.data1)->bytes->size());
+    };
+    stream->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        auto* state = static_cast<Stream*>(self->hidden.unknown.data1);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(state->at)
+                                                    : static_cast<Sint64>(state->bytes->size());
+        if (base + offset < 0) {
+            return SDL_SetError("seek before the start");
+        }
+        state->at = static_cast<size_t>(base + offset);
+        return static_cast<Sint64>(state->at);
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t {
+        return 0;
+    };
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* state = static_cast<Stream*>(self->hidden.unknown.data1);
+        const size_t length = size * count;
+        if (state->bytes->size() < state->at + length) {
+            state->bytes->resize(state->at + length);
+        }
+        std::copy_n(static_cast<const char*>(data), length,
+                    state->bytes->begin() + static_cast<std::ptrdiff_t>(state->at));
+        state->at += length;
+        return count;
+    };
+    stream->close = [](SDL_RWops* self) -> int {
+        delete static_cast<Stream*>(self->hidden.unknown.data1);
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+
+// Writes the file whole (made or emptied first); false with the system's reason when any write
+// or the closing fails.
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& problem) {
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    if (!WriteAll(file, bytes, problem)) {
+        close(file);
+        return false;
+    }
+    if (close(file) != 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 void LogSdl(const std::string& what) {
@@ -359,6 +478,9 @@ std::string ChooseRenderer(const std::string& requested) {
     if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
         return "";  // SDL_RENDER_DRIVER (or the program) has chosen
     }
+    if (!RendererProbe::CanStartProcesses()) {
+        return "";  // no probe here (a phone): the platform's own renderer, on its GPU
+    }
     if (const auto answer = RendererProbe::Cached()) {
         return answer->hardware ? "" : "software";
     }
@@ -451,14 +573,21 @@ bool Display::Open(const DisplayOptions& options) {
             Fail(reason);
             return false;
         }
-        if (StartVideo(false) && OpenWindow(options)) {
+        DisplayOptions chosen = options;
+        const bool started = StartVideo(false);
+        if (started && chosen.chooseSize) {
+            chosen.chooseSize(chosen.width, chosen.height);
+            chosen.width = std::max(1, chosen.width);
+            chosen.height = std::max(1, chosen.height);
+        }
+        if (started && OpenWindow(chosen)) {
             s.open = true;
             s.headless = false;
             s.lost = false;
             DisplayConnection::Reset();
             DisplayConnection::Watch(s.window);
-            Log::Write(Log::Severity::Log, "Display: window " + std::to_string(options.width) +
-                                               " x " + std::to_string(options.height) +
+            Log::Write(Log::Severity::Log, "Display: window " + std::to_string(chosen.width) +
+                                               " x " + std::to_string(chosen.height) +
                                                ", renderer " + RendererName());
             return true;
         }
@@ -515,6 +644,7 @@ void Display::Close() {
     }
     s.open = false;
     s.background = false;
+    s.sentAway = false;
     s.headless = false;
     s.inFrame = false;
     s.partial = false;
@@ -735,12 +865,38 @@ bool Display::Screenshot(const std::string& path) {
     if (frame == nullptr) {
         return false;
     }
-    const bool written = IMG_SavePNG(frame, path.c_str()) == 0;
-    if (!written) {
-        LogSdl("cannot write the screenshot \"" + path + "\"");
-    }
+    // Encoded in memory and then written with every write checked: SDL_image does not look at
+    // the result of closing its file, so a full disk would pass for a picture written.
+    std::string png;
+    const bool encoded = IMG_SavePNG_RW(frame, MemoryWriter(png), 1) == 0;
     SDL_FreeSurface(frame);
-    return written;
+    if (!encoded) {
+        LogSdl("cannot encode the screenshot \"" + path + "\"");
+        return false;
+    }
+    std::string problem;
+    if (!WriteWholeFile(path, png, problem)) {
+        Log::Write(Log::Severity::Error,
+                   "cannot write the screenshot \"" + path + "\": " + problem);
+        return false;
+    }
+    return true;
+}
+
+bool Display::SetWindowIcon(std::string_view png) {
+    State& s = S();
+    if (!s.open || s.window == nullptr) {
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+    SDL_Surface* icon = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
+    if (icon == nullptr) {
+        LogSdl("cannot read the window icon");
+        return false;
+    }
+    SDL_SetWindowIcon(s.window, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 void Display::PumpEvents() {
@@ -775,6 +931,21 @@ void Display::PumpEvents() {
         }
         EventList().Raise(event);
     }
+}
+
+Event<bool>& Display::SentAway() {
+    return SentAwayList();
+}
+
+bool Display::IsSentAway() {
+    return S().sentAway;
+}
+
+void Display::FreeCaches() {
+    Resources::ReleaseUnused();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 Event<const SDL_Event&>& Display::Events() {

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Event.hpp"
@@ -59,6 +62,10 @@ struct DisplayOptions {
     // "auto": SDL_RENDER_DRIVER when set, else OpenGL on a hardware driver and SDL's software
     // renderer otherwise (see RendererProbe.hpp). The software renderer never loads OpenGL.
     std::string renderer{};
+    // A window only: called once SDL's video is up and before the window is made, so that the
+    // size can be chosen for the monitor (its usable area can be read then); it may change
+    // width and height.
+    std::function<void(int& width, int& height)> chooseSize{};
 };
 
 class Display {
@@ -126,12 +133,28 @@ public:
     // Writes Capture() as PNG; false (logged) on failure.
     static bool Screenshot(const std::string& path);
 
+    // Gives the window the picture in these PNG bytes as its icon (the title bar, the task
+    // switcher); false when there is no window or the bytes are no picture. Headless: false.
+    static bool SetWindowIcon(std::string_view png);
+
     // Reads every pending OS event: raises Events for each one, requests the engine to quit on
     // SDL_QUIT, follows window size changes (raising Resized) and announces the app going to
     // and coming back from the background (the window losing or regaining the focus, being
-    // minimised or hidden and restored or shown) as Engine::SendApplicationPause, once per
-    // change. The PollEvents hook calls it.
+    // minimised or hidden and restored or shown, the system sending the app away and back) as
+    // Engine::SendApplicationPause, once per change, so that what must survive is kept.
+    //
+    // Being sent away (minimised, hidden, or the system's SDL_APP_WILLENTERBACKGROUND) is more
+    // than losing the focus: SentAway is raised, so that a game pauses, and the caches are
+    // freed; coming back (restored, shown, SDL_APP_DIDENTERFOREGROUND) raises it again with
+    // false. SDL_APP_LOWMEMORY frees the caches; SDL_APP_TERMINATING keeps what must survive at
+    // once and asks the engine to quit. The PollEvents hook calls it.
     static void PumpEvents();
+    // Raised with true when the app is sent to the background, with false when it comes back.
+    static Event<bool>& SentAway();
+    // Whether the app is in the background now (sent away, not merely without the focus).
+    static bool IsSentAway();
+    // Frees what is kept only to be quick: assets nothing uses, the heap's free pages.
+    static void FreeCaches();
     // Listeners of OS events (input and device subscribe here), raised by PumpEvents in the
     // order the events came.
     static Event<const SDL_Event&>& Events();

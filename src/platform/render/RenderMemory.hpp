@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The render layer's part of the memory report (platform/core/MemoryReport.hpp): every texture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/Renderer.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/RendererProbe.hpp"
 
 #include <SDL.h>
@@ -33,6 +34,7 @@ struct State {
     bool canProbe = false;
     bool started = false;
     pid_t child = -1;
+    std::optional<bool> processesAllowed;
 };
 
 State& S() {
@@ -94,6 +96,18 @@ bool IsSoftwareGl(std::string_view glRenderer) {
            });
 }
 
+bool CanStartProcesses() {
+    if (S().processesAllowed) {
+        return *S().processesAllowed;
+    }
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    return false;
+#else
+    std::error_code error;
+    return !fs::read_symlink("/proc/self/exe", error).empty() && !error;
+#endif
+}
+
 std::optional<int> RunIfAsked(int argc, char** argv) {
     if (argc < 2 || argv[1] != ProbeArgument) {
         S().canProbe = true;
@@ -141,7 +155,7 @@ std::optional<Answer> Cached() {
 
 void StartInBackground() {
     State& s = S();
-    if (!s.canProbe || s.started || Cached()) {
+    if (!s.canProbe || !CanStartProcesses() || s.started || Cached()) {
         return;
     }
     s.started = true;
@@ -195,6 +209,14 @@ void Reap() {
 }
 
 namespace Detail {
+
+void SetCanStartProcesses(std::optional<bool> allowed) {
+    S().processesAllowed = allowed;
+}
+
+bool ProbeRunning() {
+    return S().child > 0;
+}
 
 std::string CacheFile() {
     return (fs::path(Storage::DataDirectory()) / "renderer.json").string();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <optional>
@@ -36,6 +37,12 @@ struct Answer {
     std::string glRenderer;
 };
 
+// Whether this system lets the program start itself again for the probe. Not a phone's (an
+// app there is no program of its own to start), nor one whose running program cannot be
+// named (/proc/self/exe). Where it cannot, no probe is started: a phone's window takes the
+// platform's own renderer, which draws on its GPU.
+bool CanStartProcesses();
+
 // The fingerprint of the display the answer belongs to.
 std::string Fingerprint();
 // The answer recorded for the current fingerprint, if any.
@@ -50,6 +57,10 @@ void Reap();
 bool IsSoftwareGl(std::string_view glRenderer);
 
 namespace Detail {
+// Answers CanStartProcesses with this from now on (tests); none: the system's answer.
+void SetCanStartProcesses(std::optional<bool> allowed);
+// Whether a probe process is running now.
+bool ProbeRunning();
 // Where answers are kept (the data directory's "renderer.json").
 std::string CacheFile();
 // Writes an answer for a fingerprint (atomically); false when the file cannot be written.

@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/Sprite.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <utility>
 
@@ -35,16 +35,15 @@ namespace {
 // The pixel size of a PNG from its header, or of any other image by decoding it; none
 // (logged) when it is missing or not an image.
 std::optional<std::pair<int, int>> ImageSize(std::string_view path) {
-    const std::string file = Resources::FilePath(path, ".png");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    unsigned char header[24] = {};
+    const std::optional<std::string> start = Resources::ReadBytes(path, ".png", sizeof header);
+    if (!start) {
         Resources::Detail::LogProblem(path, ".png", "missing");
         return std::nullopt;
     }
-    unsigned char header[24] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
+    std::memcpy(header, start->data(), std::min(start->size(), sizeof header));
     static constexpr unsigned char Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (in.gcount() == sizeof header && std::memcmp(header, Signature, 8) == 0 &&
+    if (start->size() == sizeof header && std::memcmp(header, Signature, 8) == 0 &&
         std::memcmp(header + 12, "IHDR", 4) == 0) {
         const auto big = [&](int at) {
             return (static_cast<uint32_t>(header[at]) << 24) |
@@ -127,6 +126,11 @@ std::shared_ptr<Sprite> Sprite::LoadCovering(std::string_view path, int width, i
 Vector2 Sprite::WorldSize() const {
     const float ppu = pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f;
     return {static_cast<float>(rect.w) / ppu, static_cast<float>(rect.h) / ppu};
+}
+
+Vector2 Sprite::ArtSize() const {
+    const float art = scale > 0.0f ? scale : 1.0f;
+    return {static_cast<float>(rect.w) / art, static_cast<float>(rect.h) / art};
 }
 
 }  // namespace Platform::Render

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <memory>
@@ -33,6 +34,9 @@ struct Sprite {
     Vector2 pivot{0.5f, 0.5f};
     // How many of the sprite's pixels make one world unit.
     float pixelsPerUnit = 100.0f;
+    // The sprite's pixels per pixel of the art it was made from: 1 at full size, 0.5 in a
+    // reduced atlas (fewer pixels for a low-end device, the same world size).
+    float scale = 1.0f;
     SpriteBorder border;
 
     // A sprite covering the whole texture, pivot in the centre.
@@ -53,6 +57,9 @@ struct Sprite {
 
     // Size of the rect in world units (rect size / pixels per unit).
     Vector2 WorldSize() const;
+    // Size of the rect in the pixels of the full-size art (rect size / scale): what a layout
+    // sized by the art's pixels reads, whichever atlas the sprite came from.
+    Vector2 ArtSize() const;
 };
 
 }  // namespace Platform::Render

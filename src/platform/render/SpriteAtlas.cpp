@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/SpriteAtlas.hpp"
 
 #include <algorithm>
-#include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
@@ -37,11 +38,6 @@ bool ReadFloat(const nlohmann::json& object, const char* key, float& out) {
     return true;
 }
 
-bool FileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 }  // namespace
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view json, std::string& error) {
@@ -62,6 +58,11 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view json, std::stri
     float atlasPpu = 100.0f;
     if (!ReadFloat(document, "pixelsPerUnit", atlasPpu) || !(atlasPpu > 0.0f)) {
         error = "\"pixelsPerUnit\" is not a positive number";
+        return nullptr;
+    }
+    float atlasScale = 1.0f;
+    if (!ReadFloat(document, "scale", atlasScale) || !(atlasScale > 0.0f && atlasScale <= 1.0f)) {
+        error = "\"scale\" is not a number above 0 and at most 1";
         return nullptr;
     }
     auto frames = document.find("frames");
@@ -89,6 +90,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view json, std::stri
             return nullptr;
         }
         sprite->pixelsPerUnit = atlasPpu;
+        sprite->scale = atlasScale;
         if (!ReadFloat(frame, "pivotX", sprite->pivot.x) ||
             !ReadFloat(frame, "pivotY", sprite->pivot.y) ||
             !ReadFloat(frame, "pixelsPerUnit", sprite->pixelsPerUnit) ||
@@ -144,7 +146,15 @@ bool SpriteAtlas::Bind(std::shared_ptr<Texture> texture, std::string& error) {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
     auto atlas = Resources::Load<SpriteAtlas>(path);
-    if (!atlas || atlas->_texture) {
+    if (!atlas) {
+        return atlas;
+    }
+    // A worker may load an atlas (the splash's logo) while the main thread loads the same one:
+    // the cache hands both the same atlas, which one of them binds to its texture while the
+    // other waits, so that no sprite already drawn changes its texture.
+    static std::mutex binding;
+    std::lock_guard lock(binding);
+    if (atlas->_texture) {
         return atlas;
     }
     if (atlas->_texturePath.empty()) {
@@ -167,7 +177,7 @@ std::string SpriteAtlas::RequestPath(std::string_view tag, bool useSd) {
     const std::string full = "Atlases/" + std::string(tag);
     if (useSd) {
         const std::string reduced = full + "_SD";
-        if (FileExists(Resources::FilePath(reduced, ".json"))) {
+        if (Resources::Exists(reduced, ".json")) {
             return reduced;
         }
     }

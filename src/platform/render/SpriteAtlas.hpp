@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>
@@ -19,6 +20,8 @@
 //     "texture": "Atlases/Default",      optional: resource path of the PNG (default: the
 //                                        atlas's own path)
 //     "pixelsPerUnit": 100,              optional, default 100, for every frame
+//     "scale": 0.5,                      optional, default 1: the atlas's pixels per pixel of
+//                                        the full-size art (a reduced atlas says 0.5)
 //     "frames": {
 //       "Tile": {"x": 0, "y": 0, "w": 64, "h": 80,     rect in texture pixels, origin top left
 //                "pivotX": 0.5, "pivotY": 0.5,         optional, normalised from bottom left
@@ -29,7 +32,8 @@
 //   }
 //
 // A frame outside the texture, a non-positive size, negative borders or borders wider than
-// the frame make the whole atlas malformed (logged, none loaded). Main thread only.
+// the frame make the whole atlas malformed (logged, none loaded). Load may also run on a worker
+// (it binds an atlas to its texture once, under a lock); everything else is main thread only.
 namespace Platform::Render {
 
 class SpriteAtlas {

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/Texture.hpp"
 
 #include <SDL_image.h>
 
+#include <mutex>
 #include <unordered_set>
 
 #include "platform/core/Log.hpp"
@@ -11,9 +13,28 @@ namespace Platform::Render {
 
 namespace {
 
-std::unordered_set<const Texture*>& Registry() {
-    static std::unordered_set<const Texture*> textures;
-    return textures;
+// Every live texture, for the memory report. Textures are made on workers too (a picture
+// decoded ahead of the scene that shows it), so the set is guarded.
+struct TextureRegistry {
+    std::mutex mutex;
+    std::unordered_set<const Texture*> textures;
+};
+
+TextureRegistry& Registry() {
+    static TextureRegistry registry;
+    return registry;
+}
+
+void Register(const Texture* texture) {
+    TextureRegistry& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    registry.textures.insert(texture);
+}
+
+void Unregister(const Texture* texture) {
+    TextureRegistry& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    registry.textures.erase(texture);
 }
 
 // The surface in ARGB8888 (the given one when it already is), or nullptr; the given surface is
@@ -97,16 +118,16 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
 
 Texture::Texture(SDL_Surface* surface)
     : _width(surface->w), _height(surface->h), _surface(surface) {
-    Registry().insert(this);
+    Register(this);
 }
 
 Texture::Texture(int width, int height, Source source)
     : _width(width), _height(height), _surface(nullptr), _source(std::move(source)) {
-    Registry().insert(this);
+    Register(this);
 }
 
 Texture::~Texture() {
-    Registry().erase(this);
+    Unregister(this);
     // A texture of an earlier renderer went with that renderer.
     if (_texture != nullptr && _generation != 0 && _generation == Display::Generation()) {
         SDL_DestroyTexture(_texture);
@@ -117,7 +138,9 @@ Texture::~Texture() {
 }
 
 std::vector<const Texture*> Texture::All() {
-    return {Registry().begin(), Registry().end()};
+    TextureRegistry& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    return {registry.textures.begin(), registry.textures.end()};
 }
 
 size_t Texture::PixelBytes() const {

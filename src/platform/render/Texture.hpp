@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <SDL.h>
@@ -18,7 +19,9 @@
 // Pixels that can be made again (an image file, a text label) are given with their source:
 // once uploaded they are freed, so an image is held once, by the renderer, and the source makes
 // them anew when another renderer needs them. Pixels without a source (a surface built in
-// code) stay with the texture. Shared through std::shared_ptr; main thread only.
+// code) stay with the texture. Shared through std::shared_ptr. A texture may be made and its
+// pixels decoded on a worker (a picture loaded ahead of the scene that shows it); it is used
+// (uploaded, drawn, changed) on the main thread only.
 namespace Platform::Render {
 
 class Texture {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/World.hpp"
 
 #include <SDL.h>

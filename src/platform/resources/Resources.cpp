@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/resources/Resources.hpp"
 
 #include <cxxabi.h>
@@ -19,13 +20,10 @@ namespace {
 
 struct Roots {
     std::mutex mutex;
+    FileSource source;
     std::string explicitRoot;
     std::string executableDirectory;
-    std::vector<std::string> extraRoots{
-#ifdef TS_GENERATED_CONTENT_DIR
-        TS_GENERATED_CONTENT_DIR
-#endif
-    };
+    std::optional<std::vector<std::string>> extraRoots;  // none: the roots file's
 };
 
 Roots& SharedRoots() {
@@ -36,6 +34,33 @@ Roots& SharedRoots() {
 bool IsDirectory(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(path, error);
+}
+
+// The folder of the executable: the one set, else the one /proc/self/exe names.
+std::string ExecutableDirectory(const Roots& roots) {
+    if (!roots.executableDirectory.empty()) {
+        return roots.executableDirectory;
+    }
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.parent_path().string();
+}
+
+// The folders a build tree's roots file beside the executable names, in order; empty when
+// there is none.
+std::vector<std::string> RootsFile(const Roots& roots) {
+    std::vector<std::string> folders;
+    const std::string executable = ExecutableDirectory(roots);
+    if (executable.empty()) {
+        return folders;
+    }
+    std::ifstream in(fs::path(executable) / RootsFileName);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) {
+            folders.push_back(line);
+        }
+    }
+    return folders;
 }
 
 }  // namespace
@@ -58,22 +83,21 @@ std::string ContentRoot() {
     if (!roots.explicitRoot.empty()) {
         return roots.explicitRoot;
     }
-    std::string executable = roots.executableDirectory;
-    if (executable.empty()) {
-        std::error_code error;
-        fs::path self = fs::read_symlink("/proc/self/exe", error);
-        if (!error) {
-            executable = self.parent_path().string();
-        }
-    }
-    if (!executable.empty() && IsDirectory(fs::path(executable) / "content")) {
-        return (fs::path(executable) / "content").string();
-    }
-#ifdef TS_SOURCE_CONTENT_DIR
-    return TS_SOURCE_CONTENT_DIR;
-#else
-    return "content";
+#if defined(__ANDROID__)
+    // The content is the app's packaged assets: paths relative to them, read through SDL.
+    return {};
 #endif
+    const std::string executable = ExecutableDirectory(roots);
+    const fs::path installed = (fs::path(executable) / InstalledContent).lexically_normal();
+    if (!executable.empty() && IsDirectory(installed)) {
+        return installed.string();
+    }
+    if (const std::vector<std::string> built = RootsFile(roots); !built.empty()) {
+        return built.front();
+    }
+    // Nothing found: the installed place, so that a message can say where the content was
+    // looked for.
+    return executable.empty() ? std::string(InstalledContent) : installed.string();
 }
 
 void SetExtraRoots(std::vector<std::string> roots) {
@@ -85,7 +109,14 @@ void SetExtraRoots(std::vector<std::string> roots) {
 std::vector<std::string> ExtraRoots() {
     Roots& shared = SharedRoots();
     std::lock_guard lock(shared.mutex);
-    return shared.extraRoots;
+    if (shared.extraRoots) {
+        return *shared.extraRoots;
+    }
+    std::vector<std::string> built = RootsFile(shared);
+    if (!built.empty()) {
+        built.erase(built.begin());
+    }
+    return built;
 }
 
 namespace {
@@ -98,23 +129,75 @@ std::vector<std::string> AllRoots() {
     return roots;
 }
 
+FileSource Source() {
+    Roots& roots = SharedRoots();
+    std::lock_guard lock(roots.mutex);
+    return roots.source;
+}
+
+bool IsFile(const FileSource& source, const std::string& path) {
+    if (source.exists) {
+        return source.exists(path);
+    }
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+// The file through the source, or as a plain file: whole (within Files::MaxContentBytes), or its
+// first `limit` bytes.
+Files::ReadResult ReadFile(const FileSource& source, const std::string& path, size_t limit) {
+    if (source.read) {
+        return source.read(path, limit);
+    }
+    if (limit == 0) {
+        return Files::ReadFile(path, Files::MaxContentBytes);
+    }
+    Files::ReadResult read;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return read;
+    }
+    read.text.assign(limit, '\0');
+    in.read(read.text.data(), static_cast<std::streamsize>(limit));
+    read.text.resize(static_cast<size_t>(in.gcount()));
+    read.state = Files::ReadResult::State::Ok;
+    return read;
+}
+
 }  // namespace
+
+void SetFileSource(FileSource source) {
+    Roots& roots = SharedRoots();
+    std::lock_guard lock(roots.mutex);
+    roots.source = std::move(source);
+}
 
 std::string FilePath(std::string_view path, std::string_view extension) {
     const std::string relative = std::string(path) + std::string(extension);
     const std::vector<std::string> roots = AllRoots();
+    const FileSource source = Source();
     for (const std::string& root : roots) {
-        std::error_code error;
-        const fs::path candidate = fs::path(root) / relative;
-        if (fs::is_regular_file(candidate, error)) {
-            return candidate.string();
+        const std::string candidate = (fs::path(root) / relative).string();
+        if (IsFile(source, candidate)) {
+            return candidate;
         }
     }
     return (fs::path(roots.front()) / relative).string();
 }
 
-std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension) {
-    Files::ReadResult read = Files::ReadFile(FilePath(path, extension), Files::MaxContentBytes);
+bool Exists(std::string_view path, std::string_view extension) {
+    return IsFile(Source(), FilePath(path, extension));
+}
+
+bool RootHasFile(std::string_view relative) {
+    const std::string file = (fs::path(ContentRoot()) / std::string(relative)).string();
+    const FileSource source = Source();
+    return IsFile(source, file) && ReadFile(source, file, 1).Ok();
+}
+
+std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension,
+                                     size_t limit) {
+    Files::ReadResult read = ReadFile(Source(), FilePath(path, extension), limit);
     if (!read.Ok()) {
         if (read.state == Files::ReadResult::State::Refused) {
             Detail::LogProblem(path, extension, read.problem);
@@ -124,20 +207,60 @@ std::optional<std::string> ReadBytes(std::string_view path, std::string_view ext
     return std::move(read.text);
 }
 
+namespace {
+
+// The files a root's index names, read once per root: where the content is no folder of the
+// file system (an app's packaged assets), the index is how its folders are listed.
+std::vector<std::string> IndexOf(const std::string& root) {
+    static std::mutex mutex;
+    static std::map<std::string, std::vector<std::string>> indexes;
+    std::lock_guard lock(mutex);
+    const auto known = indexes.find(root);
+    if (known != indexes.end()) {
+        return known->second;
+    }
+    std::vector<std::string> files;
+    const std::string path = (fs::path(root) / IndexFileName).string();
+    if (const Files::ReadResult read = ReadFile(Source(), path, 0); read.Ok()) {
+        std::istringstream lines(read.text);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty()) {
+                files.push_back(line);
+            }
+        }
+    }
+    indexes[root] = files;
+    return files;
+}
+
+}  // namespace
+
 std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension) {
     std::vector<std::string> names;
+    const auto take = [&](const std::string& file) {
+        if (file.size() > extension.size() && file.ends_with(extension)) {
+            names.push_back(file.substr(0, file.size() - extension.size()));
+        }
+    };
     for (const std::string& root : AllRoots()) {
         const fs::path directory = fs::path(root) / std::string(folder);
+        if (!IsDirectory(directory)) {
+            const std::string prefix = std::string(folder) + "/";
+            for (const std::string& file : IndexOf(root)) {
+                if (file.starts_with(prefix) &&
+                    file.find('/', prefix.size()) == std::string::npos) {
+                    take(file.substr(prefix.size()));
+                }
+            }
+            continue;
+        }
         std::error_code error;
         for (fs::directory_iterator it(directory, error), end; !error && it != end;
              it.increment(error)) {
             if (!it->is_regular_file(error)) {
                 continue;
             }
-            const std::string file = it->path().filename().string();
-            if (file.size() > extension.size() && file.ends_with(extension)) {
-                names.push_back(file.substr(0, file.size() - extension.size()));
-            }
+            take(it->path().filename().string());
         }
     }
     std::sort(names.begin(), names.end());

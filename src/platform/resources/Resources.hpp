@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,6 +11,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/FileRead.hpp"
 #include "platform/core/Log.hpp"
 
 // Content loading by resource path ("Infos", "Bones/Default", "Daily/2026_12_23"). Paths are
@@ -32,15 +35,25 @@ namespace Platform::Resources {
 template <class T>
 struct Loader;
 
-// The content root: the one set here (the --content option), else a "content" folder beside the
-// executable, else the source tree's content folder in development builds.
+// The content root: the one set here (the --content option), else the content installed with
+// the program (InstalledContent, relative to the executable's folder), else the first folder a
+// build tree names beside the executable in RootsFileName. No path of the machine that built
+// the program is compiled into it.
 void SetContentRoot(const std::string& root);
 std::string ContentRoot();
 // Tells the root discovery where the executable lives (argv[0] or /proc/self/exe).
 void SetExecutableDirectory(const std::string& directory);
 
+// Where an installed program finds its content, from the folder it lies in: bin/ or games/
+// beside share/.
+inline constexpr const char* InstalledContent = "../share/twinstack";
+// A build tree writes this file beside each of its programs: one folder a line, the content
+// root first, then the folders of content made at build time (the daily challenges, the
+// previews). Installed programs have none.
+inline constexpr const char* RootsFileName = "content-roots.txt";
+
 // Further folders searched after the content root, in order (content made at build time, such
-// as the daily challenges). Development builds search the build tree's generated content.
+// as the daily challenges). By default the further folders of the build tree's roots file.
 void SetExtraRoots(std::vector<std::string> roots);
 std::vector<std::string> ExtraRoots();
 
@@ -48,13 +61,39 @@ std::vector<std::string> ExtraRoots();
 // has it, else under the content root.
 std::string FilePath(std::string_view path, std::string_view extension);
 
+// How content files are read: where none is set, as plain files. The SDL layer sets one over
+// SDL_RWops (Platform::Device::ConnectSdlPaths), through which a phone build reads the assets
+// packaged with the app; each member may be left empty for the plain-file way.
+struct FileSource {
+    // The bytes of the file at this path: at most `limit` of them, or with 0 all of them
+    // within Files::MaxContentBytes (more is refused); a folder, FIFO or device is refused.
+    std::function<Files::ReadResult(const std::string& path, size_t limit)> read;
+    // Whether a file (not a folder) is there.
+    std::function<bool(const std::string& path)> exists;
+};
+void SetFileSource(FileSource source);
+
+// Whether a resource file (path plus extension) is there, under any root.
+bool Exists(std::string_view path, std::string_view extension);
+
+// Whether the content root itself (not the further folders) holds this readable file (a path
+// relative to it, extension included): how a start-up tells a content folder from any other.
+bool RootHasFile(std::string_view relative);
+
 // Bytes of a resource file, or none when it cannot be read (no log line: callers decide; but a
 // file that is there and refused, not a regular file or larger than Files::MaxContentBytes, is
-// logged with the reason).
-std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension);
+// logged with the reason); with a limit, at most its first `limit` bytes (a header).
+std::optional<std::string> ReadBytes(std::string_view path, std::string_view extension,
+                                     size_t limit = 0);
+
+// An installed content root lists every file in it, one path relative to it a line: a root
+// that is no folder of the file system (an app's packaged assets, read through the FileSource)
+// is listed from it.
+inline constexpr const char* IndexFileName = "content-index.txt";
 
 // Names (without extension) of the files directly in a content folder that end with the
-// extension, across all roots, sorted by name and listed once. Empty when no root has it.
+// extension, across all roots, sorted by name and listed once. Empty when no root has it. A
+// root whose folder is not in the file system is listed from its index.
 std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension);
 
 // Forgets every cached asset (the next Load reads the file again).

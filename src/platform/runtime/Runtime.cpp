@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/runtime/Runtime.hpp"
 
 #include <algorithm>
@@ -79,13 +80,11 @@ void OpenLogFile(const std::string& directory, const std::string& name) {
     std::error_code error;
     fs::create_directories(directory, error);
     const std::string path = (fs::path(directory) / name).string();
-    // Log::SetFile cannot say whether the file opened; try it here so a failure is reported.
-    if (error || !std::ofstream(path, std::ios::app)) {
-        Log::Write(Log::Severity::Warning,
-                   "cannot open the log file '" + path + "'; logging to the console only");
-        return;
+    std::string problem;
+    if (!Log::SetFile(path, &problem)) {
+        Log::Write(Log::Severity::Warning, "cannot open the log file '" + path + "' (" + problem +
+                                               "); logging to the console only");
     }
-    Log::SetFile(path);
 }
 
 }  // namespace
@@ -120,6 +119,9 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     // (a damaged file set aside), and that belongs in the log.
     if (!options.logFileName.empty()) {
         OpenLogFile(Storage::DataDirectory(), options.logFileName);
+    }
+    if (!options.banner.empty()) {
+        Log::Write(Log::Severity::Log, options.banner);
     }
     if (options.preferenceKeys) {
         Storage::Preferences::SetKeyFilter([keys = options.preferenceKeys](std::string_view key) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,8 @@ struct RuntimeOptions {
     std::string contentRoot;
     // A log file of this name in the data directory (created when missing); empty: none.
     std::string logFileName;
+    // The first line this run writes to the log (what is running, and how); empty: none.
+    std::string banner;
     // Seconds every frame advances the clocks by (tests, tools); none: frames are timed by the
     // real clock. A fixed step must be finite and greater than 0.
     std::optional<float> fixedTimeStep;

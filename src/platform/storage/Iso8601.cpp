@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/storage/Iso8601.hpp"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tasks/Failure.hpp"
 
 #include "platform/core/Log.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tasks/WorkerPool.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/testing/Headless.hpp"
 
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The value drivers behind Tweens::To, Rotate, Punch, Text and Path. Included by Tween.hpp;

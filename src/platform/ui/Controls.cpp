@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/Controls.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/EventSystem.hpp"
 
 #include <vector>
@@ -44,9 +45,11 @@ State& S() {
     return state;
 }
 
+enum class Wanted { Pointer, Drag, Scroll };
+
 // The nearest enabled component at or above the object that handles the pointer (and, when
-// asked, drags).
-Handler FindHandler(GameObject& object, bool forDrag) {
+// asked, drags or the wheel).
+Handler FindHandler(GameObject& object, Wanted wanted) {
     for (Transform* at = &object.GetTransform(); at != nullptr; at = at->Parent()) {
         GameObject& current = at->GetGameObject();
         // Objects seldom carry more than one handler; take the first live one.
@@ -58,7 +61,8 @@ Handler FindHandler(GameObject& object, bool forDrag) {
         if (component == nullptr || !component->IsActiveAndEnabled()) {
             continue;
         }
-        if (forDrag && !handler->HandlesDrag()) {
+        if ((wanted == Wanted::Drag && !handler->HandlesDrag()) ||
+            (wanted == Wanted::Scroll && !handler->HandlesScroll())) {
             continue;
         }
         return {Ref<Component>(component), handler};
@@ -82,8 +86,8 @@ void Press(Vector2 point) {
     state.pressFrame = Time::FrameCount();
     state.pressTaken = hit != nullptr;
     state.pressedGraphic = hit;
-    state.pressed = hit != nullptr ? FindHandler(hit->GetGameObject(), false) : Handler{};
-    state.drag = hit != nullptr ? FindHandler(hit->GetGameObject(), true) : Handler{};
+    state.pressed = hit != nullptr ? FindHandler(hit->GetGameObject(), Wanted::Pointer) : Handler{};
+    state.drag = hit != nullptr ? FindHandler(hit->GetGameObject(), Wanted::Drag) : Handler{};
     if (PointerHandler* handler = state.pressed.Get()) {
         handler->OnPointerDown({point, point, {}});
     }
@@ -156,7 +160,7 @@ void Release(Vector2 point) {
     if (!dragged && (pressed = state.pressed.Get()) != nullptr) {
         Graphic* hit = TopmostAt(point);
         if (hit != nullptr) {
-            const Handler under = FindHandler(hit->GetGameObject(), false);
+            const Handler under = FindHandler(hit->GetGameObject(), Wanted::Pointer);
             if (under.Get() == pressed) {
                 pressed->OnPointerClick(event);
             }
@@ -183,13 +187,23 @@ void EventSystem::Process() {
         if (state.active) {
             Cancel();
         }
-        Press(point);
+        // Where the press went down, though the pointer may have moved on since.
+        Press(Input::PrimaryPressPosition());
     }
     if (state.active && (Input::PrimaryHeld() || Input::PrimaryReleasedThisFrame())) {
         Move(point);
     }
     if (state.active && (Input::PrimaryReleasedThisFrame() || !Input::PrimaryHeld())) {
         Release(point);
+    }
+    const Vector2 wheel = Input::WheelThisFrame();
+    if (wheel.x != 0.0f || wheel.y != 0.0f) {
+        if (Graphic* hit = TopmostAt(point)) {
+            if (PointerHandler* handler =
+                    FindHandler(hit->GetGameObject(), Wanted::Scroll).Get()) {
+                handler->OnScroll({point, point, wheel});
+            }
+        }
     }
 }
 
@@ -212,7 +226,7 @@ float EventSystem::DragThresholdPixels() {
 
 bool EventSystem::Reaches(const PointerHandler& handler, Vector2 point) {
     Graphic* hit = TopmostAt(point);
-    return hit != nullptr && FindHandler(hit->GetGameObject(), false).Get() == &handler;
+    return hit != nullptr && FindHandler(hit->GetGameObject(), Wanted::Pointer).Get() == &handler;
 }
 
 bool EventSystem::PressTakenThisFrame() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "platform/core/Math.hpp"
@@ -10,7 +11,9 @@
 //            handler above the hit receives OnBeginDrag, then OnDrag each frame it moves;
 //   release  the pressed handler receives OnPointerUp (and the drag handler OnEndDrag); if the
 //            topmost handler under the release point is the pressed one and no drag handler
-//            took the gesture, it receives OnPointerClick.
+//            took the gesture, it receives OnPointerClick;
+//   wheel    the nearest scroll handler above the topmost target under the pointer receives
+//            OnScroll with the wheel's notches as delta (y > 0 rolled away, up).
 // Positions are frame pixels with the origin at the bottom left (as Input gives them).
 namespace Platform::UI {
 
@@ -34,6 +37,9 @@ public:
     virtual void OnBeginDrag(const PointerEvent& /*event*/) {}
     virtual void OnDrag(const PointerEvent& /*event*/) {}
     virtual void OnEndDrag(const PointerEvent& /*event*/) {}
+    // Handlers that return true take the mouse wheel.
+    virtual bool HandlesScroll() const { return false; }
+    virtual void OnScroll(const PointerEvent& /*event*/) {}
 };
 
 class EventSystem {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <memory>
@@ -53,6 +54,13 @@ private:
     Render::Color _color = Render::Colors::White();
     Render::Color _stateTint = Render::Colors::White();
     bool _raycastTarget = true;
+};
+
+// Draws nothing and takes the pointer over its whole rectangle: the area of a list or a
+// pager, so that a press between its cells still reaches it.
+class HitArea : public Graphic {
+public:
+    void Draw(const DrawContext& /*context*/) override {}
 };
 
 // A sprite (or, without one, a plain coloured rectangle).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/ListView.hpp"
 
 #include <algorithm>
@@ -7,10 +8,15 @@
 #include "platform/core/Pacing.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
 
 namespace Platform::UI {
 
 void ListView::Awake() {
+    // Presses anywhere in the viewport, between cells too, reach the list.
+    if (GetComponent<Graphic>() == nullptr) {
+        GetGameObject().AddComponent<HitArea>();
+    }
     GameObject* content = GameObject::Create("Content", &GetGameObject());
     _content = &content->UseTransform<RectTransform>();
     _content->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
@@ -181,6 +187,12 @@ void ListView::OnDrag(const PointerEvent& event) {
 
 void ListView::OnEndDrag(const PointerEvent& /*event*/) {
     _dragging = false;
+}
+
+void ListView::OnScroll(const PointerEvent& event) {
+    // Rolled up (away): towards the top.
+    _velocity = 0.0f;
+    SetScrollPosition(_position - event.delta.y * _wheelStep);
 }
 
 void ListView::LateUpdate() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <vector>
@@ -78,6 +79,10 @@ public:
     void OnBeginDrag(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;
+    // The wheel scrolls by WheelStep canvas units a notch (rolled up: towards the top).
+    bool HandlesScroll() const override { return true; }
+    void OnScroll(const PointerEvent& event) override;
+    void SetWheelStep(float units) { _wheelStep = units; }
 
 protected:
     void Awake() override;
@@ -100,6 +105,7 @@ private:
     float _padBottom = 0.0f;
     float _position = 0.0f;
     float _velocity = 0.0f;
+    float _wheelStep = 160.0f;
     float _lastViewport = -1.0f;
     int _handedOut = 0;
     bool _dragging = false;

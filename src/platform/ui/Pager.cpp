@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/Pager.hpp"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "platform/core/Pacing.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
 
 namespace Platform::UI {
 
@@ -17,6 +19,29 @@ int Pager::PageCount() const {
         count += object.ActiveSelf() && !object.IsDestroyPending() && AsRect(*child) ? 1 : 0;
     }
     return count;
+}
+
+void Pager::Awake() {
+    if (GetComponent<Graphic>() == nullptr) {
+        GetGameObject().AddComponent<HitArea>();
+    }
+}
+
+void Pager::OnScroll(const PointerEvent& event) {
+    const float notches = event.delta.x - event.delta.y;
+    // A turn the other way starts afresh.
+    if ((notches > 0.0f) != (_wheel > 0.0f)) {
+        _wheel = 0.0f;
+    }
+    _wheel += notches;
+    while (_wheel >= 1.0f) {
+        _wheel -= 1.0f;
+        NextPage();
+    }
+    while (_wheel <= -1.0f) {
+        _wheel += 1.0f;
+        PreviousPage();
+    }
 }
 
 void Pager::Start() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "platform/core/Component.hpp"
@@ -7,7 +8,8 @@
 
 // A horizontal pager that snaps to whole pages. The pages are the active children of the
 // pager's object; each is stretched to the pager's size and page i sits i widths to the right
-// of page 0. A swipe (a drag, which starts past the event system's drag threshold) turns one
+// of page 0. Presses anywhere in the pager's area, between the pages' cells too, reach it. A
+// swipe (a drag, which starts past the event system's drag threshold) turns one
 // page in its direction when released after moving at least SwipeThreshold pixels, otherwise
 // the pager snaps back to the nearest page. Changes of page raise OnPageChanged with the new
 // index; the slide to a page takes SnapTime seconds of real time (quadratic ease-out).
@@ -36,8 +38,12 @@ public:
     void OnBeginDrag(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;
+    // The wheel turns a page a notch: rolled down or to the right, the next one.
+    bool HandlesScroll() const override { return true; }
+    void OnScroll(const PointerEvent& event) override;
 
 protected:
+    void Awake() override;
     void Start() override;
     void LateUpdate() override;
 
@@ -53,6 +59,8 @@ private:
     float _elapsed = 0.0f;
     float _snapTime = 0.25f;
     float _swipeThreshold = 0.0f;
+    // The wheel's notches not yet turned into a page (a touch pad sends fractions).
+    float _wheel = 0.0f;
     bool _animating = false;
     bool _dragging = false;
     bool _started = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/WorldOverlay.hpp"
 
 #include "platform/render/Camera.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/game/GameDialogs.hpp"
 
 #include "common/Constants.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/game/UIAutoReshuffleScreen.hpp"
 
 #include "flow/GameController.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/game/UIFailedScreen.hpp"
 
 #include "flow/GameController.hpp"

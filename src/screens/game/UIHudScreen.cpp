@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/game/UIHudScreen.hpp"
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "platform/core/Pacing.hpp"
 #include "platform/localization/Format.hpp"
 #include "platform/localization/LocalizationManager.hpp"
+#include "platform/render/Display.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
 #include "platform/tween/Ease.hpp"
 #include "platform/tween/TransformTweens.hpp"
@@ -97,9 +99,19 @@ bool UIHudScreen::CanAct() {
 void UIHudScreen::Awake() {
     UIScreen::Awake();
     Core::Visualization::SetHudLayout(&_layout);
+    _sentAway =
+        Platform::Render::Display::SentAway().Add([this](bool away) { HandleSentAway(away); });
+}
+
+void UIHudScreen::HandleSentAway(bool away) {
+    const Core::GameController* game = Core::GameController::Instance();
+    if (away && CanAct() && game != nullptr && !game->IsPaused()) {
+        HandlePauseClicked();
+    }
 }
 
 void UIHudScreen::OnDestroy() {
+    Platform::Render::Display::SentAway().Remove(_sentAway);
     _dotsSequence.Kill(false);
     _preloaderFade.Kill(false);
     _groupFade.Kill(false);
@@ -287,7 +299,10 @@ void UIHudScreen::LayOutTabBar() {
         bar->SetAnchorMin({0.5f, 0.0f});
         bar->SetAnchorMax({0.5f, 0.0f});
         bar->SetSize({screen.x * 1.1f, spriteHeight});
-        bar->SetPosition({0.0f, bar->Size().y * 0.42f});
+        // The buttons sit on the bar's middle line: it is raised as far as a taller button
+        // needs to lie whole above the screen's bottom edge.
+        const float lowest = std::max(pause.y, hint.y) * 0.5f;
+        bar->SetPosition({0.0f, std::max(bar->Size().y * 0.42f, lowest)});
         Place(_parts.pauseButton, {pause.x * 0.5f - screen.x * 0.5f, 0.0f});
         Place(_parts.hintButton, {0.0f, 0.0f});
     } else {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -125,6 +126,9 @@ private:
     void FadePreloader(float alpha);
     void ShowUndoEmpty(bool empty);
     void ShakeUndoButton();
+    // The app sent to the background pauses the level being played, as the pause button
+    // does: its clock stands while the player is away, and the pause dialog waits on return.
+    void HandleSentAway(bool away);
 
     Parts _parts;
     Core::Visualization::WidgetHudLayout _layout;
@@ -135,6 +139,7 @@ private:
     bool _undoLooksEmpty = false;
     Platform::RoutineHandle _opening{};
     bool _escapeRegistered = false;
+    Platform::EventToken _sentAway{};
 };
 
 }  // namespace Tessaro::UI

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "screens/game/UIPauseScreen.hpp"
+
+#include <algorithm>
 
 #include "screens/game/GameDialogs.hpp"
 #include "screens/game/RestartQuestion.hpp"
@@ -10,6 +13,9 @@ namespace {
 using Platform::Vector2;
 using Platform::UI::GridLayout;
 using Platform::UI::RectTransform;
+
+// The most of the window's side the separator spans when the window is made to hold it.
+constexpr float SeparatorShare = 0.9f;
 }  // namespace
 
 void UIPauseScreen::Open(Done done) {
@@ -98,9 +104,11 @@ void UIPauseScreen::HandleOrientationChanged() {
         }
         if (_parts.window != nullptr) {
             const float separatorHeight = separator != nullptr ? separator->RectSize().y : 0.0f;
-            _parts.window->SetSizeWithCurrentAnchors(Platform::UI::Axis::Horizontal, safe.x);
-            _parts.window->SetSizeWithCurrentAnchors(Platform::UI::Axis::Vertical,
-                                                     safe.x + size.y + separatorHeight);
+            const float separatorWidth = separator != nullptr ? separator->RectSize().x : 0.0f;
+            // The logo's square is as wide as the safe area, or wide enough to show the
+            // separator inside its sides when the screen is narrower than the row of buttons.
+            const float side = std::max(safe.x, separatorWidth / SeparatorShare);
+            FitWindow({side, side + size.y + separatorHeight}, safe);
         }
     } else {
         grid.SetConstraint(GridLayout::Constraint::FixedColumnCount);
@@ -122,13 +130,29 @@ void UIPauseScreen::HandleOrientationChanged() {
         }
         if (_parts.window != nullptr) {
             const float separatorWidth = separator != nullptr ? separator->RectSize().x : 0.0f;
-            _parts.window->SetSizeWithCurrentAnchors(Platform::UI::Axis::Horizontal,
-                                                     safe.y + size.x + separatorWidth);
-            _parts.window->SetSizeWithCurrentAnchors(Platform::UI::Axis::Vertical, safe.y);
+            const float separatorHeight = separator != nullptr ? separator->RectSize().y : 0.0f;
+            // The logo's square is as tall as the safe area, or tall enough to show the
+            // separator inside its top and bottom when the screen is lower than the column of
+            // buttons.
+            const float side = std::max(safe.y, separatorHeight / SeparatorShare);
+            FitWindow({side + size.x + separatorWidth, side}, safe);
         }
     }
     grid.Rebuild();
     ShowLogo();
+}
+
+void UIPauseScreen::FitWindow(Vector2 size, Vector2 safe) {
+    RectTransform& window = *_parts.window;
+    window.SetSizeWithCurrentAnchors(Platform::UI::Axis::Horizontal, size.x);
+    window.SetSizeWithCurrentAnchors(Platform::UI::Axis::Vertical, size.y);
+    // A window larger than the safe area (a low landscape window, a nearly square one) is
+    // scaled down whole, so that its title and every button stay on the screen.
+    float scale = 1.0f;
+    if (size.x > 0.0f && size.y > 0.0f && safe.x > 0.0f && safe.y > 0.0f) {
+        scale = std::min({1.0f, safe.x / size.x, safe.y / size.y});
+    }
+    window.SetLocalScale({scale, scale, 1.0f});
 }
 
 void UIPauseScreen::OnDestroy() {

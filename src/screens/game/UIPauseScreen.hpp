@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "platform/core/Math.hpp"
@@ -62,6 +63,8 @@ protected:
 
 private:
     void ShowLogo();
+    // Sizes the window and scales it down, when it must, to fit the safe area.
+    void FitWindow(Platform::Vector2 size, Platform::Vector2 safe);
 
     Parts _parts;
     Platform::Ref<UIScreen> _rulesScreen;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/game/UIScoringScreen.hpp"
 
 #include "ui/UIManager.hpp"

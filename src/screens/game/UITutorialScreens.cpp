@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/game/UITutorialScreens.hpp"
 
 #include "common/Constants.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/game/UIUnlockLevelScreen.hpp"
 
 #include "screens/game/RewardedVideo.hpp"

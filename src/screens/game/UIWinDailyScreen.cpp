@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/game/UIWinDailyScreen.hpp"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/menu/ContinueQuestion.hpp"
 
 #include <chrono>

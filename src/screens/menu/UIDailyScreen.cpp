@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/menu/UIDailyScreen.hpp"
 
 #include <algorithm>
@@ -357,6 +358,15 @@ void UICalendarView::OnDestroy() {
 
 std::set<CalendarDate> UIDailyScreen::DailyDays() {
     std::set<CalendarDate> days;
+    // The days after the last shipped challenge, up to today, have theirs too: they are made
+    // when played.
+    if (const auto last = ResourcesManager::LastShippedDaily()) {
+        const sys_days today{Platform::Clock::Today()};
+        for (sys_days day = sys_days(*last) + std::chrono::days{1}; day <= today;
+             day += std::chrono::days{1}) {
+            days.insert(CalendarDate(day));
+        }
+    }
     for (const std::string& name :
          Platform::Resources::ListFolder(Constants::Resources::Daily, ".json")) {
         int y = 0;

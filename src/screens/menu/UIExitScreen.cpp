@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/menu/UIExitScreen.hpp"
 
 #include "common/TsDebug.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/menu/UILevelsScreen.hpp"
 
 #include <algorithm>

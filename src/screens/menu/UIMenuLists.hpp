@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The menu's lists: the chapters, a chapter's (or the classic collection's) levels and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/menu/UIMenuScreen.hpp"
 
 #include "common/Constants.hpp"

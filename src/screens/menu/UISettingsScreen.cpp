@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/menu/UISettingsScreen.hpp"
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "progress/Settings.hpp"
 #include "screens/game/UIScoringScreen.hpp"
+#include "screens/menu/UICreditsScreen.hpp"
 #include "screens/menu/UIExitScreen.hpp"
 #include "services/AppController.hpp"
 #include "services/ConsentStep.hpp"
@@ -351,6 +353,11 @@ void UISettingsScreen::HandleTutorialClicked() {
 void UISettingsScreen::HandleScoringClicked() {
     UIManager& manager = UIManager::Instance();
     manager.OpenScreen(manager.GetScreen<UIScoringScreen>());
+}
+
+void UISettingsScreen::HandleCreditsClicked() {
+    UIManager& manager = UIManager::Instance();
+    manager.OpenScreen(manager.GetScreen<UICreditsScreen>());
 }
 
 void UISettingsScreen::HandleBackButtonClicked() {

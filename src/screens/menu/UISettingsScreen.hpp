@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
@@ -118,6 +119,8 @@ public:
     void HandlePrivacyPolicyButtonClicked();
     void HandleTermsOfUsageButtonClicked();
     void HandleConsentButtonClicked();
+    // Opens the credits page.
+    void HandleCreditsClicked();
     // Turns the local event log on or off.
     void HandleAnalyticsLogClicked();
 

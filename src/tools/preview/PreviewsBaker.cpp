@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/preview/PreviewsBaker.hpp"
 
 #include <unistd.h>

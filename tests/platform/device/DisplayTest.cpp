@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -146,6 +147,36 @@ TEST_F(DeviceTest, ChoosingAnOrientationResizesTheWindowToFitTheMonitor) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], (PixelSize{607, 972}));
     EXPECT_EQ(Device::CurrentOrientation(), Orientation::Portrait);
+}
+
+TEST_F(DeviceTest, AWindowAskedForKeepsItsSizeAndTheProfileItsScreen) {
+    std::vector<PixelSize> requests;
+    Device::SetWindowResizer([&requests](PixelSize size) { requests.push_back(size); });
+    Device::SetDisplayBounds({1280, 720});  // smaller than the size asked for: not fitted
+
+    Select("phone");
+    Device::SetWindowRequest(PixelSize{1400, 400});
+    EXPECT_EQ(Device::InitialWindowSize(), (PixelSize{1400, 400}));
+    Device::HandleWindowResized({1400, 400});
+    EXPECT_EQ(Device::CurrentOrientation(), Orientation::LandscapeLeft);
+    EXPECT_EQ(Device::ScreenPixels(), (PixelSize{2340, 1080})) << "the phone's own screen";
+    // The notch (110 of 2340) and the gesture bar (60) in the window's pixels.
+    EXPECT_EQ(Device::SafeAreaInsets(), (Insets{110, 0, 60, 0}));
+    EXPECT_EQ(Device::WindowSafeAreaInsets(), (Insets{66, 0, 36, 0}));
+
+    // An orientation turns the window asked for, not the phone's screen.
+    Device::SetOrientation(Orientation::Portrait);
+    EXPECT_EQ(requests, (std::vector<PixelSize>{PixelSize{400, 1400}}));
+    Device::SetWindowRequest(std::nullopt);
+    EXPECT_EQ(Device::InitialWindowSize(), (PixelSize{299, 648}))
+        << "the phone's, fitted to 90% of the monitor";
+    EXPECT_EQ(Device::FitToMonitor({2000, 500}), (PixelSize{1152, 288}));
+    EXPECT_EQ(Device::FitToMonitor({540, 600}), (PixelSize{540, 600}));
+
+    // Without a profile's screen, the window is the screen.
+    Select("desktop");
+    Device::HandleWindowResized({800, 450});
+    EXPECT_EQ(Device::WindowSafeAreaInsets(), (Insets{}));
 }
 
 TEST_F(DeviceTest, OrientationAndSizeChangesAreAnnouncedOncePerChange) {

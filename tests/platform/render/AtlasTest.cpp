@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "RenderFixture.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/SpriteAtlas.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/tasks/Task.hpp"
 
 namespace RenderTest {
 namespace {
@@ -39,6 +41,7 @@ TEST_F(AtlasTest, FramesBecomeSpritesWithPivotBorderAndScale) {
     EXPECT_FLOAT_EQ(tile->WorldSize().x, 0.5f);
     EXPECT_EQ(tile->texture, atlas->GetTexture());
     EXPECT_FLOAT_EQ(atlas->GetSprite("Dot")->pixelsPerUnit, 4.0f);
+    EXPECT_EQ(tile->ArtSize(), Vector2(32, 24)) << "a full-size atlas";
     EXPECT_EQ(atlas->GetSprite("Nope"), nullptr);
     EXPECT_EQ(SpriteAtlas::Load("Atlases/Main"), atlas);  // cached
 }
@@ -86,6 +89,37 @@ TEST_F(AtlasTest, ReducedVariantIsUsedWhenAskedForAndPresent) {
     EXPECT_TRUE(log.Contains("Atlases/Absent"));
 }
 
+// The splash decodes the interface kit on a worker while the main thread may load it for a
+// dialog: the two get the one atlas, bound once, and every sprite of it draws from its texture.
+TEST_F(AtlasTest, AnAtlasLoadedOnAWorkerAndOnTheMainThreadAtOnceIsBoundOnce) {
+    std::string frames;
+    for (int i = 0; i < 8; ++i) {
+        frames += std::string(i == 0 ? "" : ", ") + "\"f" + std::to_string(i) +
+                  "\": {\"x\": 0, \"y\": 0, \"w\": 16, \"h\": 16}";
+    }
+    WriteAtlas("Atlases/Shared", Red, "{\"frames\": {" + frames + "}}");
+    for (int round = 0; round < 100; ++round) {
+        Resources::UnloadAll();
+        std::shared_ptr<SpriteAtlas> onWorker;
+        Tasks::Task worker =
+            Tasks::Task::Run([&onWorker] { onWorker = SpriteAtlas::Load("Atlases/Shared"); });
+        const std::shared_ptr<SpriteAtlas> onMain = SpriteAtlas::Load("Atlases/Shared");
+        worker.Wait();
+        ASSERT_TRUE(onMain && onWorker);
+        ASSERT_NE(onMain->GetTexture(), nullptr);
+        for (const auto& atlas : {onMain, onWorker}) {
+            for (const auto& sprite : atlas->GetSprites()) {
+                ASSERT_EQ(sprite->texture, atlas->GetTexture()) << "round " << round;
+            }
+        }
+        if (onMain == onWorker) {
+            continue;  // one atlas, one texture
+        }
+        // Each loaded its own before the cache had one: both whole.
+        EXPECT_NE(onWorker->GetTexture(), nullptr);
+    }
+}
+
 TEST_F(AtlasTest, RequestsByTagGoToTheRegisteredHandler) {
     WriteAtlas("Atlases/Tiles", Red, OneFrame("Full"));
     WriteAtlas("Atlases/Tiles_SD", Green, OneFrame("Reduced"));
@@ -128,6 +162,9 @@ TEST_F(AtlasTest, MalformedAtlasesLoadNothingAndNameTheProblem) {
         {R"({"frames": {"a": {"x": 0, "y": 0, "w": 8, "h": 8, "border": [-1, 0, 0, 0]}}})",
          "non-negative"},
         {R"({"pixelsPerUnit": 0, "frames": {}})", "pixelsPerUnit"},
+        {R"({"scale": 0, "frames": {}})", "scale"},
+        {R"({"scale": 2, "frames": {}})", "scale"},
+        {R"({"scale": "half", "frames": {}})", "scale"},
     };
     int index = 0;
     for (const Case& c : cases) {

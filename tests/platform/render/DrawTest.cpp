@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RenderFixture.hpp"
 #include "platform/render/Draw.hpp"
 

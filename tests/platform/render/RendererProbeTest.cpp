@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,3 +69,17 @@ TEST(RendererProbeTest, TheFingerprintFollowsTheDisplay) {
 }
 
 }  // namespace
+
+// Where the program cannot start itself again (a phone), no probe is started, even by a
+// program that can probe and has no answer yet.
+TEST(RendererProbeTest, NoProbeIsStartedWhereProcessesCannotBe) {
+    EXPECT_TRUE(Probe::CanStartProcesses()) << "this desktop names its running program";
+    char name[] = "twinstack";
+    char* argv[] = {name, nullptr};
+    EXPECT_FALSE(Probe::RunIfAsked(1, argv).has_value());  // marks the program able to probe
+    Probe::Detail::SetCanStartProcesses(false);
+    EXPECT_FALSE(Probe::CanStartProcesses());
+    Probe::StartInBackground();
+    EXPECT_FALSE(Probe::Detail::ProbeRunning());
+    Probe::Detail::SetCanStartProcesses(std::nullopt);
+}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -107,12 +108,59 @@ TEST_F(ResourcesTest, ExtraRootsAddContentAfterTheMainRoot) {
     EXPECT_EQ(b->text, "note generated");
 }
 
-TEST(ResourcesRoot, FallsBackToTheSourceTreeContent) {
+TEST(ResourcesRoot, FallsBackToTheContentTheBuildTreeNames) {
     Platform::Resources::SetContentRoot("");
     EXPECT_TRUE(fs::exists(fs::path(Platform::Resources::ContentRoot()) / "Bones" / "Default"));
+    EXPECT_EQ(Platform::Resources::ContentRoot(), TS_SOURCE_CONTENT_DIR);
+    EXPECT_EQ(Platform::Resources::ExtraRoots(),
+              std::vector<std::string>{TS_GENERATED_CONTENT_DIR});
     Platform::Resources::SetContentRoot("/some/where");
     EXPECT_EQ(Platform::Resources::ContentRoot(), "/some/where");
     Platform::Resources::SetContentRoot("");
+}
+
+// Where a program finds its content: what --content names; else the content installed beside
+// it (../share/twinstack from its folder, as bin/ or games/ lie beside share/); else what the
+// roots file of a build tree names beside it; and nothing found names the installed place.
+TEST(ResourcesRoot, IsFoundRelativeToTheProgramThenThroughTheBuildTreesFile) {
+    const fs::path prefix =
+        fs::temp_directory_path() / ("twinstack-lookup-" + std::to_string(getpid()));
+    fs::remove_all(prefix);
+    const fs::path games = prefix / "games";
+    const fs::path installed = prefix / "share" / "twinstack";
+    fs::create_directories(games);
+    struct Restore {
+        ~Restore() {
+            Platform::Resources::SetExecutableDirectory("");
+            Platform::Resources::SetContentRoot("");
+        }
+    } restore;
+    Platform::Resources::SetContentRoot("");
+    Platform::Resources::SetExecutableDirectory(games.string());
+
+    // Nothing there: the place it would be installed, so that a message can name it.
+    EXPECT_EQ(Platform::Resources::ContentRoot(), installed.string());
+    EXPECT_TRUE(Platform::Resources::ExtraRoots().empty());
+
+    // A build tree: the roots file names the content and what the build made.
+    std::ofstream(games / Platform::Resources::RootsFileName) << "/src/content\n/build/content\n";
+    EXPECT_EQ(Platform::Resources::ContentRoot(), "/src/content");
+    EXPECT_EQ(Platform::Resources::ExtraRoots(), std::vector<std::string>{"/build/content"});
+
+    // Installed content comes first.
+    fs::create_directories(installed);
+    EXPECT_EQ(Platform::Resources::ContentRoot(), installed.string());
+
+    // --content wins over both.
+    Platform::Resources::SetContentRoot("/my/content");
+    EXPECT_EQ(Platform::Resources::ContentRoot(), "/my/content");
+
+    // Under bin/ just the same.
+    Platform::Resources::SetContentRoot("");
+    fs::create_directories(prefix / "bin");
+    Platform::Resources::SetExecutableDirectory((prefix / "bin").string());
+    EXPECT_EQ(Platform::Resources::ContentRoot(), installed.string());
+    fs::remove_all(prefix);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's frame loop on the real clock while nothing moves: it waits for events or the
 // next deadline, with a stand-in for the display's wait.
 

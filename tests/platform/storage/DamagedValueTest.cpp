@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file that is sound but for some of its values: what can be kept is kept, what the game does
 // not use is left out, and the last good copy is never overwritten by the damaged file.
 

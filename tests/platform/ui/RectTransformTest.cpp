@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UiFixture.hpp"
 
 namespace UiTest {

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "GameScreensFixture.hpp"
+#include "app/TextFit.hpp"
 #include "platform/localization/LocalizationManager.hpp"
 #include "progress/Settings.hpp"
 
@@ -241,6 +243,31 @@ TEST_F(DialogTest, AutoReshuffleDoneFixesTheBoardAndTheCrossOnlyCloses) {
     EXPECT_FALSE(Level().OnlyOneFree());
     EXPECT_TRUE(Level().CheckForPair());
     EXPECT_EQ(Game().ReshuffleCounter(), 0) << "the fix is not the player's reshuffle";
+}
+
+// The dialogs of a stuck board, which no scripted walk reaches: their texts fit in every
+// language, in portrait and in landscape.
+TEST_F(DialogTest, TheStuckBoardDialogsFitInEveryLanguage) {
+    using Platform::Localization::LocalizationManager;
+    Play(TwoPairs());
+    for (const bool portrait : {true, false}) {
+        _screen->Resize(portrait ? Width : Height, portrait ? Height : Width);
+        Step(2);
+        for (const auto& language : LocalizationManager::Languages()) {
+            LocalizationManager::SetCurrentLanguage(language.Code);
+            for (UIScreen* dialog : {static_cast<UIScreen*>(_set.failed),
+                                     static_cast<UIScreen*>(_set.autoReshuffle)}) {
+                SCOPED_TRACE(language.Code + (portrait ? " portrait" : " landscape"));
+                OpenFully(dialog);
+                for (const App::TextOverflow& overflow : App::OverflowingTexts()) {
+                    ADD_FAILURE() << App::Describe(overflow);
+                }
+                Manager().CloseActiveScreen();
+                Settle();
+            }
+        }
+    }
+    LocalizationManager::SetCurrentLanguage("en");
 }
 
 // The dialogs of a level slide up over a dimmed backdrop; the back key and a tap on the

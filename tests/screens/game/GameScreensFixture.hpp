@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A played level with its in-game screens: the game scene of the play tests (game controller,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -342,7 +343,10 @@ TEST_F(HudTest, RotatingLaysTheButtonsOutAgainAndKeepsTheStashWhereItWas) {
     EXPECT_FLOAT_EQ(bar.Size().x, 1080 * 1.1f);
     EXPECT_FLOAT_EQ(bar.Size().y, bar.SpriteSize().y);
     EXPECT_GT(bar.Size().y, 0.0f) << "the bar has its kit sprite";
-    EXPECT_FLOAT_EQ(bar.Position().y, bar.Size().y * 0.42f);
+    // The bar's middle a little below its own middle height, raised as far as the buttons on
+    // it need to lie whole above the bottom edge.
+    EXPECT_FLOAT_EQ(bar.Position().y, std::max(bar.Size().y * 0.42f, hint.y * 0.5f));
+    EXPECT_GE(Button("Pause").CanvasRect().y, 0.0f) << "whole above the bottom edge";
     EXPECT_EQ(At("Hint"), (Vector2{0, 0}));
     EXPECT_EQ(At("Reshuffle"), (Vector2{-hint.x, 0}));
     EXPECT_EQ(At("Undo"), (Vector2{hint.x, 0}));

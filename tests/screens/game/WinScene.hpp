@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A game scene with the win screens for tests: the play scene of the play tests (the real game

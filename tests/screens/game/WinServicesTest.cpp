@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-ins of the services the win screens reach: the rate prompt, the push question and
 // sharing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The win screens as the game scene's template builds them: wired parts, texts, and taps on
 // their buttons.
 
@@ -14,6 +15,7 @@
 
 #include "app/DialogTemplates.hpp"
 #include "app/ScreenTemplate.hpp"
+#include "app/TextFit.hpp"
 #include "app/WinScreenTemplates.hpp"
 #include "platform/localization/LocalizationManager.hpp"
 #include "progress/Player.hpp"
@@ -189,6 +191,14 @@ void ExpectLabelledEvenRow(const Tessaro::UI::UIScreen& win,
         }
         Platform::Localization::LocalizationManager::SetCurrentLanguage("en");
     }
+    // And every text of the screen fits, in every language.
+    for (const auto& language : Platform::Localization::LocalizationManager::Languages()) {
+        Platform::Localization::LocalizationManager::SetCurrentLanguage(language.Code);
+        for (const App::TextOverflow& overflow : App::OverflowingTexts()) {
+            ADD_FAILURE() << language.Code << ": " << App::Describe(overflow);
+        }
+    }
+    Platform::Localization::LocalizationManager::SetCurrentLanguage("en");
     ASSERT_GE(rects.size(), 3u);
     const float gap = rects[1].x - rects[0].XMax();
     EXPECT_GT(gap, 20.0f);

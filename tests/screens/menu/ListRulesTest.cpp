@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level lists' rules that need no scene: the chapter percentage and the start page.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The statistics screen's figures and the streak's words, which need no scene.
 
 #include <gtest/gtest.h>

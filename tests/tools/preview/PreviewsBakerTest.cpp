@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level pictures rendered from the layouts: one per level in level order, the board whole
 // and scaled to fill the picture, the layouts left as authored.
 

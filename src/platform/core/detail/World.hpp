@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Engine internals shared by the core's source files; not for use outside platform/core.

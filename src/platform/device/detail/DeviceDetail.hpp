@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Resets of the device layer's parts, called by Platform::Device::Reset.
