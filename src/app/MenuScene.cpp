@@ -2,6 +2,7 @@
 #include "app/MenuScene.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,31 @@ Platform::UI::Image* ImageOf(const NodeBase& node) {
     }
     return image;
 }
+
+// Keeps an icon just left of its caption's text, the caption centred in its rectangle, which
+// starts where the icon starts plus the icon's width and gap: icon and text stand centred
+// together whatever the length of the text.
+class IconBeforeText : public Platform::Component {
+public:
+    void SetCaption(Platform::UI::Label* caption) { _caption = caption; }
+
+protected:
+    void LateUpdate() override {
+        const Platform::UI::Label* caption = _caption.Get();
+        RectTransform* rect = Platform::UI::AsRect(GetTransform());
+        if (caption == nullptr || rect == nullptr || caption->Rect() == nullptr) {
+            return;
+        }
+        const float room = caption->Rect()->RectSize().x;
+        const float x = std::max(0.0f, (room - std::min(caption->DrawnSize().x, room)) / 2);
+        if (std::abs(rect->AnchoredPosition().x - x) > 0.01f) {
+            rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+        }
+    }
+
+private:
+    Platform::Ref<Platform::UI::Label> _caption;
+};
 
 // A horizontal bar: its track and, over it, the fill (an image filled from the left).
 template <class S>
@@ -589,10 +615,12 @@ void BuildDaily(const SceneUi& ui) {
     play.Button("Play", Place::Top(MenuButton.y, 0, (PlayRowSize.x - MenuButton.x) / 2),
                 ButtonStyle::Primary, Term("PLAY_LABEL"), &UIDailyScreen::HandlePlayButtonClicked);
     auto streak = play.Group("Streak", Place::Top(56, MenuButton.y + 16, 130));
-    ImageOf(streak.Image("Icon", Place::Corner({0, 0.5f}, {56, 56}), "icon_streak", Gold));
+    auto flame = streak.Image("Icon", Place::Corner({0, 0.5f}, {56, 56}), "icon_streak", Gold);
+    ImageOf(flame);
     Platform::UI::Label* caption = streak.Text("Caption", Place::Stretch(70, 0, 0, 0), Plain(""),
-                                               Left(TextStyle::Title().Size(38).Color(LightText)));
+                                               TextStyle::Title().Size(38).Color(LightText));
     caption->SetShrinkToFit(true);
+    flame.Object().AddComponent<IconBeforeText>()->SetCaption(caption);
     parts.streakCaption = caption->GetGameObject().AddComponent<LocalizedLabel>();
     parts.streakCaption->SetLabel(caption);
     Platform::UI::Label* message = play.Text("StreakText", Place::Bottom(76, 0, 20), Plain(""),
