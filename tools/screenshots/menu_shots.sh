@@ -225,10 +225,6 @@ screenshot $shot-22-video.png
 wait 2.8
 screenshot $shot-23-level-opening.png
 # Today's challenge won: its streak on the calendar and in the statistics.
-key Escape
-wait-screen UIPauseScreen
-press HandleMenuButtonClicked
-wait-scene Menu
 wait-screen UILevelsScreen
 key Escape
 wait-screen UIChaptersScreen
