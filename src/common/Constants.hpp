@@ -79,6 +79,8 @@ struct Constants {
         static constexpr const char* LevelIndex = "LevelIndex";
         static constexpr const char* SelectedDaily = "SelectedDaily";
         static constexpr const char* WinCount = "WinCount";
+        // The record of the player's statistics (StatisticsData).
+        static constexpr const char* Statistics = "Statistics";
         // Localization term of a tutorial step, filled with the step index.
         static constexpr const char* TutorialStep = "TUTORIAL_STEP_{0}";
         // Name of the progress file.

@@ -58,6 +58,11 @@ public:
     void ClearTweens();
     void ClearPlayingTweens();
 
+    // Adds the time played since it was last counted to the player's statistics (at a win, a
+    // restart or new game, leaving the level and going to the background). The tutorial is
+    // not counted.
+    void AccountPlayTime();
+
     // The current state id; -1 before the first state.
     int32_t State() const;
 
@@ -114,6 +119,7 @@ protected:
     void InitSingleton() override;
     void Update() override;
     void OnDisable() override;
+    void OnApplicationPause(bool paused) override;
     // Opens the win screen of the game type.
     virtual void ShowDialog();
 
@@ -125,6 +131,8 @@ private:
     bool LayerWaitOver(float stamp) const;
     void ApplyTimeLimit();
     void ResetCounters();
+    // A game dealt anew (restart, new game) counts as started.
+    void CountNewGame();
 
     void StartLevelConstructionState();
     void UpdateLevelConstructionState();
@@ -162,6 +170,8 @@ private:
     float _hideWhenOneFreeHideTimeStamp = 0.0f;
     float _reshuffleWhenOneFreePauseStarted = 0.0f;
     float _timer = 0.0f;
+    // The part of _timer already added to the statistics' play time.
+    float _countedTime = 0.0f;
     float _timeLimit = 0.0f;
     int32_t _movesCounter = 0;
     int32_t _undoCounter = 0;

@@ -330,6 +330,10 @@ void LevelController::GenerateCurrentLevel() {
         // The resumed level is the one played.
     } else if (CurrentLevel) {
         GenerateLevel(CurrentLevel);
+        if (Tessaro::Player::Instantiated()) {
+            Tessaro::Player& player = Tessaro::Player::Instance();
+            player.RecordGameStarted(player.CurrentMode());
+        }
     } else {
         Platform::Log::Write(Platform::Log::Severity::Error,
                              "LevelController: no level to play and no default layout");
@@ -847,6 +851,9 @@ void LevelController::Undo() {
     if (GameController* game = Game()) {
         game->SetUndoCounter(game->UndoCounter() + 1);
     }
+    if (!IsTutorial() && Tessaro::Player::Instantiated()) {
+        Tessaro::Player::Instance().RecordUndo();
+    }
     PlaySfx("Undo");
     UnselectSelectedTileView();
     TileView* a = _undoStack.back();
@@ -898,6 +905,9 @@ void LevelController::HideShadowInStash() {
 bool LevelController::Hint() {
     if (GameController* game = Game()) {
         game->SetHintCounter(game->HintCounter() + 1);
+    }
+    if (!IsTutorial() && Tessaro::Player::Instantiated()) {
+        Tessaro::Player::Instance().RecordHint();
     }
     PlaySfx("Hint");
     TileView* tile0 = nullptr;

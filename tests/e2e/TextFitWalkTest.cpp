@@ -36,7 +36,8 @@ struct Stop {
 
 // Through the consent dialog, the menu and its dialogs, the settings with a chooser and the
 // rules, the tutorial, the first levels with the pause, the restart question, the wins and the
-// rate prompt, the lists and the calendar, a daily challenge and the continue question.
+// rate prompt, the lists, the statistics and the calendar, a daily challenge and the continue
+// question.
 const Stop Stops[] = {
     {"the consent dialog", "expect-scene Splash\nwait 1.5\n"},
     {"the menu", "press HandleAgreeClicked\nwait-scene Menu\nwait 1.5\n"},
@@ -90,6 +91,9 @@ const Stop Stops[] = {
     {"the chapters",
      "press HandleCrossButtonClicked\nwait-screen UILevelsScreen\nkey Escape\n"
      "wait-screen UIChaptersScreen\nwait 0.5\n"},
+    {"the statistics",
+     "key Escape\nwait-screen UIMenuScreen\npress HandleStatisticsClicked\n"
+     "wait-screen UIStatisticsScreen\nwait 0.5\n"},
     {"the calendar",
      "key Escape\nwait-screen UIMenuScreen\npress HandleDailyClicked\nwait-screen UIDailyScreen\n"
      "wait 0.5\n"},
