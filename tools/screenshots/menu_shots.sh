@@ -8,9 +8,9 @@
 # step, the completion screen, the continue question, the rate prompt at the third win, and
 # then the lists: a chapter's level page with a starred, an open and locked levels, the chapter
 # list, the classic collection, the daily calendar of this month and of the month before, today's
-# daily challenge and the continue question naming it, and a locked level opened with the
-# rewarded video (the offer, the video half-way, the level opening) (30 PNG files per device and
-# orientation or window). Each of them plays one scripted session from a first start
+# daily challenge, its board zoomed in and the continue question naming it, and a locked level
+# opened with the rewarded video (the offer, the video half-way, the level opening) (31 PNG
+# files per device and orientation or window). Each of them plays one scripted session from a first start
 # (twinstack --script), in a data folder of its own. The game speaks the system's language at a
 # first start, so the pictures of another language come from its locale:
 #
@@ -186,6 +186,16 @@ wait-scene Game
 wait-playing
 wait 1.5
 screenshot $shot-20-daily.png
+# The daily's board zoomed in (Ctrl + plus, four steps of a quarter: about 2.4 times the fit),
+# then back to the fit.
+key Ctrl+=
+key Ctrl+=
+key Ctrl+=
+key Ctrl+=
+wait 0.5
+screenshot $shot-20c-zoomed.png
+key Ctrl+0
+wait 0.5
 key Escape
 wait-screen UIPauseScreen
 press HandleMenuButtonClicked

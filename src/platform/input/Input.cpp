@@ -55,8 +55,9 @@ void Down(Vector2 pixels) {
     }
 }
 
-// A finger put down (`down`) or moved: its entry in the list of fingers.
-void FingerAt(SDL_FingerID id, Vector2 pixels, bool down) {
+// A finger put down or moved: its entry in the list of fingers (a finger that moves is down,
+// though the list had lost it).
+void FingerAt(SDL_FingerID id, Vector2 pixels) {
     State& s = S();
     for (Finger& finger : s.fingers) {
         if (finger.id == id) {
@@ -64,9 +65,7 @@ void FingerAt(SDL_FingerID id, Vector2 pixels, bool down) {
             return;
         }
     }
-    if (down) {
-        s.fingers.push_back({id, pixels});
-    }
+    s.fingers.push_back({id, pixels});
 }
 
 void Wheel(Vector2 notches) {
@@ -160,7 +159,12 @@ void HandleEvent(const SDL_Event& event, float pixelDensity, int frameHeight) {
             break;
         case SDL_FINGERDOWN: {
             const Vector2 at = fromFinger(event.tfinger.x, event.tfinger.y);
-            FingerAt(event.tfinger.fingerId, at, true);
+            if (!s.fingerActive) {
+                // A new first finger: any other the list holds is one whose lift never came
+                // (the app sent away mid-touch); fingers still down are found again as they move.
+                s.fingers.clear();
+            }
+            FingerAt(event.tfinger.fingerId, at);
             if (!s.fingerActive) {
                 s.fingerActive = true;
                 s.finger = event.tfinger.fingerId;
@@ -174,7 +178,7 @@ void HandleEvent(const SDL_Event& event, float pixelDensity, int frameHeight) {
         }
         case SDL_FINGERMOTION: {
             const Vector2 at = fromFinger(event.tfinger.x, event.tfinger.y);
-            FingerAt(event.tfinger.fingerId, at, false);
+            FingerAt(event.tfinger.fingerId, at);
             if (s.fingerActive && event.tfinger.fingerId == s.finger) {
                 s.position = at;
             }
