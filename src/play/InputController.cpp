@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/GameController.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Picking.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "play/LevelController.hpp"
+#include "ui/UIManager.hpp"
 #include "visual/BaseVisualizationController.hpp"
 #include "visual/TileView.hpp"
 #include "visual/VisualizationLinks.hpp"
@@ -165,8 +165,11 @@ void InputController::UpdateZoom() {
         visual->ZoomAbout(Platform::Input::PrimaryPosition(),
                           std::pow(settings.CameraZoomStep, notches), true);
     }
-    const GameController* game = GameController::Instance();
-    if (game == nullptr || !game->IsPaused()) {
+    // The keys are the board's while no screen lies over the HUD (a dialog takes them) and no
+    // overlay holds the back key (a rewarded video).
+    const Tessaro::UI::UIManager* ui = Tessaro::UI::UIManager::Existing();
+    if (ui != nullptr && ui->ActiveScreens().size() <= 1 &&
+        !Tessaro::UI::UIManager::IsBackKeyHeld()) {
         const float keys = KeyZoom(settings.CameraZoomStep);
         if (keys == 0.0f) {
             visual->ResetZoom(true);
