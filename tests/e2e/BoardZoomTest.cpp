@@ -171,6 +171,34 @@ TEST_F(BoardZoom, AutomaticFittingLeavesAZoomedBoardAlone) {
     EXPECT_LT(BoardCamera().OrthographicSize(), fit * 0.9f);
 }
 
+// While a press is held on the board the camera's own moves wait: the board stays where the
+// finger went down, and follows the fit once it is lifted.
+TEST_F(BoardZoom, TheFitWaitsForAPressHeldOnTheBoard) {
+    ASSERT_NO_FATAL_FAILURE(Play(true));
+    const Platform::Vector2 empty{5.0f, ScriptPoint(*left).y};
+    const float height = static_cast<float>(Platform::Render::Display::PixelHeight());
+    Platform::Input::InjectPointerDown({empty.x, height - empty.y});
+    ASSERT_TRUE(Run("wait 0.1")) << Errors();
+    // Both end columns taken (by the play logic: the bot would lift the finger to tap): the fit
+    // would zoom in on the eight left.
+    TileView* rightBelow = nullptr;
+    for (TileView* view : level->Tiles()) {
+        if (view->TileDescription.Coords.y != 0 && view->TileDescription.Coords.x == 18) {
+            rightBelow = view;
+        }
+    }
+    ASSERT_NE(rightBelow, nullptr);
+    for (TileView* tile : {left, below, right, rightBelow}) {
+        level->SelectTileView(*tile);
+    }
+    ASSERT_TRUE(Run("wait 1.5")) << Errors();
+    ASSERT_EQ(level->Tiles().size(), 16u);
+    EXPECT_FLOAT_EQ(BoardCamera().OrthographicSize(), fit);
+    Platform::Input::InjectPointerUp({empty.x, height - empty.y});
+    ASSERT_TRUE(Run("wait 1")) << Errors();
+    EXPECT_LT(BoardCamera().OrthographicSize(), fit * 0.9f);
+}
+
 // Bad pinch and expect-zoom lines are refused before anything runs, naming what is wrong.
 TEST_F(BoardZoom, BadPinchAndZoomLinesAreRefused) {
     struct Case {
