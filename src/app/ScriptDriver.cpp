@@ -29,6 +29,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/tasks/WorkerPool.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Controls.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -564,6 +565,12 @@ private:
         if (Platform::Engine::QuitRequested()) {
             return Fail("the game has quit");
         }
+        if (!_options.paced) {
+            // What the workers are doing (a bake, a picture, a service's answer) is finished
+            // before the next frame, which takes its result: a headless session sees the same
+            // frames however quick the machine is.
+            Platform::Tasks::WorkerPool::Shared().WaitIdle();
+        }
         Platform::Runtime::StepFrame();
         if (_options.paced) {
             const int rate = Platform::Time::TargetFrameRate();
@@ -580,9 +587,11 @@ private:
         return true;
     }
 
-    static double RealSeconds(RealClock::time_point since) {
-        return std::chrono::duration<double>(RealClock::now() - since).count();
-    }
+    // Limits are measured on the engine's real-time clock: in a headless run it advances by the
+    // fixed step with every frame, so a limit is a number of frames and holds alike on a quick
+    // machine and a loaded one; in a window it is the wall clock.
+    static double Now() { return Platform::Time::RealtimeExact(); }
+    static double SecondsSince(double since) { return Now() - since; }
 
     bool Execute(const ScriptCommand& command) {
         const std::string& verb = command.verb;
@@ -648,9 +657,9 @@ private:
         }
         if (verb == "key") {
             // Keys are not taken while a scene change is under way: the key waits for it.
-            const auto start = RealClock::now();
+            const double start = Now();
             while (SceneChangeUnderway()) {
-                if (RealSeconds(start) > _options.pressTimeout) {
+                if (SecondsSince(start) > _options.pressTimeout) {
                     return Fail("expected to press " + args[0] +
                                 ", but a scene change did not end (scene " + SceneName() + ")");
                 }
@@ -693,9 +702,9 @@ private:
                 return scene ? SceneName() == args[0] && !Platform::SceneManager::IsLoadPending()
                              : TopScreenName() == args[0] && TopScreenSettled();
             };
-            const auto start = RealClock::now();
+            const double start = Now();
             while (!holds()) {
-                if (RealSeconds(start) > limit) {
+                if (SecondsSince(start) > limit) {
                     char seconds[32];
                     std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(limit));
                     std::string moving;
@@ -719,9 +728,9 @@ private:
             if (args.size() == 1) {
                 ParseSeconds(args[0], limit);
             }
-            const auto start = RealClock::now();
+            const double start = Now();
             while (!LevelPlayed()) {
-                if (RealSeconds(start) > limit) {
+                if (SecondsSince(start) > limit) {
                     return Fail("expected a level being played, found the scene " + SceneName() +
                                 "; " + OpenScreensText());
                 }
@@ -783,10 +792,10 @@ private:
 
     bool Wait(float seconds) {
         const double end = Platform::Time::GameTimeExact() + seconds;
-        const auto start = RealClock::now();
+        const double start = Now();
         while (Platform::Time::GameTimeExact() < end) {
             // A frozen game clock would hold the script for ever.
-            if (Platform::Time::TimeScale() <= 0.0f && RealSeconds(start) > seconds + 15.0) {
+            if (Platform::Time::TimeScale() <= 0.0f && SecondsSince(start) > seconds + 15.0) {
                 return Fail("the game clock stands still; the wait cannot end");
             }
             if (!Frame()) {
@@ -887,7 +896,7 @@ private:
     }
 
     bool Press(const std::string& handler, int index) {
-        const auto start = RealClock::now();
+        const double start = Now();
         std::string why;
         // A control still moving into place (a panel that grows or slides in) would take the
         // press and lose the release: it is tapped once its middle stayed put for a frame.
@@ -915,7 +924,7 @@ private:
                     seen = false;
                 }
             }
-            if (RealSeconds(start) > _options.pressTimeout) {
+            if (SecondsSince(start) > _options.pressTimeout) {
                 return Fail("expected to press " + handler + " " + std::to_string(index) +
                             ", but " + why + " (scene " + SceneName() + ", " + OpenScreensText() +
                             ")");
@@ -942,7 +951,7 @@ private:
         bot->SetQuitOnWin(false);
         bot->SetPairLimit(pairs);
         Platform::Ref<AutoplayBot> watched(bot);
-        const auto start = RealClock::now();
+        const double start = Now();
         while (true) {
             AutoplayBot* current = watched.Get();
             if (current == nullptr) {
@@ -961,7 +970,7 @@ private:
                 Platform::Destroy(current);
                 return true;
             }
-            if (RealSeconds(start) > _options.autoplayTimeout) {
+            if (SecondsSince(start) > _options.autoplayTimeout) {
                 return Fail("the bot did not finish the level in time");
             }
             if (!Frame()) {
@@ -977,9 +986,9 @@ private:
         const float density = Display::PixelDensity() > 0.0f ? Display::PixelDensity() : 1.0f;
         Display::Resize(static_cast<int>(std::lround(static_cast<float>(width) / density)),
                         static_cast<int>(std::lround(static_cast<float>(height) / density)));
-        const auto start = RealClock::now();
+        const double start = Now();
         while (Display::PixelWidth() != width || Display::PixelHeight() != height) {
-            if (RealSeconds(start) > _options.pressTimeout) {
+            if (SecondsSince(start) > _options.pressTimeout) {
                 return Fail("expected the window to take " + std::to_string(width) + " x " +
                             std::to_string(height) + " pixels, found " +
                             std::to_string(Display::PixelWidth()) + " x " +
