@@ -606,6 +606,7 @@ TEST_F(RealLoop, AZoomedStillBoardLetsTheLoopSleep) {
     Script script;
     int64_t frames = 0;
     uint64_t shown = 0;
+    double real = 0.0;
     Run([&] {
         const auto* visual = Core::Visualization::BaseVisualizationController::Instance();
         switch (script.stage) {
@@ -625,6 +626,7 @@ TEST_F(RealLoop, AZoomedStillBoardLetsTheLoopSleep) {
                     script.Next();
                     frames = Platform::Time::FrameCount();
                     shown = Display::FramesPresented();
+                    real = Platform::Time::RealtimeExact();
                 }
                 return false;
             default:
@@ -633,10 +635,12 @@ TEST_F(RealLoop, AZoomedStillBoardLetsTheLoopSleep) {
                 }
                 frames = Platform::Time::FrameCount() - frames;
                 shown = Display::FramesPresented() - shown;
+                real = Platform::Time::RealtimeExact() - real;
                 return true;
         }
     });
-    EXPECT_LE(frames, 7) << "the loop sleeps between the clock's seconds";
+    EXPECT_LE(frames, 2 * static_cast<int64_t>(std::ceil(real)) + 2)
+        << "the loop sleeps between the clock's seconds";
     EXPECT_LE(shown, static_cast<uint64_t>(frames));
 }
 
