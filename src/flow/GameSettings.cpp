@@ -120,6 +120,9 @@ std::shared_ptr<GameSettings> GameSettings::Parse(std::string_view text, std::st
         Read(document, "TileSelectColor", s->TileSelectColor);
         Read(document, "CameraScaleDuration", s->CameraScaleDuration);
         Read(document, "CameraZoomInShare", s->CameraZoomInShare);
+        Read(document, "CameraZoomMax", s->CameraZoomMax);
+        Read(document, "CameraZoomStep", s->CameraZoomStep);
+        Read(document, "CameraZoomDuration", s->CameraZoomDuration);
         Read(document, "HintDuration", s->HintDuration);
         Read(document, "HintSize", s->HintSize);
         Read(document, "StashOffset", s->StashOffset);

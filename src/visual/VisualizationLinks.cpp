@@ -116,6 +116,11 @@ void HideShadowInStash() {
     }
 }
 
+bool BoardBorders(float& left, float& right, float& top, float& bottom) {
+    const Core::LevelController* level = Find<Core::LevelController>();
+    return level != nullptr && level->ComputeBorders(left, right, top, bottom);
+}
+
 int32_t UndoStackCount() {
     const Core::LevelController* level = Find<Core::LevelController>();
     return level != nullptr ? level->UndoStackCount() : 0;

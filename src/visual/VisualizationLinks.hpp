@@ -69,6 +69,8 @@ void FitCameraAfterMove();
 void UpdateFade();
 void HideShadowInStash();
 int32_t UndoStackCount();
+// The extreme positions of the tiles on the board; false without a level or a tile.
+bool BoardBorders(float& left, float& right, float& top, float& bottom);
 
 // Safe-area insets of the display in pixels.
 struct Insets {

@@ -8,13 +8,14 @@
 # step, the completion screen, the continue question, the rate prompt at the third win, and
 # then the lists: a chapter's level page with a starred, an open and locked levels, the chapter
 # list, the classic collection, the daily calendar of this month and of the month before, the
-# statistics, today's daily challenge and the continue question naming it, a locked level
-# opened with the rewarded video (the offer, the video half-way, the level opening), once
-# today's challenge is won the calendar with its streak and the statistics again, then the
-# settings at the largest text size (their top and their pages) and a board in high contrast
-# (36 PNG files per device and orientation or window). Each of them plays one scripted session
-# from a first start (twinstack --script), in a data folder of its own. The game speaks the
-# system's language at a first start, so the pictures of another language come from its locale:
+# statistics, today's daily challenge, its board zoomed in and the continue question naming it,
+# a locked level opened with the rewarded video (the offer, the video half-way, the level
+# opening), once today's challenge is won the calendar with its streak and the statistics again,
+# then the settings at the largest text size (their top and their pages) and a board in high
+# contrast (37 PNG files per device and orientation or window). Each of them plays one scripted
+# session from a first start (twinstack --script), in a data folder of its own. The game speaks
+# the system's language at a first start, so the pictures of another language come from its
+# locale:
 #
 #   tools/screenshots/menu_shots.sh [OUT_DIR] [BUILD_DIR]
 #   LC_ALL=de_DE.UTF-8 tools/screenshots/menu_shots.sh build/screenshots/menu-de
@@ -203,6 +204,16 @@ wait-scene Game
 wait-playing
 wait 1.5
 screenshot $shot-20-daily.png
+# The daily's board zoomed in (Ctrl + plus, four steps of a quarter: about 2.4 times the fit),
+# then back to the fit.
+key Ctrl+=
+key Ctrl+=
+key Ctrl+=
+key Ctrl+=
+wait 0.5
+screenshot $shot-20c-zoomed.png
+key Ctrl+0
+wait 0.5
 key Escape
 wait-screen UIPauseScreen
 press HandleMenuButtonClicked
