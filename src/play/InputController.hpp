@@ -5,8 +5,13 @@
 #include <vector>
 
 #include "common/SceneSingleton.hpp"
+#include "platform/core/Math.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Canvas.hpp"
+
+namespace Visualization {
+class TileView;
+}
 
 namespace Core {
 
@@ -16,9 +21,17 @@ struct LayerPhysics {
     static constexpr int32_t CardMask = 1 << Card;
 };
 
-// Turns a tap on the board into a move. It does nothing by itself: the game controller calls
-// UpdateSelf() once per frame while the level is being played, so taps during construction,
-// hiding, showing and reshuffling are ignored.
+// Turns a tap on the board into a move, and the player's zoom gestures into the board camera's
+// zoom and pan. It does nothing by itself: the game controller calls UpdateSelf() once per
+// frame while the level is being played, so taps during construction, hiding, showing and
+// reshuffling are ignored.
+//
+// Zoom: the mouse wheel over the board (about the pointer), Ctrl + plus / minus / 0 (about the
+// middle of the free area; 0 back to the fit) and a pinch of two fingers (about their middle,
+// which also pans). On a zoomed board a drag pans it; a press there, and a finger's anywhere
+// (a second one may join it for a pinch), is a tap only when it is released without having
+// dragged or pinched, and then it picks the tile under the pointer where it went down, as the
+// board was drawn then. The mouse's press on a board at the fit picks at once.
 class InputController : public Staff::Singleton::SceneSingleton<InputController> {
 public:
     static constexpr const char* TypeName = "InputController";
@@ -31,14 +44,42 @@ public:
     void UpdateSelection();
     // The pointer lies over an element of the user interface.
     bool IsPointerOverUIObject();
+    // The wheel, the keys, a pinch and a drag of this frame applied to the zoom.
+    void UpdateZoom();
 
 protected:
     void InitSingleton() override {}
 
 private:
+    // The tile under a screen point as the camera shows it now; none over empty space.
+    ::Visualization::TileView* TileAt(Platform::Vector2 screen);
+    // A tap on `tile` (none: on empty space).
+    void Tap(::Visualization::TileView* tile);
+    // Whether a point of the screen shows the board, not the interface.
+    bool OverBoard(Platform::Vector2 screen);
+    void UpdatePress();
+    void UpdatePinch();
+    // The hold of a press on the board ends: the camera's own moves may follow.
+    void EndPress();
+
     Platform::Render::Camera* _camera = nullptr;
     float _distance = 0.0f;
     std::vector<Platform::UI::RaycastHit> _uiHits;
+    // The frame UpdateSelf last ran in: a press outlives no frame without play.
+    int64_t _frame = -1;
+    // A press on the board is held.
+    bool _boardPress = false;
+    // A tap waits for the release; the tile (or none) picked at the press.
+    bool _tapPending = false;
+    ::Visualization::TileView* _pendingTile = nullptr;
+    // The press has moved the board (a drag or a pinch): its release taps nothing.
+    bool _moved = false;
+    Platform::Vector2 _lastPointer;
+    // The pinch's two fingers as last seen: their distance apart and their middle.
+    bool _pinching = false;
+    int64_t _pinchIds[2] = {0, 0};
+    float _pinchDistance = 0.0f;
+    Platform::Vector2 _pinchMiddle;
 };
 
 }  // namespace Core
