@@ -77,6 +77,7 @@ constexpr Grammar Commands[] = {
     {"background", 0, 0, "background"},
     {"foreground", 0, 0, "foreground"},
     {"expect-texts-fit", 0, 0, "expect-texts-fit"},
+    {"print", 0, 64, "print TEXT"},
 };
 
 // The largest window side a script may ask for.
@@ -748,6 +749,17 @@ private:
         }
         if (verb == "screenshot") {
             return Screenshot(args[0]);
+        }
+        if (verb == "print") {
+            std::string text;
+            for (const std::string& word : args) {
+                if (!text.empty()) {
+                    text += ' ';
+                }
+                text += word;
+            }
+            Out(text);
+            return true;
         }
         if (verb == "resize") {
             int width = 0;
