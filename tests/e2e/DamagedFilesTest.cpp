@@ -200,8 +200,7 @@ protected:
         std::string name = GetParam();
         std::replace(name.begin(), name.end(), '.', '_');
         _data = fs::temp_directory_path() /
-                ("twinstack-fifo-" + name + "-" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                ("twinstack-fifo-" + name + "-" + std::to_string(::getpid()));
         fs::remove_all(_data);
         fs::create_directories(_data);
     }

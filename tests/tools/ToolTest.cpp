@@ -132,7 +132,8 @@ TEST(TwinstackTool, ValidateAndUsageExitCodes) {
     EXPECT_NE(bad.text.find(broken.string()), std::string::npos);
 
     // The version is the build's own: a profile that still names one is refused.
-    const auto profile = std::filesystem::temp_directory_path() / "twinstack-old-profile.json";
+    const auto profile = std::filesystem::temp_directory_path() /
+                         ("twinstack-old-profile-" + std::to_string(::getpid()) + ".json");
     std::ofstream(profile) << R"({"_bundleId": {"iOS": "a", "Android": "a", "Amazon": "a",
                                   "Other": "a"}, "_version": "0.9", "_build": 3})";
     const Output old = Tool("validate " + profile.string());
