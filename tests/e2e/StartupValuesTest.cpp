@@ -25,6 +25,7 @@ class StartupValues : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary() << " is not built";
+        // Its process's own: another checkout's tests may run the same test at the same time.
         _scratch = fs::temp_directory_path() /
                    ("twinstack-values-" + std::to_string(::getpid()) + "-" +
                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
