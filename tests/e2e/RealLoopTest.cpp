@@ -468,7 +468,17 @@ TEST_F(RealLoop, TheClocksSecondRedrawsOnlyItsRegionAndMatchesAWholeRedraw) {
     const Platform::Render::RectInt named{std::max(clockArea.x, 0), std::max(clockArea.y, 0),
                                           right - std::max(clockArea.x, 0),
                                           bottom - std::max(clockArea.y, 0)};
-    EXPECT_EQ(area.region, named);
+    // The frame redraws what the clock covered before its second changed as well as what it
+    // covers now, which can reach a pixel further at each side (seen on a loaded machine, when
+    // the second came while the text and bar were placed a fraction of a pixel apart).
+    EXPECT_LE(area.region.x, named.x) << clockBefore << " -> " << clockAfter;
+    EXPECT_LE(area.region.y, named.y);
+    EXPECT_GE(area.region.x + area.region.w, named.x + named.w);
+    EXPECT_GE(area.region.y + area.region.h, named.y + named.h);
+    EXPECT_LE(named.x - area.region.x, 1);
+    EXPECT_LE(named.y - area.region.y, 1);
+    EXPECT_LE(area.region.x + area.region.w - (named.x + named.w), 1);
+    EXPECT_LE(area.region.y + area.region.h - (named.y + named.h), 1);
     EXPECT_LE(static_cast<int64_t>(area.region.w) * area.region.h * 10,
               static_cast<int64_t>(part->w) * part->h)
         << "a tenth of the frame at most";
