@@ -30,6 +30,7 @@
 #include "platform/runtime/Runtime.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Controls.hpp"
+#include "platform/ui/Focus.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "play/LevelController.hpp"
 #include "ui/SceneFade.hpp"
@@ -70,6 +71,7 @@ constexpr Grammar Commands[] = {
     {"background", 0, 0, "background"},
     {"foreground", 0, 0, "foreground"},
     {"expect-texts-fit", 0, 0, "expect-texts-fit"},
+    {"expect-focus", 1, 64, "expect-focus LABEL"},
 };
 
 // The largest window side a script may ask for.
@@ -111,6 +113,39 @@ bool ParsePixel(const std::string& text, float& pixel) {
     }
     pixel = value;
     return true;
+}
+
+// A key with the modifiers held for it: "Tab", "Shift+Tab", "Ctrl+Z"; false for a name SDL
+// does not know.
+bool ParseKey(const std::string& text, SDL_Keycode& key, uint16_t& modifiers) {
+    std::string_view name = text;
+    modifiers = 0;
+    constexpr std::pair<std::string_view, uint16_t> Modifiers[] = {
+        {"shift+", KMOD_LSHIFT}, {"ctrl+", KMOD_LCTRL}, {"alt+", KMOD_LALT}};
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto& [prefix, modifier] : Modifiers) {
+            if (name.size() > prefix.size() &&
+                std::equal(prefix.begin(), prefix.end(), name.begin(), [](char a, char b) {
+                    return a == std::tolower(static_cast<unsigned char>(b));
+                })) {
+                name.remove_prefix(prefix.size());
+                modifiers |= modifier;
+                found = true;
+            }
+        }
+    }
+    key = SDL_GetKeyFromName(std::string(name).c_str());
+    return key != SDLK_UNKNOWN;
+}
+
+// The words of a command's arguments joined again: a label that holds spaces.
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return text;
 }
 
 std::string LineError(int line, const std::string& what) {
@@ -189,7 +224,9 @@ std::string CheckArguments(const ScriptCommand& command) {
             }
         }
     }
-    if (command.verb == "key" && SDL_GetKeyFromName(command.args[0].c_str()) == SDLK_UNKNOWN) {
+    SDL_Keycode key = SDLK_UNKNOWN;
+    uint16_t modifiers = 0;
+    if (command.verb == "key" && !ParseKey(command.args[0], key, modifiers)) {
         return "no key named \"" + command.args[0] + "\"";
     }
     return {};
@@ -603,7 +640,10 @@ private:
                     return false;
                 }
             }
-            Platform::Input::InjectKey(SDL_GetKeyFromName(args[0].c_str()));
+            SDL_Keycode key = SDLK_UNKNOWN;
+            uint16_t modifiers = 0;
+            ParseKey(args[0], key, modifiers);
+            Platform::Input::InjectKey(key, modifiers);
             return Frame();
         }
         if (verb == "autoplay") {
@@ -721,6 +761,25 @@ private:
             }
             return Fail("expected every text shown to fit, found " +
                         std::to_string(overflows.size()) + " that do not: " + found);
+        }
+        if (verb == "expect-focus") {
+            // The focus may wait for its screen to take input (a screen still fading in): the
+            // expectation waits as a press does.
+            const std::string expected = Joined(args);
+            const auto start = RealClock::now();
+            while (Platform::UI::Focus::SpokenLabel() != expected) {
+                if (RealSeconds(start) > _options.pressTimeout) {
+                    const std::string found = Platform::UI::Focus::SpokenLabel();
+                    return Fail("expected the focus on \"" + expected + "\", found " +
+                                (found.empty() ? std::string("nothing focused")
+                                               : "\"" + found + "\"") +
+                                " (scene " + SceneName() + ", " + OpenScreensText() + ")");
+                }
+                if (!Frame()) {
+                    return false;
+                }
+            }
+            return true;
         }
         return Fail("unknown command \"" + verb + "\"");
     }

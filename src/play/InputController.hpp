@@ -2,11 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/SceneSingleton.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Focus.hpp"
+
+namespace Visualization {
+class TileView;
+}
 
 namespace Core {
 
@@ -19,7 +25,13 @@ struct LayerPhysics {
 // Turns a tap on the board into a move. It does nothing by itself: the game controller calls
 // UpdateSelf() once per frame while the level is being played, so taps during construction,
 // hiding, showing and reshuffling are ignored.
-class InputController : public Staff::Singleton::SceneSingleton<InputController> {
+//
+// It is also the board's share of the keyboard's and the controller's focus: while the level
+// is being played and nothing covers the board, the focus rests on one free tile at a time;
+// the arrows move it to the nearest free tile in that direction on the screen, and Enter picks
+// the tile as a tap on it would.
+class InputController : public Staff::Singleton::SceneSingleton<InputController>,
+                        public Platform::UI::FocusArea {
 public:
     static constexpr const char* TypeName = "InputController";
 
@@ -32,10 +44,34 @@ public:
     // The pointer lies over an element of the user interface.
     bool IsPointerOverUIObject();
 
+    // What a screen reader says of a tile: its face ("Bamboo 3") and whether it is picked.
+    static std::string SpokenFace(int32_t cardDescriptionId);
+    static std::string SpokenTile(const ::Visualization::TileView& tile, bool selected);
+    // The tile the focus rests on (nullptr: none).
+    ::Visualization::TileView* FocusedTile() const;
+
+    bool FocusAvailable() const override;
+    void FocusEnter() override;
+    bool FocusMove(Platform::UI::MoveDirection direction) override;
+    void FocusSubmit() override;
+    std::string FocusLabel() const override;
+    bool FocusRect(Platform::Render::RectF& rect) const override;
+
 protected:
-    void InitSingleton() override {}
+    void InitSingleton() override { Platform::UI::Focus::SetArea(this); }
+    void OnDestroy() override { Platform::UI::Focus::RemoveArea(this); }
 
 private:
+    // The free tiles a tap reaches now, and their rectangles in frame pixels (y down).
+    void FreeTiles(std::vector<::Visualization::TileView*>& tiles,
+                   std::vector<Platform::Render::RectF>& rects) const;
+    bool TileRect(const ::Visualization::TileView& tile, Platform::Render::RectF& rect) const;
+    // A tap on the tile: the same move as one of the pointer.
+    void Pick(::Visualization::TileView& tile);
+
+    ::Visualization::TileView* _focused = nullptr;
+    // The frame the level was last played in.
+    int64_t _playedFrame = -1;
     Platform::Render::Camera* _camera = nullptr;
     float _distance = 0.0f;
     std::vector<Platform::UI::RaycastHit> _uiHits;

@@ -8,6 +8,7 @@
 #include "platform/render/Display.hpp"
 #include "platform/render/Draw.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Focus.hpp"
 #include "platform/ui/Graphic.hpp"
 
 namespace Platform::UI {
@@ -203,6 +204,7 @@ void Canvas::DrawAll() {
         DrawNode(walk, canvas->GetTransform(), Rect{0.0f, 0.0f, size.x, size.y}, RectMapping{},
                  1.0f);
     }
+    Focus::DrawRing();
 }
 
 void Canvas::OnEnable() {
@@ -224,6 +226,7 @@ void Canvas::OnDisable() {
 
 void Canvas::Update() {
     EventSystem::Process();
+    Focus::Process();
 }
 
 void RaycastAll(Vector2 screenPoint, std::vector<RaycastHit>& out) {
