@@ -148,26 +148,46 @@ void InputController::FreeTiles(std::vector<::Visualization::TileView*>& tiles,
     }
 }
 
+bool InputController::Focusable(const ::Visualization::TileView& tile) const {
+    const LevelController* level = LevelController::Instance();
+    if (level == nullptr) {
+        return false;
+    }
+    const auto& tiles = level->Tiles();
+    return std::find(tiles.begin(), tiles.end(), &tile) != tiles.end() && !tile.InStash() &&
+           level->CheckTileViewForFree(tile);
+}
+
 ::Visualization::TileView* InputController::FocusedTile() const {
     if (_focused == nullptr) {
         return nullptr;
     }
-    const LevelController* level = LevelController::Instance();
-    if (level == nullptr) {
-        return nullptr;
+    if (Focusable(*_focused)) {
+        TileRect(*_focused, _focusedRect);
+        return _focused;
     }
-    const auto& tiles = level->Tiles();
-    return std::find(tiles.begin(), tiles.end(), _focused) != tiles.end() && !_focused->InStash() &&
-                   level->CheckTileViewForFree(*_focused)
-               ? _focused
-               : nullptr;
+    // The tile went (a pair taken, a move undone): the focus goes on to the free tile nearest
+    // to where it was.
+    std::vector<::Visualization::TileView*> tiles;
+    std::vector<Platform::Render::RectF> rects;
+    FreeTiles(tiles, rects);
+    _focused = nullptr;
+    float best = 0.0f;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const float dx = rects[i].x - _focusedRect.x;
+        const float dy = rects[i].y - _focusedRect.y;
+        if (_focused == nullptr || dx * dx + dy * dy < best) {
+            _focused = tiles[i];
+            _focusedRect = rects[i];
+            best = dx * dx + dy * dy;
+        }
+    }
+    return _focused;
 }
 
 bool InputController::FocusAvailable() const {
-    // Played in this frame or the last (the frame's order puts the interface first or not).
-    if (_playedFrame < Platform::Time::FrameCount() - 1) {
-        return false;
-    }
+    // While the board is shown and not covered, also while it moves between turns (dealt,
+    // reshuffled), so that the focus stays on it; only picks wait for play.
     std::vector<::Visualization::TileView*> tiles;
     std::vector<Platform::Render::RectF> rects;
     FreeTiles(tiles, rects);
@@ -182,13 +202,17 @@ void InputController::FocusEnter() {
     std::vector<::Visualization::TileView*> tiles;
     std::vector<Platform::Render::RectF> rects;
     FreeTiles(tiles, rects);
+    // By the tiles' resting places (world, y up), not where they are drawn while they still
+    // fly in.
     _focused = nullptr;
     float best = 0.0f;
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        const float distance = rects[i].x + rects[i].y * 2.0f;
+    for (::Visualization::TileView* tile : tiles) {
+        const Platform::Vector3 place = tile->OriginPosition();
+        const float distance = place.x - place.y * 2.0f;
         if (_focused == nullptr || distance < best) {
-            _focused = tiles[i];
+            _focused = tile;
             best = distance;
+            TileRect(*tile, _focusedRect);
         }
     }
 }
@@ -213,35 +237,22 @@ bool InputController::FocusMove(Platform::UI::MoveDirection direction) {
         return false;
     }
     _focused = tiles[static_cast<size_t>(found)];
+    _focusedRect = rects[static_cast<size_t>(found)];
     return true;
 }
 
 void InputController::FocusSubmit() {
+    // Picks count only while the level is being played (in this frame or the last: the
+    // interface may run before the game or after it).
+    if (_playedFrame < Platform::Time::FrameCount() - 1) {
+        return;
+    }
     ::Visualization::TileView* tile = FocusedTile();
     if (tile == nullptr) {
         FocusEnter();
         return;
     }
-    Platform::Render::RectF was{};
-    const bool placed = TileRect(*tile, was);
     Pick(*tile);
-    if (FocusedTile() != nullptr || !placed) {
-        return;
-    }
-    // A pair taken leaves the focus on the free tile nearest to where it was.
-    std::vector<::Visualization::TileView*> tiles;
-    std::vector<Platform::Render::RectF> rects;
-    FreeTiles(tiles, rects);
-    _focused = nullptr;
-    float best = 0.0f;
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        const float dx = rects[i].x - was.x;
-        const float dy = rects[i].y - was.y;
-        if (_focused == nullptr || dx * dx + dy * dy < best) {
-            _focused = tiles[i];
-            best = dx * dx + dy * dy;
-        }
-    }
 }
 
 std::string InputController::FocusLabel() const {

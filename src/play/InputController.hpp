@@ -47,6 +47,12 @@ public:
     // What a screen reader says of a tile: its face ("Bamboo 3") and whether it is picked.
     static std::string SpokenFace(int32_t cardDescriptionId);
     static std::string SpokenTile(const ::Visualization::TileView& tile, bool selected);
+    // Where the tile is drawn now, in frame pixels (y down); false without a camera.
+    bool TileRect(const ::Visualization::TileView& tile, Platform::Render::RectF& rect) const;
+    // The free tiles the focus can rest on (those a tap reaches now), and their rectangles in
+    // frame pixels (y down).
+    void FreeTiles(std::vector<::Visualization::TileView*>& tiles,
+                   std::vector<Platform::Render::RectF>& rects) const;
     // The tile the focus rests on (nullptr: none).
     ::Visualization::TileView* FocusedTile() const;
 
@@ -62,14 +68,14 @@ protected:
     void OnDestroy() override { Platform::UI::Focus::RemoveArea(this); }
 
 private:
-    // The free tiles a tap reaches now, and their rectangles in frame pixels (y down).
-    void FreeTiles(std::vector<::Visualization::TileView*>& tiles,
-                   std::vector<Platform::Render::RectF>& rects) const;
-    bool TileRect(const ::Visualization::TileView& tile, Platform::Render::RectF& rect) const;
     // A tap on the tile: the same move as one of the pointer.
     void Pick(::Visualization::TileView& tile);
 
-    ::Visualization::TileView* _focused = nullptr;
+    bool Focusable(const ::Visualization::TileView& tile) const;
+
+    // The focused tile and where it was last seen (it moves on from there when it goes).
+    mutable ::Visualization::TileView* _focused = nullptr;
+    mutable Platform::Render::RectF _focusedRect{};
     // The frame the level was last played in.
     int64_t _playedFrame = -1;
     Platform::Render::Camera* _camera = nullptr;

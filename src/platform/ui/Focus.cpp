@@ -299,74 +299,52 @@ bool HasFocus() {
 
 int NearestInDirection(const Render::RectF& from, const std::vector<Render::RectF>& candidates,
                        MoveDirection direction) {
-    const float fromMiddleX = from.x + from.w * 0.5f;
-    const float fromMiddleY = from.y + from.h * 0.5f;
+    const bool vertical = direction == MoveDirection::Up || direction == MoveDirection::Down;
+    const float sign =
+        direction == MoveDirection::Down || direction == MoveDirection::Right ? 1.0f : -1.0f;
+    // Positions along the direction (growing that way) and across it.
+    const auto along = [vertical, sign](const Render::RectF& r, float at) {
+        return sign * (vertical ? r.y + r.h * at : r.x + r.w * at);
+    };
+    const auto acrossLow = [vertical](const Render::RectF& r) {
+        return vertical ? r.x : r.y;
+    };
+    const auto acrossHigh = [vertical](const Render::RectF& r) {
+        return vertical ? r.Right() : r.Bottom();
+    };
+    const float fromMiddle = along(from, 0.5f);
+    const float fromFront = std::max(along(from, 0.0f), along(from, 1.0f));
+    const float fromAcross = (acrossLow(from) + acrossHigh(from)) * 0.5f;
     constexpr float Far = std::numeric_limits<float>::max();
-    float bestLevel = Far;
     float bestCone = Far;
     float bestHalf = Far;
-    int level = -1;
     int cone = -1;
     int half = -1;
     for (size_t i = 0; i < candidates.size(); ++i) {
         const Render::RectF& to = candidates[i];
-        const float toMiddleX = to.x + to.w * 0.5f;
-        const float toMiddleY = to.y + to.h * 0.5f;
-        // Along: how far beyond `from` it lies in the direction (edge to edge, and middle to
-        // middle to tell whether it lies that way at all); across: how far off the line.
-        float along = 0.0f;
-        float middles = 0.0f;
-        float across = 0.0f;
-        bool overlaps = false;
-        switch (direction) {
-            case MoveDirection::Up:
-                along = from.y - to.Bottom();
-                middles = fromMiddleY - toMiddleY;
-                break;
-            case MoveDirection::Down:
-                along = to.y - from.Bottom();
-                middles = toMiddleY - fromMiddleY;
-                break;
-            case MoveDirection::Left:
-                along = from.x - to.Right();
-                middles = fromMiddleX - toMiddleX;
-                break;
-            case MoveDirection::Right:
-                along = to.x - from.Right();
-                middles = toMiddleX - fromMiddleX;
-                break;
-        }
-        if (direction == MoveDirection::Up || direction == MoveDirection::Down) {
-            across = std::fabs(toMiddleX - fromMiddleX);
-            overlaps = to.x < from.Right() && from.x < to.Right();
-        } else {
-            across = std::fabs(toMiddleY - fromMiddleY);
-            overlaps = to.y < from.Bottom() && from.y < to.Bottom();
-        }
+        const float middles = along(to, 0.5f) - fromMiddle;
         if (middles <= 0.0f) {
             continue;
         }
-        const float gap = std::max(along, 0.0f);
-        if (overlaps && along > -0.5f * std::min(from.w, from.h)) {
-            if (gap + across * 0.01f < bestLevel) {
-                bestLevel = gap + across * 0.01f;
-                level = static_cast<int>(i);
-            }
-            continue;
-        }
-        if (across <= middles) {
-            if (middles + 2.0f * across < bestCone) {
-                bestCone = middles + 2.0f * across;
+        // The gaps between the edges: along the direction, and across it (0 when the two
+        // overlap across, as the tiles of one row do).
+        const float toBack = std::min(along(to, 0.0f), along(to, 1.0f));
+        const float gapAlong = std::max(0.0f, toBack - fromFront);
+        const float gapAcross =
+            std::max({0.0f, acrossLow(to) - acrossHigh(from), acrossLow(from) - acrossHigh(to)});
+        const float offAcross = std::fabs((acrossLow(to) + acrossHigh(to)) * 0.5f - fromAcross);
+        const float score = gapAlong + 2.0f * gapAcross + 0.1f * offAcross;
+        if (offAcross <= middles) {
+            if (score < bestCone) {
+                bestCone = score;
                 cone = static_cast<int>(i);
             }
-            continue;
-        }
-        if (middles + 2.0f * across < bestHalf) {
-            bestHalf = middles + 2.0f * across;
+        } else if (score < bestHalf) {
+            bestHalf = score;
             half = static_cast<int>(i);
         }
     }
-    return level >= 0 ? level : cone >= 0 ? cone : half;
+    return cone >= 0 ? cone : half;
 }
 
 void Focus::Process() {

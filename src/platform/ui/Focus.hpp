@@ -39,10 +39,11 @@ class Selectable;
 enum class MoveDirection { Up, Down, Left, Right };
 
 // Of the candidates (frame pixels, y down), the one the focus moves to from `from`: among
-// those beyond it in that direction, the nearest of those level with it (overlapping it
-// across the direction), else the nearest within 45 degrees of the direction (distance along
-// it plus twice the distance across), else the nearest in that half of the screen; -1 when
-// none lies that way. Ties go to the earlier candidate.
+// those whose middles lie beyond its middle in that direction, the nearest of those within 45
+// degrees of the direction, else the nearest in that half of the screen; -1 when none lies
+// that way. Nearest by the gap between the edges along the direction plus twice the gap
+// across it (none for those level with it), a tenth of the distance between the middles
+// across it telling the rest apart. Ties go to the earlier candidate.
 int NearestInDirection(const Render::RectF& from, const std::vector<Render::RectF>& candidates,
                        MoveDirection direction);
 
