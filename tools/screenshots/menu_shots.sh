@@ -5,12 +5,12 @@
 # consent dialog of a first start, the menu with its preloader, the
 # menu, the exit question, the settings, the language, tileset and background choosers, the
 # consent dialog opened from the settings, the rules page, the tutorial offer, every tutorial
-# step, the completion screen, the continue question, the rate prompt at the third win, and
+# step, the completion screen, the first level with the keyboard's focus on a tile and on the
+# pause dialog's first button, the continue question, the rate prompt at the third win, and
 # then the lists: a chapter's level page with a starred, an open and locked levels, the chapter
 # list, the classic collection, the daily calendar of this month and of the month before, today's
 # daily challenge and the continue question naming it, and a locked level opened with the
-# rewarded video (the offer, the video half-way, the level opening), and the keyboard's focus
-# on a tile of that level and on the pause dialog's first button (32 PNG files per device and
+# rewarded video (the offer, the video half-way, the level opening) (32 PNG files per device and
 # orientation or window). Each of them plays one scripted session from a first start
 # (twinstack --script), in a data folder of its own. The game speaks the system's language at a
 # first start, so the pictures of another language come from its locale:
@@ -123,7 +123,13 @@ wait-scene Game
 wait-playing
 wait 1
 screenshot $shot-12-first-level.png
-press HandlePauseClicked
+# The keyboard's focus on a tile, then on the pause dialog's first button.
+key Right
+screenshot $shot-12b-focus-on-a-tile.png
+key Escape
+wait-screen UIPauseScreen
+expect-focus Resume
+screenshot $shot-12c-focus-on-a-button.png
 press HandleMenuButtonClicked
 wait-scene Menu
 wait-screen UILevelsScreen
@@ -213,14 +219,6 @@ wait 2.5
 screenshot $shot-22-video.png
 wait 2.8
 screenshot $shot-23-level-opening.png
-wait-playing
-wait 1
-key Right
-screenshot $shot-24-focus-on-a-tile.png
-key Escape
-wait-screen UIPauseScreen
-expect-focus Resume
-screenshot $shot-25-focus-on-a-button.png
 EOF
     mkdir -p "$work/data-$screen"
     # shellcheck disable=SC2086 # the options are words
