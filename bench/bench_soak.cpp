@@ -7,11 +7,15 @@
 //
 //   bench_soak [GAMES] [--level C:L | --daily YYYY-MM-DD | --layout FILE] [--seed N]
 //
-// (200 games from level 9:0, seed 1, by default).
+// (1000 games from level 9:0, seed 1, by default).
 //
 // Prints a sample every tenth of the run (and at every game the bot gave up), then
-//   soak: 200 games, 200 won, 0 stuck; anonymous resident memory after the warm-up ...
+//   soak: 1000 games, 1000 won, 0 stuck; anonymous resident memory after the warm-up ...
+//   soak: growth after the warm-up 0.1 KB a game (anonymous, fitted over games 100 to 1000)
 //   soak: rss_last/rss_after_warmup=1.00x (anonymous)
+// The growth is the slope of a straight line fitted to the anonymous resident memory read at
+// the end of every game after the warm-up: a leak of a few hundred bytes a game shows in it
+// long before it shows in the ratio.
 // and exits 0 when the game process played every game and exited well.
 
 #include <poll.h>
@@ -71,7 +75,7 @@ struct Sample {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int games = 200;
+    int games = 1000;
     std::string choice = "--level";
     std::string level = "9:0";
     std::string seed = "1";
@@ -213,6 +217,27 @@ int main(int argc, char** argv) {
         "%.1f MB\n",
         won + stuck, won, stuck, after.game, Mb(after.rss.anonymousKb), Mb(rssMax),
         Mb(last.rss.anonymousKb), Mb(after.rss.totalKb), Mb(last.rss.totalKb));
+    // Least squares over every game from the end of the warm-up on.
+    double n = 0.0;
+    double sumX = 0.0;
+    double sumY = 0.0;
+    double sumXX = 0.0;
+    double sumXY = 0.0;
+    for (size_t i = warmup - 1; i < samples.size(); ++i) {
+        const double x = samples[i].game;
+        const double y = static_cast<double>(samples[i].rss.anonymousKb);
+        n += 1.0;
+        sumX += x;
+        sumY += y;
+        sumXX += x * x;
+        sumXY += x * y;
+    }
+    const double spread = n * sumXX - sumX * sumX;
+    const double slopeKb = spread > 0.0 ? (n * sumXY - sumX * sumY) / spread : 0.0;
+    std::printf(
+        "soak: growth after the warm-up %.2f KB a game (anonymous, fitted over games %d "
+        "to %d)\n",
+        slopeKb, after.game, last.game);
     std::printf(
         "soak: rss_last/rss_after_warmup=%.2fx (anonymous)\n",
         static_cast<double>(last.rss.anonymousKb) / static_cast<double>(after.rss.anonymousKb));

@@ -30,6 +30,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/tasks/WorkerPool.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Controls.hpp"
 #include "platform/ui/Focus.hpp"
@@ -585,6 +586,12 @@ private:
         if (Platform::Engine::QuitRequested()) {
             return Fail("the game has quit");
         }
+        if (!_options.paced) {
+            // What the workers are doing (a bake, a picture, a service's answer) is finished
+            // before the next frame, which takes its result: a headless session sees the same
+            // frames however quick the machine is.
+            Platform::Tasks::WorkerPool::Shared().WaitIdle();
+        }
         Platform::Runtime::StepFrame();
         if (_options.paced) {
             const int rate = Platform::Time::TargetFrameRate();
@@ -601,9 +608,11 @@ private:
         return true;
     }
 
-    static double RealSeconds(RealClock::time_point since) {
-        return std::chrono::duration<double>(RealClock::now() - since).count();
-    }
+    // Limits are measured on the engine's real-time clock: in a headless run it advances by the
+    // fixed step with every frame, so a limit is a number of frames and holds alike on a quick
+    // machine and a loaded one; in a window it is the wall clock.
+    static double Now() { return Platform::Time::RealtimeExact(); }
+    static double SecondsSince(double since) { return Now() - since; }
 
     bool Execute(const ScriptCommand& command) {
         const std::string& verb = command.verb;
@@ -692,9 +701,9 @@ private:
                 return scene ? SceneName() == args[0] && !Platform::SceneManager::IsLoadPending()
                              : TopScreenName() == args[0] && TopScreenSettled();
             };
-            const auto start = RealClock::now();
+            const double start = Now();
             while (!holds()) {
-                if (RealSeconds(start) > limit) {
+                if (SecondsSince(start) > limit) {
                     char seconds[32];
                     std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(limit));
                     std::string moving;
@@ -718,9 +727,9 @@ private:
             if (args.size() == 1) {
                 ParseSeconds(args[0], limit);
             }
-            const auto start = RealClock::now();
+            const double start = Now();
             while (!LevelPlayed()) {
-                if (RealSeconds(start) > limit) {
+                if (SecondsSince(start) > limit) {
                     return Fail("expected a level being played, found the scene " + SceneName() +
                                 "; " + OpenScreensText());
                 }
@@ -808,9 +817,9 @@ private:
             // The focus may wait for its screen to take input (a screen still fading in): the
             // expectation waits as a press does.
             const std::string expected = Joined(args);
-            const auto start = RealClock::now();
+            const double start = Now();
             while (Platform::UI::Focus::SpokenLabel() != expected) {
-                if (RealSeconds(start) > _options.pressTimeout) {
+                if (SecondsSince(start) > _options.pressTimeout) {
                     const std::string found = Platform::UI::Focus::SpokenLabel();
                     return Fail(
                         "expected the focus on \"" + expected + "\", found " +
@@ -828,9 +837,9 @@ private:
 
     // Keys and buttons are not taken while a scene change is under way: they wait for it.
     bool WaitForSceneChange(const std::string& what) {
-        const auto start = RealClock::now();
+        const double start = Now();
         while (SceneChangeUnderway()) {
-            if (RealSeconds(start) > _options.pressTimeout) {
+            if (SecondsSince(start) > _options.pressTimeout) {
                 return Fail("expected to press " + what +
                             ", but a scene change did not end (scene " + SceneName() + ")");
             }
@@ -854,9 +863,9 @@ private:
         } else if (!Controllers::DetachVirtual()) {
             return Fail("no controller to disconnect (controller connect first)");
         }
-        const auto start = RealClock::now();
+        const double start = Now();
         while (Controllers::Count() == before) {
-            if (RealSeconds(start) > _options.pressTimeout) {
+            if (SecondsSince(start) > _options.pressTimeout) {
                 return Fail(std::string("the game did not see the controller ") +
                             (connect ? "arrive" : "go"));
             }
@@ -873,10 +882,10 @@ private:
 
     bool Wait(float seconds) {
         const double end = Platform::Time::GameTimeExact() + seconds;
-        const auto start = RealClock::now();
+        const double start = Now();
         while (Platform::Time::GameTimeExact() < end) {
             // A frozen game clock would hold the script for ever.
-            if (Platform::Time::TimeScale() <= 0.0f && RealSeconds(start) > seconds + 15.0) {
+            if (Platform::Time::TimeScale() <= 0.0f && SecondsSince(start) > seconds + 15.0) {
                 return Fail("the game clock stands still; the wait cannot end");
             }
             if (!Frame()) {
@@ -916,7 +925,7 @@ private:
     }
 
     bool Press(const std::string& handler, int index) {
-        const auto start = RealClock::now();
+        const double start = Now();
         std::string why;
         // A control still moving into place (a panel that grows or slides in) would take the
         // press and lose the release: it is tapped once its middle stayed put for a frame.
@@ -944,7 +953,7 @@ private:
                     seen = false;
                 }
             }
-            if (RealSeconds(start) > _options.pressTimeout) {
+            if (SecondsSince(start) > _options.pressTimeout) {
                 return Fail("expected to press " + handler + " " + std::to_string(index) +
                             ", but " + why + " (scene " + SceneName() + ", " + OpenScreensText() +
                             ")");
@@ -971,7 +980,7 @@ private:
         bot->SetQuitOnWin(false);
         bot->SetPairLimit(pairs);
         Platform::Ref<AutoplayBot> watched(bot);
-        const auto start = RealClock::now();
+        const double start = Now();
         while (true) {
             AutoplayBot* current = watched.Get();
             if (current == nullptr) {
@@ -990,7 +999,7 @@ private:
                 Platform::Destroy(current);
                 return true;
             }
-            if (RealSeconds(start) > _options.autoplayTimeout) {
+            if (SecondsSince(start) > _options.autoplayTimeout) {
                 return Fail("the bot did not finish the level in time");
             }
             if (!Frame()) {
@@ -1006,9 +1015,9 @@ private:
         const float density = Display::PixelDensity() > 0.0f ? Display::PixelDensity() : 1.0f;
         Display::Resize(static_cast<int>(std::lround(static_cast<float>(width) / density)),
                         static_cast<int>(std::lround(static_cast<float>(height) / density)));
-        const auto start = RealClock::now();
+        const double start = Now();
         while (Display::PixelWidth() != width || Display::PixelHeight() != height) {
-            if (RealSeconds(start) > _options.pressTimeout) {
+            if (SecondsSince(start) > _options.pressTimeout) {
                 return Fail("expected the window to take " + std::to_string(width) + " x " +
                             std::to_string(height) + " pixels, found " +
                             std::to_string(Display::PixelWidth()) + " x " +

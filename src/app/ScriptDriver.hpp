@@ -57,12 +57,13 @@ bool LoadScript(const std::string& path, std::vector<ScriptCommand>& commands, s
 
 struct ScriptOptions {
     // Pace the frames to the engine's target frame rate (a window someone watches); unpaced,
-    // frames follow each other at once (headless, fixed step).
+    // frames follow each other at once (headless, fixed step), each once the workers are idle.
     bool paced = false;
-    // Real seconds a press waits for its control, and the default of the wait-commands.
+    // Seconds a press waits for its control, and the default of the wait-commands; seconds the
+    // autoplay command gives the bot. They are seconds of the engine's real-time clock, which a
+    // headless run advances by its fixed step each frame (15 s: 900 frames).
     float pressTimeout = 15.0f;
     float waitTimeout = 15.0f;
-    // Real seconds the autoplay command gives the bot.
     float autoplayTimeout = 300.0f;
     // Where "script ok" and the bot's line go (standard output when unset), and failures
     // (standard error when unset).

@@ -23,6 +23,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/storage/SaveFile.hpp"
+#include "platform/tasks/WorkerPool.hpp"
 #include "platform/testing/Headless.hpp"
 #include "platform/testing/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -88,15 +89,15 @@ protected:
         App::ForgetGameStart();
     }
 
-    // Steps frames until the condition holds; a short pause between frames gives a bake on
-    // its worker real time.
+    // Steps frames until the condition holds; between frames a bake on its worker is let
+    // finish, so the frames a wait takes do not depend on the machine's speed.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 20000) {
         for (int frame = 0; frame < maxFrames; ++frame) {
             if (condition()) {
                 return true;
             }
             runner.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            Platform::Tasks::WorkerPool::Shared().WaitIdle();
         }
         return condition();
     }

@@ -32,6 +32,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/storage/SaveFile.hpp"
+#include "platform/tasks/WorkerPool.hpp"
 #include "platform/testing/Headless.hpp"
 #include "platform/testing/Screen.hpp"
 #include "platform/ui/Controls.hpp"
@@ -156,15 +157,15 @@ protected:
         runner.Step(2);
     }
 
-    // Steps frames until the condition holds; a short pause between frames gives a bake on
-    // its worker real time.
+    // Steps frames until the condition holds; between frames a bake on its worker is let
+    // finish, so the frames a wait takes do not depend on the machine's speed.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 20000) {
         for (int frame = 0; frame < maxFrames; ++frame) {
             if (condition()) {
                 return true;
             }
             runner.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            Platform::Tasks::WorkerPool::Shared().WaitIdle();
         }
         return condition();
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -64,10 +65,9 @@ class AutoplayCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary() << " is not built";
-        _data =
-            fs::temp_directory_path() /
-            ("twinstack-e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _data = fs::temp_directory_path() /
+                ("twinstack-e2e-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_data);
         fs::create_directories(_data);
     }

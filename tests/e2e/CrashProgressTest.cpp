@@ -259,7 +259,9 @@ void StartRun(Lane& lane, const std::vector<std::string>& environment) {
     envp.push_back(nullptr);
 
     lane.started = std::chrono::steady_clock::now();
-    std::chrono::milliseconds delay{60000};
+    // The first run is only stopped should it hang: ten minutes, far beyond what a loaded
+    // machine takes.
+    std::chrono::milliseconds delay{600000};
     if (lane.runs > 0) {
         delay = std::chrono::milliseconds(
             static_cast<int64_t>(KillPoint(lane.random) * lane.wholeRun * 1000.0));

@@ -10,6 +10,7 @@
 // thread, and the children need their own worker threads).
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,13 +51,20 @@ std::shared_ptr<Data::Level::LevelLayout> Turtle() {
     return Platform::Resources::Load<Data::Level::LevelLayout>("Levels/Classic/Levels/00");
 }
 
-// The game process: plays until it is killed.
-[[noreturn]] void Play(const fs::path& data, uint32_t seed) {
+// The game process: plays until it is killed, and writes a byte to `ready` once it has made
+// its first move.
+[[noreturn]] void Play(const fs::path& data, uint32_t seed, int ready) {
     Scene s(Turtle());
     Platform::Storage::SetDataDirectory(data.string());
     s.StartAndPlay();
     std::mt19937 random(seed);
     for (;;) {
+        if (ready >= 0 && s.game->MovesCounter() > 0) {
+            const char byte = 1;
+            (void)!::write(ready, &byte, 1);
+            ::close(ready);
+            ready = -1;
+        }
         if (s.game->State() == Core::GameController::WinState) {
             // What the win screen does, then the next game.
             Core::LevelController::SetIsLevelSaved(false);
@@ -166,15 +174,27 @@ TEST(CrashResumeTest, AKilledGameAlwaysResumesExactlyWhatItSaved) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const auto seed = static_cast<uint32_t>(random());
         // The killed game cannot clean up after itself: its scratch files go under `data`.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t game = Spawn([&]() -> int {
+            ::close(ready[0]);
             ::setenv("TMPDIR", (data / "scratch").c_str(), 1);
-            Play(data, seed);
+            Play(data, seed, ready[1]);
         });
         ASSERT_GT(game, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60 + random() % 400));
+        ::close(ready[1]);
+        // Killed at a random moment once it plays, however long a loaded machine took to get
+        // there (ten minutes stand for never).
+        pollfd playing{ready[0], POLLIN, 0};
+        const bool moved = ::poll(&playing, 1, 600000) == 1;
+        ::close(ready[0]);
+        if (moved) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(random() % 400));
+        }
         ::kill(game, SIGKILL);
         int status = 0;
         ::waitpid(game, &status, 0);
+        ASSERT_TRUE(moved) << "the game made no move";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended by itself";
 
         const pid_t checker = Spawn([&] { return Check(data); });

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -124,9 +125,8 @@ class DamagedFilesTest : public ::testing::TestWithParam<Damage> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary() << " is not built";
-        _data = fs::temp_directory_path() /
-                ("twinstack-damaged-" + std::string(GetParam().name) + "-" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        _data = fs::temp_directory_path() / ("twinstack-damaged-" + std::string(GetParam().name) +
+                                             "-" + std::to_string(::getpid()));
         fs::remove_all(_data);
         fs::create_directories(_data);
     }
@@ -200,8 +200,7 @@ protected:
         std::string name = GetParam();
         std::replace(name.begin(), name.end(), '.', '_');
         _data = fs::temp_directory_path() /
-                ("twinstack-fifo-" + name + "-" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                ("twinstack-fifo-" + name + "-" + std::to_string(::getpid()));
         fs::remove_all(_data);
         fs::create_directories(_data);
     }

@@ -101,8 +101,7 @@ TEST_F(FullDiskSession, TheFirstFailedWriteIsToldOnScreenOnceAndTheGameGoesOn) {
 
 TEST(FullDisk, AHeadlessRunThatCouldNotKeepItsProgressEndsWithAFailure) {
     const fs::path data =
-        fs::temp_directory_path() /
-        ("twinstack-full-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::temp_directory_path() / ("twinstack-full-" + std::to_string(::getpid()));
     fs::remove_all(data);
     const std::string dataDir = " --data-dir " + data.string();
     const TestSupport::GameRun first =

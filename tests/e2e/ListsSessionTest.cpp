@@ -503,11 +503,11 @@ TEST_F(CalendarSession, DaysPastTheLastShippedChallengeAreMadeAndPlayed) {
 // The whole way with the program's own services: a locked level's offer, the local video
 // watched to its end, the level open; a video closed early opens nothing.
 TEST_F(ListsSession, ALockedLevelOpensAfterTheVideoIsWatchedToItsEndAndNotWhenClosedEarly) {
-    // The local video loads on a worker: wait on the real clock, at most ten seconds.
+    // The local video loads on a worker, which a session lets finish before each frame: at
+    // most ten seconds of game time.
     const auto until = [this](const std::function<bool()>& condition) {
-        const auto start = steady_clock::now();
-        while (!condition()) {
-            if (steady_clock::now() - start > seconds{10} || !Run("wait 0.1\n")) {
+        for (int step = 0; !condition(); ++step) {
+            if (step == 100 || !Run("wait 0.1\n")) {
                 return false;
             }
         }

@@ -13,8 +13,12 @@
 #include "Session.hpp"
 #include "TwinstackVersion.hpp"
 #include "common/Constants.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/SceneManager.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "play/LevelController.hpp"
 #include "progress/Player.hpp"
@@ -22,6 +26,7 @@
 #include "screens/menu/UICreditsScreen.hpp"
 #include "screens/menu/UIExitScreen.hpp"
 #include "services/AnalyticsController.hpp"
+#include "ui/SceneFade.hpp"
 
 namespace {
 
@@ -160,6 +165,44 @@ TEST_F(MenuSession, NewGameOnTheQuestionDiscardsTheSaveAndOpensTheList) {
     EXPECT_FALSE(Core::LevelController::IsLevelSaved());
     // Classic lists the classic collection.
     EXPECT_TRUE(Tessaro::Player::Instance().ClassicSelected());
+}
+
+// The back key pressed again and again while the menu is still coming in from a level (the
+// scene still loading, its fade still covering it) quits nothing and closes nothing: the list
+// the level was started from opens, and the back key then works as always.
+TEST_F(MenuSession, BackKeysWhileTheMenuComesInFromALevelQuitNothing) {
+    Start("desktop", "Menu");
+    ASSERT_TRUE(Run(R"(
+        wait-screen UIMenuScreen
+        press HandleArcadeButtonClicked
+        press HandleNoButtonClicked
+        wait-scene Game
+        wait-playing
+        press HandlePauseClicked
+        press HandleMenuButtonClicked
+    )")) << Errors();
+    const auto changing = [] {
+        return Platform::SceneManager::IsLoadPending() ||
+               (Tessaro::SceneFade::Instantiated() && Tessaro::SceneFade::Instance().IsLoading());
+    };
+    int pressed = 0;
+    for (int frame = 0; frame < 1200 && changing(); ++frame) {
+        Platform::Input::InjectBack();
+        Platform::Runtime::StepFrame();
+        ++pressed;
+        ASSERT_FALSE(Platform::Engine::QuitRequested()) << "after " << pressed << " back keys";
+    }
+    EXPECT_GE(pressed, 10) << "the change took frames to happen in";
+    EXPECT_FALSE(changing());
+    ASSERT_TRUE(Run(R"(
+        wait-scene Menu
+        wait-screen UILevelsScreen
+        key Escape
+        wait-screen UIChaptersScreen
+        key Escape
+        wait-screen UIMenuScreen
+    )")) << Errors();
+    EXPECT_FALSE(Platform::Engine::QuitRequested());
 }
 
 namespace fs = std::filesystem;

@@ -153,19 +153,16 @@ bool Playing() {
     return game != nullptr && game->State() == GameController::PlayingState;
 }
 
-// The 16-bit stereo samples SDL's disk audio driver wrote, at 44.1 kHz, as it played them: in
-// real time from the moment the device opened to the moment it closed.
+// The 16-bit stereo samples SDL's disk audio driver wrote, at 44.1 kHz, as it played them,
+// from the moment the device opened to the moment it closed.
 struct Recording {
     std::vector<int16_t> samples;
-    // Seconds of recording at the moment the test's clock started.
-    double offset = 0.0;
 
     static constexpr double Rate = 44100.0;
+    static constexpr double BytesPerSecond = Rate * 2 * sizeof(int16_t);
 
-    // Root mean square of both channels between two moments of the test's clock.
+    // Root mean square of both channels between two places of the recording, in seconds.
     double Level(double from, double to) const {
-        from += offset;
-        to += offset;
         const auto first = static_cast<size_t>(std::max(0.0, from) * Rate) * 2;
         const auto last =
             std::min(samples.size(), static_cast<size_t>(std::max(0.0, to) * Rate) * 2);
@@ -235,8 +232,9 @@ protected:
     }
 
     // Runs the program's loop; `step` runs after every frame and returns true when the test is
-    // done. A watchdog wakes a loop that sleeps past `limit` seconds, which then fails.
-    void Run(const std::function<bool()>& step, double limit = 30.0) {
+    // done. A watchdog wakes a loop that sleeps past `limit` seconds, which then fails: a guard
+    // against a hang, far beyond what a loaded machine takes.
+    void Run(const std::function<bool()>& step, double limit = 300.0) {
         std::atomic<bool> over{false};
         const Clock::time_point began = Clock::now();
         std::thread watchdog([&] {
@@ -279,11 +277,14 @@ protected:
         return !due || *due > 0.1;
     }
 
-    // Seconds on the test's clock, which starts when the program has started.
-    double Now() const { return Since(_opened); }
+    // Seconds of sound the device has played so far: where in the recording this moment is.
+    double Recorded() const {
+        std::error_code error;
+        const auto bytes = fs::file_size(_audio, error);
+        return error ? 0.0 : static_cast<double>(bytes) / Recording::BytesPerSecond;
+    }
 
     Recording ReadAudio() {
-        const double closed = Now();
         _program.reset();  // closes the device: the file is complete
         Recording recording;
         std::ifstream file(_audio, std::ios::binary);
@@ -291,8 +292,6 @@ protected:
                                 std::istreambuf_iterator<char>());
         recording.samples.resize(bytes.size() / 2);
         std::memcpy(recording.samples.data(), bytes.data(), recording.samples.size() * 2);
-        // The end of the file is the moment the device closed.
-        recording.offset = recording.Seconds() - closed;
         return recording;
     }
 
@@ -319,45 +318,58 @@ struct Script {
 
 TEST_F(RealLoop, AnIdleBoardsClockKeepsRealTimeWhileTheLoopSleeps) {
     ASSERT_NO_FATAL_FAILURE(StartLevel());
+    // What each frame of the idle board saw, on the loop's own clock.
+    struct Seen {
+        double real = 0.0;  // the frame's start on the real clock
+        double idle = 0.0;  // the part of its step the loop slept
+        float timer = 0.0f;
+        std::string clock;
+        std::optional<double> due;  // when the loop asked to be woken, after the frame's start
+    };
     Script script;
-    int64_t firstFrame = 0;
-    uint64_t firstShown = 0;
-    float firstTimer = 0.0f;
-    std::vector<std::string> clocks;
-    double watched = 0.0;
+    std::vector<Seen> seen;
     Run([&] {
+        const GameController* game = GameController::Instance();
         switch (script.stage) {
             case 0:  // the board is built and has settled
-                if (Playing() && Still()) {
-                    script.Next();
-                    firstFrame = Platform::Time::FrameCount();
-                    firstShown = Display::FramesPresented();
-                    firstTimer = GameController::Instance()->Timer();
+                if (!Playing() || !Still()) {
+                    return false;
                 }
-                return false;
+                script.Next();
+                break;
             default:  // nobody touches anything for six seconds
-                if (clocks.empty() || clocks.back() != HudClock()) {
-                    clocks.push_back(HudClock());
-                }
-                watched = script.InStage();
-                return watched >= 6.0;
+                break;
         }
+        seen.push_back({Platform::Time::RealtimeExact(), Platform::Time::IdleTime(), game->Timer(),
+                        HudClock(), Platform::Pacing::NextFrameDue()});
+        return script.InStage() >= 6.0;
     });
-    const GameController* game = GameController::Instance();
-    ASSERT_NE(game, nullptr);
-    const float advanced = game->Timer() - firstTimer;
-    EXPECT_NEAR(advanced, watched, 0.25) << "the level's timer keeps real time";
-    EXPECT_EQ(ClockSeconds(HudClock()), static_cast<int>(std::floor(game->Timer())));
-    // The clock showed every second: six or seven texts, each one second after the last.
-    ASSERT_GE(clocks.size(), 6u);
-    for (size_t i = 1; i < clocks.size(); ++i) {
-        EXPECT_EQ(ClockSeconds(clocks[i]) - ClockSeconds(clocks[i - 1]), 1)
-            << clocks[i - 1] << " then " << clocks[i];
+    ASSERT_GE(seen.size(), 2u);
+    const Seen& first = seen.front();
+    const Seen& last = seen.back();
+    // The level's timer keeps the loop's real time: the sleep counts in full, and only the
+    // frames' own work (clamped when a frame stalls) may count for less.
+    double busy = 0.0;
+    for (size_t i = 1; i < seen.size(); ++i) {
+        busy += std::max(0.0, seen[i].real - seen[i - 1].real - seen[i].idle);
+    }
+    const double real = last.real - first.real;
+    const double advanced = last.timer - first.timer;
+    EXPECT_LE(advanced, real + 1e-3);
+    EXPECT_GE(advanced, real - busy - 1e-3) << "the loop slept, and the timer went on";
+    EXPECT_GE(real, 5.0);
+    for (const Seen& frame : seen) {
+        SCOPED_TRACE(frame.clock);
+        // The clock shows the timer's whole seconds, and the loop sleeps no further than the
+        // timer's next second.
+        EXPECT_EQ(ClockSeconds(frame.clock), static_cast<int>(std::floor(frame.timer)));
+        ASSERT_TRUE(frame.due.has_value()) << "the clock's next second is due";
+        EXPECT_LE(*frame.due, std::floor(frame.timer) + 1.0 - frame.timer + 0.02);
     }
     // About one frame a second for the clock, instead of sixty.
-    const int64_t frames = Platform::Time::FrameCount() - firstFrame;
-    EXPECT_LE(frames, 14) << "the loop sleeps between the clock's seconds";
-    EXPECT_LE(Display::FramesPresented() - firstShown, static_cast<uint64_t>(frames));
+    const auto frames = static_cast<int64_t>(seen.size()) - 1;
+    EXPECT_LE(frames, 2 * static_cast<int64_t>(std::ceil(real)) + 2)
+        << "the loop sleeps between the clock's seconds";
 }
 
 // Pixels of two captures of the same size that differ, inside or outside a region.
@@ -484,45 +496,54 @@ TEST_F(RealLoop, AKeyOnAnIdleBoardActsInTheFrameItWakes) {
              return GameController::Instance()->State() == GameController::ReshuffleHideState;
          }},
     };
+    // The game clock stands still: nothing is due, and the loop sleeps until an OS event. The
+    // key is the only thing that can wake it; one that did not would leave the test to its
+    // watchdog.
     Script script;
     size_t next = 0;
-    std::atomic<int64_t> pushedAt{0};  // nanoseconds on the steady clock; 0 until pushed
+    std::atomic<bool> pushed{false};
     int64_t framesBefore = 0;
-    std::vector<double> delays;
+    std::vector<std::optional<double>> dueBefore;
     std::vector<int64_t> frames;
     Run([&] {
         switch (script.stage) {
-            case 0:  // a still board, the loop asleep for a while
+            case 0:  // a still board; then its clock stops
                 if (Playing() && Still()) {
+                    Platform::Time::SetTimeScale(0.0f);
                     script.Next();
-                    pushedAt = 0;
-                    Later(0.8, [&, key = keys[next].key] {
-                        pushedAt = Clock::now().time_since_epoch().count();
+                }
+                return false;
+            case 1:  // the loop about to sleep with nothing due
+                if (Still()) {
+                    script.Next();
+                    pushed = false;
+                    dueBefore.push_back(Platform::Pacing::NextFrameDue());
+                    Later(0.3, [&, key = keys[next].key] {
+                        pushed = true;
                         PushKey(key);
                     });
                     framesBefore = Platform::Time::FrameCount();
                 }
                 return false;
             default:
-                if (pushedAt == 0 || !keys[next].acted()) {
+                if (!pushed || !keys[next].acted()) {
                     return false;
                 }
-                delays.push_back(std::chrono::duration<double>(Clock::now().time_since_epoch() -
-                                                               Clock::duration(pushedAt.load()))
-                                     .count());
                 frames.push_back(Platform::Time::FrameCount() - framesBefore);
+                // The clock runs again until what the key started has settled.
+                Platform::Time::SetTimeScale(1.0f);
                 script = Script{};
                 return ++next == keys.size();
         }
     });
     JoinHelpers();
-    ASSERT_EQ(delays.size(), keys.size());
+    ASSERT_EQ(frames.size(), keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
         SCOPED_TRACE(keys[i].what);
-        // Asleep before the key: at most the clock's one frame a second ran meanwhile, and the
-        // key acted within two frames of its arrival (the queue's work runs in the next one).
-        EXPECT_LE(frames[i], 4);
-        EXPECT_LT(delays[i], 0.25) << "seconds from the key to its effect";
+        EXPECT_FALSE(dueBefore[i].has_value()) << "nothing was due before the key";
+        // Asleep before the key, and the key acted within three frames of its arrival: the
+        // frame it woke, the next one that runs the queue's work, and the state entered there.
+        EXPECT_LE(frames[i], 3);
     }
 }
 
@@ -596,27 +617,27 @@ TEST_F(RealLoop, MusicAndEffectsFollowTheSettingsAndButtonsClick) {
                 case 0:  // the board has been built (its layers clack) and settled
                     if (Playing() && Still()) {
                         script.Next();
-                        still = Now();
+                        still = Recorded();
                     }
                     return false;
                 case 1:  // a second of quiet play, then a tap on the pause button
-                    if (script.InStage() < 1.0) {
+                    if (Recorded() < still + 1.0) {
                         return false;
                     }
                     script.Next();
-                    tapped = Now();
+                    tapped = Recorded();
                     PushTap(WindowPointOf(*Hud()->GetParts().pauseButton));
                     return false;
                 case 2:  // after the click, music is switched on from the settings
-                    if (script.InStage() < 0.8) {
+                    if (Recorded() < tapped + 0.8) {
                         return false;
                     }
                     script.Next();
-                    musicOn = Now();
+                    musicOn = Recorded();
                     Tessaro::Settings::SetIsMusicOn(true);
                     return false;
                 default:
-                    return script.InStage() >= 1.0;
+                    return Recorded() >= musicOn + 1.0;
             }
         };
         Run([&] {
@@ -637,7 +658,8 @@ TEST_F(RealLoop, MusicAndEffectsFollowTheSettingsAndButtonsClick) {
         const Recording sound = ReadAudio();
         ASSERT_GT(sound.Seconds(), 3.0) << "the recording covers the run";
 
-        // The recording keeps real time to within a tenth of a second or so.
+        // The moments are places in the recording (what the device had played when they came),
+        // so a device that falls behind on a loaded machine moves them along with the sound.
         const double quiet = sound.Level(still + 0.2, tapped - 0.25);
         const double click = sound.Level(tapped - 0.25, tapped + 0.5);
         const double music = sound.Level(musicOn + 0.3, musicOn + 0.8);
@@ -666,6 +688,7 @@ TEST_F(RealLoop, AResizedWindowRefitsAndTapsHitTheTileDrawnUnderThem) {
     Visualization::TileView* selected = nullptr;
     bool landscape = false;
     int offScreen = -1;
+    int framesAfterTap = 0;
     Run([&] {
         switch (script.stage) {
             case 0:
@@ -696,7 +719,9 @@ TEST_F(RealLoop, AResizedWindowRefitsAndTapsHitTheTileDrawnUnderThem) {
                 return tapped == nullptr;
             default:
                 selected = LevelController::Instance()->SelectedTileView();
-                return selected != nullptr || script.InStage() > 1.0;
+                // The tap is handled in one of the next frames; a tap that selects nothing
+                // is given a second's worth of frames.
+                return selected != nullptr || ++framesAfterTap > 60;
         }
     });
     const float density = Display::PixelDensity();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -49,7 +50,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary() << " is not built";
         _dir = fs::temp_directory_path() /
-               ("twinstack-script-" +
+               ("twinstack-script-" + std::to_string(::getpid()) + "-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_dir);
         fs::create_directories(_dir / "data");

@@ -79,14 +79,13 @@ protected:
         RecordLinks();
     }
 
-    // Runs the game until the condition holds: what a worker thread answers (the menu's
-    // release after the start-up check, a video's load) may take longer than a count of frames
-    // on a loaded machine. At most ten seconds of real time.
+    // Runs the game until the condition holds, for at most ten seconds of game time. What a
+    // worker thread answers (the menu's release after the start-up check, a video's load)
+    // arrives in the frame after it was asked for: a session lets the workers finish before
+    // each frame.
     bool WaitFor(const std::function<bool()>& condition) {
-        const auto start = std::chrono::steady_clock::now();
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds{10} ||
-                !Run("wait 0.1\n")) {
+        for (int step = 0; !condition(); ++step) {
+            if (step == 100 || !Run("wait 0.1\n")) {
                 return false;
             }
         }

@@ -5,6 +5,7 @@
 // a fresh data directory, and driven by scripts through the real input path.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -31,7 +32,7 @@ class Session : public ::testing::Test {
 protected:
     void SetUp() override {
         _data = fs::temp_directory_path() /
-                ("twinstack-session-" +
+                ("twinstack-session-" + std::to_string(::getpid()) + "-" +
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_data);
         fs::create_directories(_data);

@@ -3,6 +3,7 @@
 // status that says so, never a run that pretends to have worked.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary() << " is not built";
         _scratch = fs::temp_directory_path() /
-                   ("twinstack-values-" +
+                   ("twinstack-values-" + std::to_string(::getpid()) + "-" +
                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_scratch);
         fs::create_directories(_scratch);

@@ -26,6 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// How long a game that should end or answer may take before it counts as hung: far beyond what
+// a loaded machine needs.
+constexpr std::chrono::milliseconds HangLimit = 120s;
+
 fs::path GameBinary() {
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
@@ -160,8 +164,12 @@ protected:
             _server = Start(
                 {"/bin/sh", "-c", "exec Xvfb " + display + " -screen 0 1024x768x24 -nolisten tcp"},
                 {}, _dir / "xvfb.log");
-            for (int i = 0; i < 100 && !fs::exists(socket) && !_server.Wait(0ms); ++i) {
-                std::this_thread::sleep_for(50ms);
+            // A server that neither opens its socket nor exits within a minute is taken for
+            // one that cannot start.
+            const auto until = std::chrono::steady_clock::now() + 60s;
+            while (!fs::exists(socket) && !_server.Wait(0ms) &&
+                   std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(20ms);
             }
             if (fs::exists(socket)) {
                 return display;
@@ -194,7 +202,7 @@ TEST_F(WindowTest, WithoutADisplayTheGameSaysSoAndEndsWithAFailure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Process game = Start(Game(), c.environment, _dir / "out.txt");
-        const std::optional<int> status = game.Wait(20s);
+        const std::optional<int> status = game.Wait(HangLimit);
         ASSERT_TRUE(status.has_value()) << "still running: " << ReadFile(_dir / "out.txt");
         EXPECT_EQ(*status, 1);
         const std::string out = ReadFile(_dir / "out.txt");
@@ -211,18 +219,25 @@ TEST_F(WindowTest, ASoftwareWindowLoadsNoOpenGl) {
     if (!display) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
+    // The game itself says when the board is built and drawn: a session that waits for the
+    // level to be played, writes the frame and then stays.
+    const fs::path shown = _dir / "shown.png";
+    {
+        std::ofstream script(_dir / "session.txt");
+        script << "wait-playing\nscreenshot " << shown.string() << "\nwait 3600\n";
+    }
     Process game = Start(
-        Game(),
+        Game({"--script", (_dir / "session.txt").string()}),
         {"DISPLAY=" + *display, "SDL_VIDEODRIVER=", "SDL_RENDER_DRIVER=", "SDL_AUDIODRIVER=dummy"},
         _dir / "out.txt");
-    std::string out;
-    for (int i = 0; i < 300 && out.find("Display: window") == std::string::npos; ++i) {
+    const auto until = std::chrono::steady_clock::now() + HangLimit;
+    while (!fs::exists(shown) && std::chrono::steady_clock::now() < until) {
         ASSERT_FALSE(game.Wait(0ms).has_value()) << ReadFile(_dir / "out.txt");
-        std::this_thread::sleep_for(50ms);
-        out = ReadFile(_dir / "out.txt");
+        std::this_thread::sleep_for(20ms);
     }
+    ASSERT_TRUE(fs::exists(shown)) << "the board was not shown: " << ReadFile(_dir / "out.txt");
+    const std::string out = ReadFile(_dir / "out.txt");
     ASSERT_NE(out.find("renderer software"), std::string::npos) << out;
-    std::this_thread::sleep_for(1500ms);  // the board built and shown
     ASSERT_FALSE(game.Wait(0ms).has_value()) << ReadFile(_dir / "out.txt");
     const std::string maps = ReadFile("/proc/" + std::to_string(game.pid) + "/maps");
     for (const char* library : {"libGL", "libGLX", "libEGL", "libLLVM", "swrast", "libgallium"}) {
@@ -236,7 +251,7 @@ TEST_F(WindowTest, ASoftwareWindowLoadsNoOpenGl) {
 
     Process refused =
         Start(Game({"--renderer", "nosuch"}), {"DISPLAY=" + *display}, _dir / "refused.txt");
-    const std::optional<int> exit = refused.Wait(20s);
+    const std::optional<int> exit = refused.Wait(HangLimit);
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(*exit, 1);
     const std::string said = ReadFile(_dir / "refused.txt");

@@ -92,13 +92,13 @@ protected:
         }
     }
 
-    // Runs the game until the notice shows, at most ten seconds of real time (what a process
-    // of the system answers may take a while on a loaded machine).
+    // Runs the game until the notice shows. What a process of the system answers comes on the
+    // real clock and may take a while on a loaded machine: a minute stands for never.
     std::string NextNotice() {
         const auto start = std::chrono::steady_clock::now();
         auto& notice = Tessaro::UI::UINotice::Instance();
         while (!notice.IsShowing()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds{10} ||
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds{60} ||
                 !Run("wait 0.1\n")) {
                 return "";
             }

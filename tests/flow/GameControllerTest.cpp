@@ -11,6 +11,7 @@
 #include "platform/core/Pacing.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/tasks/WorkerPool.hpp"
 #include "play/PlayScene.hpp"
 
 namespace {
@@ -52,14 +53,14 @@ std::shared_ptr<Data::Level::LevelLayout> Turtle() {
     return Platform::Resources::Load<Data::Level::LevelLayout>("Levels/Classic/Levels/00");
 }
 
-// The state after each of up to `frames` frames (a millisecond between frames lets a bake
-// run), until `until` is seen again after having left it, or the frames run out.
+// The state after each of up to `frames` frames (a bake on its worker is let finish between
+// frames), until `until` is seen again after having left it, or the frames run out.
 std::vector<int32_t> Trace(Scene& s, int frames, int32_t until) {
     std::vector<int32_t> states;
     bool left = s.game->State() != until;
     for (int i = 0; i < frames; ++i) {
         s.Step();
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        Platform::Tasks::WorkerPool::Shared().WaitIdle();
         states.push_back(s.game->State());
         if (states.back() != until)
             left = true;
@@ -177,19 +178,17 @@ TEST(GameControllerTest, EnteringAStateAsksForTheFrameThatRunsIt) {
         entered.push_back(last);
         EXPECT_EQ(Platform::Pacing::NextFrameDue(), 0.0) << "after entering state " << last;
     };
-    const auto built = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (entered.size() < 2 && std::chrono::steady_clock::now() < built) {
+    // The deals are baked on a worker, which is let finish between frames.
+    for (int frame = 0; frame < 2000 && entered.size() < 2; ++frame) {
         s.Step();
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        Platform::Tasks::WorkerPool::Shared().WaitIdle();
         watch();
     }
     s.game->Reshuffle();  // between frames, as a button's action is
     watch();
-    // The new deal is baked on a worker, which a loaded machine may keep waiting for a while.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (entered.size() < 5 && std::chrono::steady_clock::now() < giveUp) {
+    for (int frame = 0; frame < 2000 && entered.size() < 5; ++frame) {
         s.Step();
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        Platform::Tasks::WorkerPool::Shared().WaitIdle();
         watch();
     }
     EXPECT_EQ(entered, (std::vector<int32_t>{

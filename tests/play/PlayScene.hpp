@@ -30,6 +30,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
+#include "platform/tasks/WorkerPool.hpp"
 #include "platform/testing/Headless.hpp"
 #include "play/GameHud.hpp"
 #include "play/GameScreens.hpp"
@@ -232,19 +233,19 @@ public:
         Platform::Tasks::MainThreadQueue::Clear();
     }
 
-    // Runs frames until the posted build of a bake has run. Frames are much quicker than a
-    // bake, so the wait between frames gives the worker real time (10 s at most).
+    // Runs frames until the posted build of a bake has run.
     void WaitForBoard() {
         ASSERT_TRUE(RunUntil([] { return Core::LevelTileBaker::Finished; }));
     }
 
-    // Steps frames until the condition holds, pausing a millisecond between frames.
+    // Steps frames until the condition holds; between frames a bake on its worker is let
+    // finish, so the frames a wait takes do not depend on the machine's speed.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 10000) {
         for (int frame = 0; frame < maxFrames; ++frame) {
             if (condition())
                 return true;
             runner->Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Platform::Tasks::WorkerPool::Shared().WaitIdle();
         }
         return condition();
     }

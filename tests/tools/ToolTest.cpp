@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -95,7 +96,8 @@ TEST(TwinstackTool, AllShippedContentIsValid) {
 }
 
 TEST(TwinstackTool, ContactSheetsAreDrawnForEveryTileset) {
-    const auto out = std::filesystem::temp_directory_path() / "twinstack-contact-test";
+    const auto out = std::filesystem::temp_directory_path() /
+                     ("twinstack-contact-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(out);
     const Output result = Tool("contact-sheet --out " + out.string());
     EXPECT_EQ(result.status, 0);
@@ -120,7 +122,8 @@ TEST(TwinstackTool, ValidateAndUsageExitCodes) {
     }
     EXPECT_EQ(refused, (std::set<std::string>{"empty.json", "single_free.json", "stacked_pair.json",
                                               "three_same.json"}));
-    const auto broken = std::filesystem::temp_directory_path() / "twinstack-broken-layout.json";
+    const auto broken = std::filesystem::temp_directory_path() /
+                        ("twinstack-broken-layout-" + std::to_string(::getpid()) + ".json");
     std::ofstream(broken) << R"({"_width": 4, "_height": 2, "_layers": []})";
     const Output bad = Tool("validate " + broken.string());
     std::filesystem::remove(broken);
@@ -129,7 +132,8 @@ TEST(TwinstackTool, ValidateAndUsageExitCodes) {
     EXPECT_NE(bad.text.find(broken.string()), std::string::npos);
 
     // The version is the build's own: a profile that still names one is refused.
-    const auto profile = std::filesystem::temp_directory_path() / "twinstack-old-profile.json";
+    const auto profile = std::filesystem::temp_directory_path() /
+                         ("twinstack-old-profile-" + std::to_string(::getpid()) + ".json");
     std::ofstream(profile) << R"({"_bundleId": {"iOS": "a", "Android": "a", "Amazon": "a",
                                   "Other": "a"}, "_version": "0.9", "_build": 3})";
     const Output old = Tool("validate " + profile.string());

@@ -16,6 +16,7 @@
 #include "platform/core/Templates.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
+#include "platform/tasks/WorkerPool.hpp"
 #include "play/InputController.hpp"
 #include "play/LevelController.hpp"
 #include "progress/Settings.hpp"
@@ -62,11 +63,11 @@ protected:
         Platform::Tasks::MainThreadQueue::Clear();
     }
 
-    // Frames until the condition holds; the pause between frames gives the bake's worker time.
+    // Frames until the condition holds; between frames the bake's worker is let finish.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 10000) {
         for (int frame = 0; frame < maxFrames && !condition(); ++frame) {
             runner.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Platform::Tasks::WorkerPool::Shared().WaitIdle();
         }
         return condition();
     }

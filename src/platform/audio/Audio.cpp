@@ -86,7 +86,13 @@ void Record(PlayKind kind, std::string name, float volume, float group = 1.0f, b
     record.volume = volume;
     record.groupVolume = group;
     record.loop = loop;
-    S().played.push_back(std::move(record));
+    std::vector<PlayRecord>& played = S().played;
+    if (played.size() >= PlayRecordLimit) {
+        // A long session plays without end: the older half goes, so the record never grows
+        // past the limit and keeps at least the last half of it.
+        played.erase(played.begin(), played.begin() + PlayRecordLimit / 2);
+    }
+    played.push_back(std::move(record));
 }
 
 std::string CurrentMusicName() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +19,8 @@
 //   Silent — no device could be opened, or silence was asked for (Options::forceSilent or the
 //            environment variable TWINSTACK_AUDIO=silent). Nothing is heard; everything else,
 //            including the record of what was played, behaves the same.
-// Both backends keep the same record of plays and volume changes (Played()), which tests read.
+// Both backends keep the same record of the latest plays and volume changes (Played()), which
+// tests read.
 //
 // Volumes are 0..1; values outside are clamped and NaN counts as 0. Effects overlap freely:
 // each play takes a mixer channel of its own. The effects volume scales every effect, also the
@@ -124,6 +126,9 @@ struct PlayRecord {
     bool loop = false;
 };
 
+// The record holds the latest plays and changes only: once it holds PlayRecordLimit entries,
+// the older half of them is dropped before the next is added.
+constexpr size_t PlayRecordLimit = 2048;
 const std::vector<PlayRecord>& Played();
 void ClearPlayed();
 

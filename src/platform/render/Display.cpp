@@ -26,6 +26,7 @@
 #include "platform/render/RenderMemory.hpp"
 #include "platform/render/RendererProbe.hpp"
 #include "platform/render/Text.hpp"
+#include "platform/render/Texture.hpp"
 #include "platform/render/World.hpp"
 #include "platform/resources/Resources.hpp"
 
@@ -581,6 +582,8 @@ bool Display::Open(const DisplayOptions& options) {
     }
     Close();
     RegisterMemorySources();
+    // Before the renderer makes its first surfaces, and before any worker decodes an image.
+    KeepPixelFormats();
     State& s = S();
     s.lastError.clear();
     if (wakeEventType.load() == 0) {

@@ -40,6 +40,7 @@ void Unregister(const Texture* texture) {
 // The surface in ARGB8888 (the given one when it already is), or nullptr; the given surface is
 // consumed either way.
 SDL_Surface* AsArgb(SDL_Surface* surface) {
+    KeepPixelFormats();
     if (surface == nullptr || surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
         return surface;
     }
@@ -211,7 +212,27 @@ SDL_Texture* Texture::Handle() const {
     return _texture;
 }
 
+void KeepPixelFormats() {
+    // SDL shares one SDL_PixelFormat per RGB format among all surfaces, counted and guarded by
+    // its own spin lock, and frees it when the last surface of that format goes. Images are
+    // decoded on a worker as well as on the main thread, so without this the object a format
+    // lives in would be made on one thread and freed on another, whichever let go last. One
+    // reference to every format that decoding and conversion make, taken once and never given
+    // back, keeps each of them from the first image to the end of the process.
+    static const bool kept = [] {
+        for (const Uint32 format :
+             {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888,
+              SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888,
+              SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24}) {
+            SDL_AllocFormat(format);
+        }
+        return true;
+    }();
+    (void)kept;
+}
+
 SDL_Surface* DecodeImage(std::string_view bytes, std::string& error) {
+    KeepPixelFormats();
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr) {
         error = SDL_GetError();

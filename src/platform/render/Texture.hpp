@@ -105,6 +105,11 @@ private:
     mutable uint64_t _upload = 0;
 };
 
+// Keeps SDL's shared pixel formats of decoded and converted images for the rest of the process
+// (see Texture.cpp); called before the first image is decoded, on any thread, and by the display
+// as it opens.
+void KeepPixelFormats();
+
 // Decodes image bytes (PNG and the other formats SDL_image reads) into a surface; nullptr with
 // the reason in error.
 SDL_Surface* DecodeImage(std::string_view bytes, std::string& error);

@@ -186,6 +186,11 @@ std::shared_ptr<T> Load(std::string_view path) {
     }
     std::lock_guard lock(cache.mutex);
     Detail::Entry& entry = cache.entries[key];
+    if (std::shared_ptr<void> earlier = entry.Get()) {
+        // Another thread loaded the same asset meanwhile: both share the one cached first (this
+        // one goes once the lock is released).
+        return std::static_pointer_cast<T>(earlier);
+    }
     if constexpr (HeldWhileUsed<T>() && requires(const T& held) { Loader<T>::InUse(held); }) {
         entry.strong = asset;
         entry.partsInUse = [](const void* held) {

@@ -24,6 +24,9 @@ float Sanitize(float seconds) {
     return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
 }
 
+// Entries of a sequence's time line a recycled node keeps room for (see System::Recycle).
+constexpr size_t KeptItemRoom = 8;
+
 // One entry on a sequence's time line: a nested tween or a callback.
 struct Item {
     float time = 0.0f;       // start on the sequence's time line
@@ -616,7 +619,14 @@ private:
                 Recycle(item.node);
             }
         }
-        n.items.clear();
+        if (n.items.capacity() > KeptItemRoom) {
+            // Nodes are reused for whatever comes next: a node that once held a long sequence
+            // gives its room back, or over a long session every node would come to keep the
+            // room of the longest sequence it ever was.
+            std::vector<Item>().swap(n.items);
+        } else {
+            n.items.clear();
+        }
         n.driver.reset();
         n.onStart = nullptr;
         n.onUpdate = nullptr;

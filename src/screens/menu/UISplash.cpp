@@ -28,8 +28,10 @@ void UISplash::Start() {
     if (!_logoAtlas.empty()) {
         Platform::Ref<UISplash> self(this);
         Platform::Tasks::Task::Run([self, atlas = _logoAtlas, name = _logoSprite] {
+            // Handed over whole: the worker keeps no reference, so the atlas and its texture
+            // are never let go of here, after the main thread has drawn them.
             auto loaded = Platform::Render::SpriteAtlas::Load(atlas);
-            Platform::Tasks::MainThreadQueue::Post([self, loaded, name] {
+            Platform::Tasks::MainThreadQueue::Post([self, loaded = std::move(loaded), name] {
                 if (UISplash* splash = self.Get()) {
                     // A missing atlas has been logged; the splash goes on without its logo.
                     splash->ShowLogo(loaded != nullptr ? loaded->GetSprite(name) : nullptr);
@@ -38,11 +40,22 @@ void UISplash::Start() {
         });
     }
     if (!_prefetchSprites.empty()) {
-        // The resource cache keeps what the worker decoded for the menu to take.
-        Platform::Tasks::Task::Run([paths = _prefetchSprites] {
+        // The pictures are cached only while held: the splash holds them until the scene
+        // change, which carries them over for the menu to take from the cache. They are handed
+        // to the main thread whole, so none is let go of on the worker.
+        Platform::Ref<UISplash> self(this);
+        Platform::Tasks::Task::Run([self, paths = _prefetchSprites] {
+            std::vector<std::shared_ptr<Platform::Render::Sprite>> loaded;
             for (const std::string& path : paths) {
-                Platform::Resources::Load<Platform::Render::Sprite>(path);
+                if (auto sprite = Platform::Resources::Load<Platform::Render::Sprite>(path)) {
+                    loaded.push_back(std::move(sprite));
+                }
             }
+            Platform::Tasks::MainThreadQueue::Post([self, loaded = std::move(loaded)]() mutable {
+                if (UISplash* splash = self.Get()) {
+                    splash->_prefetched = std::move(loaded);
+                }
+            });
         });
     }
     StartRoutine(Show());

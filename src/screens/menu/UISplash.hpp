@@ -19,7 +19,7 @@ namespace Tessaro::UI {
 // consent step when one is due, then the "Menu" scene, loaded directly (the splash is not
 // covered by the scene fade). The logo keeps its picture's native size whatever the display
 // does. Meanwhile a worker decodes the pictures the menu shows first, so that the menu is
-// ready soon after the splash.
+// ready soon after the splash; the splash holds them until the menu has taken them.
 class UISplash : public Platform::Component {
 public:
     // Seconds the logo takes to appear once its picture is there.
@@ -52,6 +52,7 @@ private:
     void ShowLogo(std::shared_ptr<Platform::Render::Sprite> picture);
 
     std::shared_ptr<Platform::Render::Sprite> _portraitLogo;
+    std::vector<std::shared_ptr<Platform::Render::Sprite>> _prefetched;
     Platform::Tweening::Tween _logoFade;
     bool _finished = false;
     Platform::Vector2 _lastSize{};

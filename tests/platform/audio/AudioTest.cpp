@@ -26,10 +26,11 @@ void SleepSeconds(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-// Waits up to a few seconds for a condition that depends on the mixer's own thread.
+// Waits for a condition that depends on the mixer's own thread; a minute stands for never.
 template <class Condition>
 bool Eventually(Condition condition) {
-    for (int i = 0; i < 300; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < until) {
         if (condition()) {
             return true;
         }
@@ -66,6 +67,25 @@ TEST_F(AudioTest, SilentBackendRecordsOverlappingEffectsWithTimesAndVolumes) {
         EXPECT_EQ(played[i].name, expected[i].name);
         EXPECT_FLOAT_EQ(played[i].volume, expected[i].volume);
         EXPECT_FLOAT_EQ(played[i].groupVolume, 1.0f);
+    }
+}
+
+// A session of a thousand games plays effects without end; the record keeps only the latest.
+TEST_F(AudioTest, TheRecordOfALongSessionKeepsItsLatestPlaysWithinItsLimit) {
+    ASSERT_EQ(Audio::Init({.forceSilent = true}), Backend::Silent);
+    auto tile = Audio::LoadClip("Sounds/Tile");
+    ASSERT_TRUE(tile);
+    const size_t plays = 3 * Audio::PlayRecordLimit + 7;
+    for (size_t i = 0; i < plays; ++i) {
+        Audio::PlayEffect(tile, static_cast<float>(i % 100) / 100.0f);
+        EXPECT_LE(Audio::Played().size(), Audio::PlayRecordLimit);
+    }
+    const auto& played = Audio::Played();
+    ASSERT_GE(played.size(), Audio::PlayRecordLimit / 2);
+    // Oldest first, the last play last, none left out in between.
+    for (size_t i = 0; i < played.size(); ++i) {
+        const size_t play = plays - played.size() + i;
+        ASSERT_FLOAT_EQ(played[i].volume, static_cast<float>(play % 100) / 100.0f) << i;
     }
 }
 

@@ -198,7 +198,10 @@ TEST_F(PacingTest, TheFrameAfterAnIdleWaitCountsTheWaitInFullButAnimatesFromItsS
     EXPECT_GE(Time::UnscaledDeltaTime(), static_cast<float>(waited));
     EXPECT_NEAR(Time::GameTimeExact() - before, 2.0 * Time::UnscaledDeltaTime(), 1e-5);
     EXPECT_FLOAT_EQ(Time::IdleTime(), static_cast<float>(waited));
-    EXPECT_LT(Time::UnscaledAnimationDeltaTime(), 0.1f) << "only the frame's own work";
+    // Animations advance by the frame's own work alone, however long that took.
+    EXPECT_NEAR(Time::UnscaledAnimationDeltaTime(),
+                Time::UnscaledDeltaTime() - static_cast<float>(waited), 1e-5f);
+    EXPECT_LE(Time::UnscaledAnimationDeltaTime(), Time::MaximumDeltaTime());
     EXPECT_NEAR(Time::AnimationDeltaTime(), 2.0f * Time::UnscaledAnimationDeltaTime(), 1e-5f);
 
     Engine::Step(0.5f);

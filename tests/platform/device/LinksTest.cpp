@@ -144,7 +144,9 @@ TEST_F(LinksTest, ASpawnedOpenerGetsTheLinkVerbatimWithoutAShell) {
     });
     ASSERT_TRUE(Device::OpenUrl(url));
 
-    for (int i = 0; i < 500 && !fs::exists(out); ++i) {
+    // The program runs on its own; a minute without its answer stands for never.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!fs::exists(out) && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::ifstream in(out);

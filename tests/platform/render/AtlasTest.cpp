@@ -112,11 +112,13 @@ TEST_F(AtlasTest, AnAtlasLoadedOnAWorkerAndOnTheMainThreadAtOnceIsBoundOnce) {
                 ASSERT_EQ(sprite->texture, atlas->GetTexture()) << "round " << round;
             }
         }
-        if (onMain == onWorker) {
-            continue;  // one atlas, one texture
+        // Whoever came second got the atlas the first one cached, with its one texture.
+        EXPECT_EQ(onMain, onWorker) << "round " << round;
+        size_t textures = 0;
+        for (const Texture* texture : Texture::All()) {
+            textures += texture->Name() == "Atlases/Shared" ? 1 : 0;
         }
-        // Each loaded its own before the cache had one: both whole.
-        EXPECT_NE(onWorker->GetTexture(), nullptr);
+        EXPECT_EQ(textures, 1u) << "round " << round;
     }
 }
 

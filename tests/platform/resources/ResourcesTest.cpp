@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <latch>
+#include <thread>
 
 #include "platform/core/Log.hpp"
 #include "platform/resources/Resources.hpp"
@@ -26,6 +28,27 @@ struct Platform::Resources::Loader<Note> {
             return nullptr;
         }
         return std::make_shared<Note>(Note{std::string(bytes)});
+    }
+};
+
+namespace {
+
+// A note whose loader waits, when asked to, until a second load of it is under way as well.
+struct SlowNote {
+    std::string text;
+};
+std::latch* bothLoading = nullptr;
+
+}  // namespace
+
+template <>
+struct Platform::Resources::Loader<SlowNote> {
+    static constexpr std::string_view Extension = ".txt";
+    static std::shared_ptr<SlowNote> Load(std::string_view bytes, std::string&) {
+        if (bothLoading != nullptr) {
+            bothLoading->arrive_and_wait();
+        }
+        return std::make_shared<SlowNote>(SlowNote{std::string(bytes)});
     }
 };
 
@@ -106,6 +129,22 @@ TEST_F(ResourcesTest, ExtraRootsAddContentAfterTheMainRoot) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->text, "note main");  // the main root wins
     EXPECT_EQ(b->text, "note generated");
+}
+
+// A worker may load what the main thread loads at the same moment (the splash decodes the
+// menu's pictures): both read the file, and both get the one object cached first.
+TEST_F(ResourcesTest, TwoThreadsLoadingOneAssetAtOnceShareOneObject) {
+    Write("Notes/shared.txt", "note shared");
+    std::latch latch(2);
+    bothLoading = &latch;
+    std::shared_ptr<SlowNote> onWorker;
+    std::thread worker([&] { onWorker = Load<SlowNote>("Notes/shared"); });
+    const auto here = Load<SlowNote>("Notes/shared");
+    worker.join();
+    bothLoading = nullptr;
+    ASSERT_NE(here, nullptr);
+    EXPECT_EQ(onWorker, here);
+    EXPECT_EQ(Load<SlowNote>("Notes/shared"), here);
 }
 
 TEST(ResourcesRoot, FallsBackToTheContentTheBuildTreeNames) {

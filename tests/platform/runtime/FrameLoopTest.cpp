@@ -196,11 +196,11 @@ class QuitAfter : public Component {
 public:
     explicit QuitAfter(int frames) : _frames(frames) {}
     int updates = 0;
-    float lastRealStep = 0.0f;
+    double realSteps = 0.0;  // the frames' steps on the real clock, added up
 
 protected:
     void Update() override {
-        lastRealStep = Time::UnscaledDeltaTime();
+        realSteps += Time::UnscaledDeltaTime();
         if (++updates == _frames) {
             Engine::RequestQuit();
         }
@@ -227,8 +227,9 @@ TEST_F(RuntimeTest, RunUntilQuitPacesRealTimeFramesToTheTargetRate) {
     EXPECT_EQ(quitter->updates, 10);
     // Nine full periods are slept out before the tenth frame; none after it.
     EXPECT_GE(elapsed, std::chrono::milliseconds(90));
-    // Frames are timed by the real clock.
-    EXPECT_GT(quitter->lastRealStep, 0.005f);
+    // Frames are timed by the real clock: their steps add up to the periods slept (a frame
+    // that came late is followed by one at once, so no single step says much).
+    EXPECT_GE(quitter->realSteps, 0.08);
     EXPECT_GE(Time::RealtimeExact(), 0.08);
 }
 

@@ -43,19 +43,29 @@ private:
 struct FakeEvents {
     std::mutex mutex;
     std::condition_variable signal;
+    std::condition_variable asleep;
     bool pending = false;
     std::vector<int> timeouts;
+    std::vector<bool> woken;  // whether each wait ended for an event
     std::vector<bool> drawn;
 
     bool Wait(int timeoutMs) {
         std::unique_lock lock(mutex);
         timeouts.push_back(timeoutMs);
+        asleep.notify_all();
+        // Waiting for ever stands for a minute: a test that hangs ends.
         const auto limit =
-            timeoutMs < 0 ? std::chrono::milliseconds(5000) : std::chrono::milliseconds(timeoutMs);
+            timeoutMs < 0 ? std::chrono::milliseconds(60000) : std::chrono::milliseconds(timeoutMs);
         signal.wait_for(lock, limit, [this] { return pending; });
         const bool event = pending;
         pending = false;
+        woken.push_back(event);
         return event;
+    }
+    // Blocks until the loop has begun its next wait (its `count`th, from 1).
+    void AwaitSleep(size_t count) {
+        std::unique_lock lock(mutex);
+        asleep.wait(lock, [&] { return timeouts.size() >= count; });
     }
     void Arrive() {
         {
@@ -113,11 +123,14 @@ TEST_F(IdleLoopTest, ItSleepsUntilEachDeadlineAndTheGameClockKeepsRealTime) {
     EXPECT_EQ(Run(), 4) << "no frame in between";
     const double elapsed = std::chrono::duration<double>(steady_clock::now() - began).count();
 
+    // Each wait lasts to the deadline, half a second after its frame began (less the frame's
+    // own work), and no further.
     ASSERT_EQ(fake.timeouts.size(), 3u);
     for (const int timeout : fake.timeouts) {
-        EXPECT_GE(timeout, 400);
+        EXPECT_GT(timeout, 0);
         EXPECT_LE(timeout, 501);
     }
+    EXPECT_EQ(fake.woken, (std::vector<bool>{false, false, false})) << "no event came";
     // Three half-second waits: far beyond the per-frame clamp of a third of a second, and yet
     // the game clock advanced by all of it.
     EXPECT_GE(Time::GameTimeExact(), 1.49);
@@ -134,10 +147,11 @@ TEST_F(IdleLoopTest, WithNothingDueItWaitsForAnEventAndDrawsOnlyWhatTheEventChan
         }
     });
     std::thread sender([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        events->Arrive();
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        events->Arrive();
+        for (size_t wait = 1; wait <= 2; ++wait) {
+            events->AwaitSleep(wait);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            events->Arrive();
+        }
     });
     EXPECT_EQ(Run(), 3);
     sender.join();
@@ -152,17 +166,16 @@ TEST_F(IdleLoopTest, WorkPostedFromAWorkerWakesTheWaitAndRunsInTheNextFrame) {
     int frames = 0;
     Every([&frames](int frame) { frames = frame; });
     std::thread worker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        events->AwaitSleep(1);
         MainThreadQueue::Post([&] {
             ranAt = frames + 1;  // before this frame's Update
             Engine::RequestQuit();
         });
     });
-    const auto began = steady_clock::now();
     EXPECT_EQ(Run(), 2);
     worker.join();
     EXPECT_EQ(ranAt, 2);
-    EXPECT_LT(steady_clock::now() - began, std::chrono::seconds(2)) << "woken, not timed out";
+    EXPECT_EQ(fake.woken, std::vector<bool>{true}) << "woken by the post, not timed out";
     EXPECT_EQ(fake.drawn, (std::vector<bool>{true, true})) << "the work may change the picture";
 }
 
@@ -198,6 +211,7 @@ TEST_F(IdleLoopTest, QueuedWorkTweensAndFixedStepsAreNeverWaitedOn) {
 TEST_F(IdleLoopTest, ATweenStartedInTheFrameAfterAnIdleWaitBeginsFromItsStart) {
     float value = 0.0f;
     float afterFirstStep = -1.0f;
+    float firstStep = -1.0f;  // what the frame that started the tween animates by
     Every([&](int frame) {
         if (frame == 1) {
             Pacing::RequestFrameInRealtime(0.5f);
@@ -206,6 +220,7 @@ TEST_F(IdleLoopTest, ATweenStartedInTheFrameAfterAnIdleWaitBeginsFromItsStart) {
             Tweening::Tweens::To([&value] { return value; }, [&value](float v) { value = v; }, 1.0f,
                                  1.0f)
                 .SetEase(Tweening::Ease::Linear);
+            firstStep = Time::AnimationDeltaTime();
         } else if (frame == 3) {
             afterFirstStep = value;
             Engine::RequestQuit();
@@ -214,5 +229,8 @@ TEST_F(IdleLoopTest, ATweenStartedInTheFrameAfterAnIdleWaitBeginsFromItsStart) {
     Run();
     EXPECT_GE(Time::GameTimeExact(), 0.5);
     EXPECT_GE(afterFirstStep, 0.0f);
-    EXPECT_LT(afterFirstStep, 0.15f) << "not a leap over the wait";
+    // The tween's first step is its frame's own work, however long that took, and not a leap
+    // over the half second of sleep before the frame that started it.
+    EXPECT_LE(afterFirstStep, firstStep + 1e-4f);
+    EXPECT_LT(afterFirstStep, 0.5f) << "not a leap over the wait";
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <limits>
@@ -650,6 +651,26 @@ TEST_F(TweenTest, CapacityPreReservesWithoutCapping) {
     for (const Tween& t : made) {
         EXPECT_TRUE(t.IsActive());
     }
+}
+
+// Tweens are made and killed all session long, and their nodes are reused: a node that held a
+// long sequence does not keep that room for whatever it holds next.
+TEST_F(TweenTest, AKilledLongSequenceGivesBackItsRoom) {
+    const auto heldBytes = [] {
+        return mallinfo2().uordblks;
+    };
+    Tweens::Value(0, 1, 1, [](float) {}).Kill();  // the system's own storage exists
+    Frame(0.1f);
+    const size_t before = heldBytes();
+    for (int round = 0; round < 3; ++round) {
+        Sequence sequence = Tweens::CreateSequence();
+        for (int i = 0; i < 1000; ++i) {
+            sequence.AppendCallback([] {});
+        }
+        sequence.Kill();
+        Frame(0.1f);
+    }
+    EXPECT_LT(heldBytes(), before + 8 * 1024) << "a thousand callbacks' room is still held";
 }
 
 TEST_F(TweenTest, BadTimesCountAsZero) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -66,7 +67,7 @@ class PreviewsBakerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _out = fs::temp_directory_path() /
-               ("twinstack-previews-test-" +
+               ("twinstack-previews-test-" + std::to_string(::getpid()) + "-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_out);
     }
