@@ -49,7 +49,7 @@ key Right
 expect-focus Menu
 key Return
 wait-screen UILevelsScreen
-expect-focus 1
+expect-focus Level 1, 0 of 3 stars
 key Escape
 wait-screen UIMenuScreen
 expect-focus Classic
@@ -81,9 +81,9 @@ key Up
 expect-focus Chapter 8
 key Return
 wait-screen UILevelsScreen
-expect-focus 1
+expect-focus Level 1, 0 of 3 stars
 key Right
-expect-focus 2
+expect-focus Level 2, locked
 key Left
 key Return
 wait-playing
@@ -247,7 +247,7 @@ button dpright
 expect-focus Menu
 button a
 wait-screen UILevelsScreen
-expect-focus 1
+expect-focus Level 1, 0 of 3 stars
 button b
 wait-screen UIMenuScreen
 expect-focus Classic
@@ -262,7 +262,7 @@ wait-screen UIChaptersScreen
 expect-focus Chapter 1
 button a
 wait-screen UILevelsScreen
-expect-focus 1
+expect-focus Level 1, 0 of 3 stars
 button a
 wait-playing
 button start

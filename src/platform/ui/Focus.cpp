@@ -261,8 +261,8 @@ void FocusTheArea() {
 }
 
 // Where the focus starts on a screen: the area when it takes it, else the first control in
-// reading order that shows a text (the play buttons rather than the icons in the corners),
-// else the first.
+// reading order that shows a text or was given a label (the play buttons and the cards rather
+// than the icons in the corners), else the first.
 void Start() {
     if (AreaTakes()) {
         FocusTheArea();
@@ -272,7 +272,8 @@ void Start() {
     const State& s = S();
     const auto texted =
         std::find_if(s.candidates.begin(), s.candidates.end(), [](const Selectable* control) {
-            return control->SpokenLabel().empty() && FirstLabel(control->GetTransform()) != nullptr;
+            return !control->SpokenLabel().empty() ||
+                   FirstLabel(control->GetTransform()) != nullptr;
         });
     Focus_(texted != s.candidates.end() ? *texted
            : s.candidates.empty()       ? nullptr
