@@ -224,9 +224,10 @@ constexpr OptionHelp TestingOptions[] = {
      "landscape (or --orientation), with the Default and the Farm tiles (or --tileset), then "
      "quit; the deal follows --seed (1 unless given)"},
     {"--script", "FILE",
-     "run the commands of FILE (wait, press, tap, drag, wheel, key, autoplay, background, "
-     "foreground, expect-scene, expect-screen, expect-texts-fit, expect-onscreen, wait-scene, "
-     "wait-screen, wait-playing, screenshot, resize), print \"script ok\" and quit"},
+     "run the commands of FILE (wait, press, tap, drag, wheel, pinch, key, autoplay, "
+     "background, foreground, expect-scene, expect-screen, expect-texts-fit, expect-onscreen, "
+     "expect-zoom, wait-scene, wait-screen, wait-playing, screenshot, resize), print \"script "
+     "ok\" and quit"},
     {"--memory-report", nullptr,
      "when the run ends, list what it holds in memory (textures, buffers, fonts, caches, "
      "pools) and the total"},

@@ -178,6 +178,8 @@ void BuildHud(const SceneUi& ui, GameScreenSet& set) {
     handle.Rect().SetAnchoredPosition({0, 0});
     topBar->SetTimeBar(fillImage, &handle.Rect(), &track.Rect());
     parts.topBar = topBar;
+    parts.clock = &entries[1]->GetGameObject();
+    parts.timeBar = &track.Object();
 
     // Tab bar with its four buttons.
     auto tab = content.Panel("TabBar", Place::Corner({0.5f, 0}, {1080, 128}), "tabbar");

@@ -28,6 +28,7 @@
 #include "screens/menu/UIMenuLists.hpp"
 #include "screens/menu/UIMenuScreen.hpp"
 #include "screens/menu/UISettingsScreen.hpp"
+#include "screens/menu/UIStatisticsScreen.hpp"
 #include "services/RateController.hpp"
 
 namespace App::Detail {
@@ -83,6 +84,7 @@ Table MakeTable() {
     TS_HANDLER(UIMenuScreen, HandleArcadeButtonClicked);
     TS_HANDLER(UIMenuScreen, HandleDailyClicked);
     TS_HANDLER(UIMenuScreen, HandleSettingsClicked);
+    TS_HANDLER(UIMenuScreen, HandleStatisticsClicked);
     TS_HANDLER(UIMenuScreen, HandleMoreGamesClicked);
     TS_HANDLER(UIMenuScreen, HandleQuit);
     TS_HANDLER(UIExitScreen, HandleExitButtonClicked);
@@ -94,6 +96,7 @@ Table MakeTable() {
     TS_HANDLER(UILevelsScreen, HandlePreviousButtonClicked);
     TS_HANDLER(UIDailyScreen, HandlePlayButtonClicked);
     TS_HANDLER(UIDailyScreen, HandleBackButtonClicked);
+    TS_HANDLER(UIStatisticsScreen, HandleBackButtonClicked);
     TS_HANDLER(UISettingsScreen, HandleLanguageClicked);
     TS_HANDLER(UISettingsScreen, HandleTilesetClicked);
     TS_HANDLER(UISettingsScreen, HandleBackgroundClicked);

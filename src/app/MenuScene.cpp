@@ -2,6 +2,7 @@
 #include "app/MenuScene.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/EntryPoint.hpp"
 #include "app/GameScreenTemplates.hpp"
 #include "app/SettingsTemplates.hpp"
+#include "app/StatisticsTemplates.hpp"
 #include "app/WinScreenTemplates.hpp"
 #include "common/Constants.hpp"
 #include "platform/core/GameObject.hpp"
@@ -161,6 +163,9 @@ void BuildMainMenu(const SceneUi& ui) {
                        &UIMenuScreen::HandleSettingsClicked, ButtonStyle::Round);
     corners.IconButton("Quit", Place::Corner({1, 1}, RoundButton, {32, 32}), "icon_cross",
                        &UIMenuScreen::HandleQuit, ButtonStyle::Round);
+    corners.IconButton("Statistics",
+                       Place::Corner({0, 1}, RoundButton, {32 + RoundButton.x + 24, 32}),
+                       "icon_stats", &UIMenuScreen::HandleStatisticsClicked, ButtonStyle::Round);
 
     for (Platform::UI::CanvasGroup* group : {playGroup, cornerGroup}) {
         group->SetAlpha(0.0f);
@@ -217,6 +222,31 @@ Platform::UI::Image* ImageOf(const NodeBase& node) {
     }
     return image;
 }
+
+// Keeps an icon just left of its caption's text, the caption centred in its rectangle, which
+// starts where the icon starts plus the icon's width and gap: icon and text stand centred
+// together whatever the length of the text.
+class IconBeforeText : public Platform::Component {
+public:
+    void SetCaption(Platform::UI::Label* caption) { _caption = caption; }
+
+protected:
+    void LateUpdate() override {
+        const Platform::UI::Label* caption = _caption.Get();
+        RectTransform* rect = Platform::UI::AsRect(GetTransform());
+        if (caption == nullptr || rect == nullptr || caption->Rect() == nullptr) {
+            return;
+        }
+        const float room = caption->Rect()->RectSize().x;
+        const float x = std::max(0.0f, (room - std::min(caption->DrawnSize().x, room)) / 2);
+        if (std::abs(rect->AnchoredPosition().x - x) > 0.01f) {
+            rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+        }
+    }
+
+private:
+    Platform::Ref<Platform::UI::Label> _caption;
+};
 
 // A horizontal bar: its track and, over it, the fill (an image filled from the left).
 template <class S>
@@ -478,7 +508,8 @@ constexpr float DayGap = 10.0f;
 constexpr int CalendarCells = 42;
 constexpr Vector2 CalendarSize{940, 980};
 constexpr Vector2 ProgressSize{900, 250};
-constexpr Vector2 PlayRowSize{900, 170};
+// The play button, and under it the daily streak with a word on where it stands.
+constexpr Vector2 PlayRowSize{900, 270};
 
 void BuildCalendarPage(Platform::GameObject& root) {
     RectTransform& rect = RootRect(root);
@@ -530,7 +561,7 @@ void BuildDaily(const SceneUi& ui) {
                                             &UIDailyScreen::HandleBackButtonClicked);
     UIDailyScreen::Parts parts;
     auto area = screen.Content().Group("Area", Place::Stretch(0, 0, 0, TopBarHeight + 10));
-    auto fit = area.Group("Fit", Place::Center({1000, 1540}));
+    auto fit = area.Group("Fit", Place::Center({1000, 1720}));
     fit.InLandscape(Place::Center({1960, 1000}));
     fit.FitInParent(10);
 
@@ -581,8 +612,22 @@ void BuildDaily(const SceneUi& ui) {
 
     auto play = fit.Group("PlayRow", Place::Center(PlayRowSize));
     parts.pushNotifications = &play.Rect();
-    play.Button("Play", Place::Center({MenuButton.x, MenuButton.y}), ButtonStyle::Primary,
-                Term("PLAY_LABEL"), &UIDailyScreen::HandlePlayButtonClicked);
+    play.Button("Play", Place::Top(MenuButton.y, 0, (PlayRowSize.x - MenuButton.x) / 2),
+                ButtonStyle::Primary, Term("PLAY_LABEL"), &UIDailyScreen::HandlePlayButtonClicked);
+    auto streak = play.Group("Streak", Place::Top(56, MenuButton.y + 16, 130));
+    auto flame = streak.Image("Icon", Place::Corner({0, 0.5f}, {56, 56}), "icon_streak", Gold);
+    ImageOf(flame);
+    Platform::UI::Label* caption = streak.Text("Caption", Place::Stretch(70, 0, 0, 0), Plain(""),
+                                               TextStyle::Title().Size(38).Color(LightText));
+    caption->SetShrinkToFit(true);
+    flame.Object().AddComponent<IconBeforeText>()->SetCaption(caption);
+    parts.streakCaption = caption->GetGameObject().AddComponent<LocalizedLabel>();
+    parts.streakCaption->SetLabel(caption);
+    Platform::UI::Label* message = play.Text("StreakText", Place::Bottom(76, 0, 20), Plain(""),
+                                             TextStyle::Body().Size(32).Color(LightText));
+    message->SetShrinkToFit(true);
+    parts.streakText = message->GetGameObject().AddComponent<LocalizedLabel>();
+    parts.streakText->SetLabel(message);
 
     view->SetParts(viewParts);
     Platform::Templates::Register(CalendarPageTemplate, BuildCalendarPage);
@@ -641,6 +686,8 @@ void BuildMenuScene() {
     BuildChapters(ui);
     BuildLevels(ui);
     BuildDaily(ui);
+    BuildStatistics(ListScreen<UIStatisticsScreen>(ui, "StatisticsScreen", Term("STATISTICS_TITLE"),
+                                                   &UIStatisticsScreen::HandleBackButtonClicked));
     AddSettingsScreen(ui);
     AddSelectionScreen(ui);
     AddCreditsScreen(ui);

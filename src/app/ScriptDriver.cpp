@@ -10,6 +10,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -35,10 +36,12 @@
 #include "platform/ui/Controls.hpp"
 #include "platform/ui/Focus.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/ListView.hpp"
 #include "play/LevelController.hpp"
 #include "ui/SceneFade.hpp"
 #include "ui/UIManager.hpp"
 #include "ui/UIScreen.hpp"
+#include "visual/BaseVisualizationController.hpp"
 
 namespace App {
 
@@ -69,8 +72,11 @@ constexpr Grammar Commands[] = {
     {"screenshot", 1, 1, "screenshot FILE"},
     {"drag", 4, 5, "drag X1 Y1 X2 Y2 [FRAMES]"},
     {"wheel", 3, 3, "wheel X Y NOTCHES"},
+    {"pinch", 6, 7, "pinch X1 Y1 X2 Y2 SPREAD1 SPREAD2 [FRAMES]"},
+    {"expect-zoom", 1, 1, "expect-zoom FACTOR"},
     {"resize", 2, 2, "resize W H"},
     {"expect-onscreen", 1, 2, "expect-onscreen HANDLER [N]"},
+    {"scroll-to", 1, 2, "scroll-to HANDLER [N]"},
     {"background", 0, 0, "background"},
     {"foreground", 0, 0, "foreground"},
     {"expect-texts-fit", 0, 0, "expect-texts-fit"},
@@ -121,12 +127,30 @@ bool ParsePixel(const std::string& text, float& pixel) {
     return true;
 }
 
-// A key with the modifiers held for it: "Tab", "Shift+Tab", "Ctrl+Z"; false for a name SDL
-// does not know.
-bool ParseKey(const std::string& text, SDL_Keycode& key, uint16_t& modifiers) {
+// The words of a command's arguments joined again: a label that holds spaces.
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return text;
+}
+
+std::string LineError(int line, const std::string& what) {
+    return "script: line " + std::to_string(line) + ": " + what;
+}
+
+// A key of the key command, with the modifiers held for it before its name, in any case:
+// "Tab", "Shift+Tab", "Ctrl+plus", "Alt+Left".
+struct ScriptKey {
+    SDL_Keycode key = SDLK_UNKNOWN;
+    SDL_Keymod modifiers = KMOD_NONE;
+};
+
+ScriptKey KeyOf(const std::string& text) {
     std::string_view name = text;
-    modifiers = 0;
-    constexpr std::pair<std::string_view, uint16_t> Modifiers[] = {
+    int modifiers = KMOD_NONE;
+    constexpr std::pair<std::string_view, int> Modifiers[] = {
         {"shift+", KMOD_LSHIFT}, {"ctrl+", KMOD_LCTRL}, {"alt+", KMOD_LALT}};
     for (bool found = true; found;) {
         found = false;
@@ -141,21 +165,7 @@ bool ParseKey(const std::string& text, SDL_Keycode& key, uint16_t& modifiers) {
             }
         }
     }
-    key = SDL_GetKeyFromName(std::string(name).c_str());
-    return key != SDLK_UNKNOWN;
-}
-
-// The words of a command's arguments joined again: a label that holds spaces.
-std::string Joined(const std::vector<std::string>& words) {
-    std::string text;
-    for (const std::string& word : words) {
-        text += (text.empty() ? "" : " ") + word;
-    }
-    return text;
-}
-
-std::string LineError(int line, const std::string& what) {
-    return "script: line " + std::to_string(line) + ": " + what;
+    return {SDL_GetKeyFromName(std::string(name).c_str()), static_cast<SDL_Keymod>(modifiers)};
 }
 
 // Checks the arguments of one command; "" when they are fine.
@@ -218,8 +228,30 @@ std::string CheckArguments(const ScriptCommand& command) {
             }
         }
     }
-    if (command.verb == "expect-onscreen" && count == 2 && !ParseCount(command.args[1], number)) {
-        return "expect-onscreen needs a control number (0 or more), not \"" + command.args[1] +
+    if (command.verb == "pinch") {
+        float value = 0.0f;
+        for (size_t i = 0; i < 6; ++i) {
+            if (!ParsePixel(command.args[i], value) || (i >= 4 && !(value > 0.0f))) {
+                return std::string(i < 4 ? "pinch needs four pixel coordinates"
+                                         : "pinch needs two spreads of the fingers in pixels "
+                                           "(above 0)") +
+                       ", not \"" + command.args[i] + "\"";
+            }
+        }
+        if (count == 7 && (!ParseCount(command.args[6], number) || number == 0)) {
+            return "pinch needs a number of frames (1 or more), not \"" + command.args[6] + "\"";
+        }
+    }
+    if (command.verb == "expect-zoom") {
+        float factor = 0.0f;
+        if (!ParsePixel(command.args[0], factor) || factor < 1.0f) {
+            return "expect-zoom needs a factor of the fit (1 or more), not \"" + command.args[0] +
+                   "\"";
+        }
+    }
+    if ((command.verb == "expect-onscreen" || command.verb == "scroll-to") && count == 2 &&
+        !ParseCount(command.args[1], number)) {
+        return command.verb + " needs a control number (0 or more), not \"" + command.args[1] +
                "\"";
     }
     if (command.verb == "resize") {
@@ -248,9 +280,7 @@ std::string CheckArguments(const ScriptCommand& command) {
             }
         }
     }
-    SDL_Keycode key = SDLK_UNKNOWN;
-    uint16_t modifiers = 0;
-    if (command.verb == "key" && !ParseKey(command.args[0], key, modifiers)) {
+    if (command.verb == "key" && KeyOf(command.args[0]).key == SDLK_UNKNOWN) {
         return "no key named \"" + command.args[0] + "\"";
     }
     return {};
@@ -349,17 +379,20 @@ float DrawnAlpha(const Platform::GameObject& object) {
     return alpha;
 }
 
-// The control's rectangle in frame pixels, origin top left (a screenshot's); false when it
+// The object's rectangle in frame pixels, origin top left (a screenshot's); false when it
 // has no rectangle or canvas.
-bool PixelRectOf(const Platform::UI::Selectable& control, Platform::Render::RectF& pixels) {
-    const Platform::UI::RectTransform* rect =
-        Platform::UI::AsRect(control.GetGameObject().GetTransform());
-    const Platform::UI::Canvas* canvas = Platform::UI::Canvas::Of(control.GetGameObject());
+bool PixelRectOf(const Platform::GameObject& object, Platform::Render::RectF& pixels) {
+    const Platform::UI::RectTransform* rect = Platform::UI::AsRect(object.GetTransform());
+    const Platform::UI::Canvas* canvas = Platform::UI::Canvas::Of(object);
     if (rect == nullptr || canvas == nullptr) {
         return false;
     }
     pixels = canvas->CanvasToPixels(rect->CanvasRect());
     return true;
+}
+
+bool PixelRectOf(const Platform::UI::Selectable& control, Platform::Render::RectF& pixels) {
+    return PixelRectOf(control.GetGameObject(), pixels);
 }
 
 // A point of a pixel rectangle (fractions of its size from its top left) as input takes it:
@@ -660,14 +693,28 @@ private:
             Platform::Input::InjectWheel({x, height - y}, {0.0f, notches});
             return Frame();
         }
+        if (verb == "pinch") {
+            float at[6] = {};
+            for (size_t i = 0; i < 6; ++i) {
+                ParsePixel(args[i], at[i]);
+            }
+            int frames = 8;
+            if (args.size() == 7) {
+                ParseCount(args[6], frames);
+            }
+            return Pinch({at[0], at[1]}, {at[2], at[3]}, at[4], at[5], frames);
+        }
+        if (verb == "expect-zoom") {
+            float factor = 1.0f;
+            ParsePixel(args[0], factor);
+            return ExpectZoom(factor);
+        }
         if (verb == "key") {
             if (!WaitForSceneChange(args[0])) {
                 return false;
             }
-            SDL_Keycode key = SDLK_UNKNOWN;
-            uint16_t modifiers = 0;
-            ParseKey(args[0], key, modifiers);
-            Platform::Input::InjectKey(key, modifiers);
+            const ScriptKey key = KeyOf(args[0]);
+            Platform::Input::InjectKey(key.key, key.modifiers);
             return Frame();
         }
         if (verb == "autoplay") {
@@ -770,6 +817,13 @@ private:
                             OpenScreensText() + ")");
             }
             return true;
+        }
+        if (verb == "scroll-to") {
+            int index = 0;
+            if (args.size() == 2) {
+                ParseCount(args[1], index);
+            }
+            return ScrollTo(args[0], index);
         }
         if (verb == "background" || verb == "foreground") {
             return SendAway(verb == "background");
@@ -922,6 +976,113 @@ private:
         Platform::Input::InjectPointerMove(to);
         Platform::Input::InjectPointerUp(to);
         return Frame();
+    }
+
+    // Rolls the mouse wheel over the middle of the list that holds the control, a notch a frame,
+    // until the control lies whole in the list's view, as a player scrolls to it.
+    bool ScrollTo(const std::string& handler, int index) {
+        // Half a pixel of slack for rounding.
+        constexpr float Slack = 0.5f;
+        constexpr int MostNotches = 200;
+        for (int notch = 0; notch <= MostNotches; ++notch) {
+            const std::vector<Platform::UI::Selectable*> controls = ControlsBoundTo(handler);
+            if (static_cast<int>(controls.size()) <= index) {
+                return Fail("expected to scroll to " + handler + " " + std::to_string(index) +
+                            ", but " + std::to_string(controls.size()) +
+                            " controls are bound to it (" + OpenScreensText() + ")");
+            }
+            const Platform::UI::Selectable& control = *controls[static_cast<size_t>(index)];
+            const auto* list =
+                control.GetGameObject().GetComponentInParent<Platform::UI::ListView>();
+            Platform::Render::RectF view{};
+            Platform::Render::RectF pixels{};
+            if (list == nullptr || !PixelRectOf(list->GetGameObject(), view) ||
+                !PixelRectOf(control, pixels)) {
+                return Fail("expected to scroll to " + handler + " " + std::to_string(index) +
+                            ", but it lies in no scrolling list (" +
+                            PathOf(control.GetGameObject()) + ")");
+            }
+            const float above = view.y - pixels.y;
+            const float below = (pixels.y + pixels.h) - (view.y + view.h);
+            if (above <= Slack && below <= Slack) {
+                return true;
+            }
+            const float before = list->ScrollPosition();
+            // Rolled up, the wheel shows what lies above.
+            Platform::Input::InjectWheel(InputPoint(view, 0.5f, 0.5f),
+                                         {0.0f, above > Slack ? 1.0f : -1.0f});
+            if (!Frame()) {
+                return false;
+            }
+            if (list->ScrollPosition() == before) {
+                return Fail("expected to scroll to " + handler + " " + std::to_string(index) +
+                            ", but the list does not scroll further (" +
+                            PathOf(control.GetGameObject()) + ")");
+            }
+        }
+        return Fail("expected to scroll to " + handler + " " + std::to_string(index) + " within " +
+                    std::to_string(MostNotches) + " notches of the wheel");
+    }
+
+    // Two fingers put down across (X1, Y1) (window pixels from the top left) `spread0` pixels
+    // apart, side by side, moved over `frames` frames until their middle is at (X2, Y2) and
+    // they are `spread1` apart, and lifted there: the touch screen's events, as SDL sends them.
+    bool Pinch(Platform::Vector2 from, Platform::Vector2 to, float spread0, float spread1,
+               int frames) {
+        const float width = static_cast<float>(Platform::Render::Display::PixelWidth());
+        const float height = static_cast<float>(Platform::Render::Display::PixelHeight());
+        if (!(width > 0.0f) || !(height > 0.0f)) {
+            return Fail("pinch needs a window to touch");
+        }
+        const auto fingers = [&](uint32_t type, float t) {
+            const Platform::Vector2 middle = from + (to - from) * t;
+            const float half = (spread0 + (spread1 - spread0) * t) * 0.5f;
+            for (int finger = 0; finger < 2; ++finger) {
+                SDL_Event event{};
+                event.type = type;
+                event.tfinger.touchId = 1;
+                event.tfinger.fingerId = finger + 1;
+                event.tfinger.x = (middle.x + (finger == 0 ? -half : half)) / width;
+                event.tfinger.y = middle.y / height;
+                event.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+                Platform::Input::HandleEvent(event, Platform::Render::Display::PixelDensity(),
+                                             Platform::Render::Display::PixelHeight());
+            }
+        };
+        fingers(SDL_FINGERDOWN, 0.0f);
+        if (!Frame()) {
+            return false;
+        }
+        for (int step = 1; step <= frames; ++step) {
+            fingers(SDL_FINGERMOTION, static_cast<float>(step) / static_cast<float>(frames));
+            if (!Frame()) {
+                return false;
+            }
+        }
+        fingers(SDL_FINGERUP, 1.0f);
+        return Frame();
+    }
+
+    // The board camera shows the board at `factor` times the fit (within a hundredth of it).
+    bool ExpectZoom(float factor) {
+        const auto* visual = Core::Visualization::BaseVisualizationController::Instance();
+        const Platform::Render::Camera* camera = visual != nullptr ? visual->Camera() : nullptr;
+        if (camera == nullptr || !(camera->OrthographicSize() > 0.0f)) {
+            return Fail("expected the board zoomed " + FactorText(factor) +
+                        ", but no board is shown (scene " + SceneName() + ")");
+        }
+        const float shown = visual->FitView().size / camera->OrthographicSize();
+        if (std::fabs(shown - factor) > 0.01f * factor) {
+            return Fail("expected the board zoomed " + FactorText(factor) + ", found " +
+                        FactorText(shown));
+        }
+        return true;
+    }
+
+    static std::string FactorText(float factor) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3g x the fit", static_cast<double>(factor));
+        return text;
     }
 
     bool Press(const std::string& handler, int index) {

@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "app/SettingsTemplates.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/MenuScene.hpp"
 #include "platform/localization/LocalizationManager.hpp"
 #include "platform/render/SpriteAtlas.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Controls.hpp"
+#include "platform/ui/ListView.hpp"
 #include "progress/Enumerations.hpp"
 #include "ui/LocalizedLabel.hpp"
 #include "ui/UIButton.hpp"
+#include "ui/UIManager.hpp"
+#include "ui/UISlider.hpp"
 #include "ui/UIVersionBuildLabel.hpp"
 
 namespace App {
@@ -31,9 +36,10 @@ constexpr Platform::Render::Color Clear{1, 1, 1, 0};
 constexpr float TopBarHeight = 170.0f;
 constexpr Vector2 RoundButton{120, 120};
 
-// The options panel and the pages panel.
-constexpr Vector2 OptionsPanel{920, 880};
-constexpr Vector2 PagesPanel{920, 838};
+// The options panel and the pages panel, at the normal text size: the rows, the page buttons
+// and the panels grow with the text size (SettingsLayout).
+constexpr float PanelWidth = 920.0f;
+constexpr float PagesPanelHeight = 838.0f;
 constexpr float PanelGap = 30.0f;
 constexpr float RowHeight = 100.0f;
 constexpr float RowTop = 36.0f;
@@ -41,6 +47,23 @@ constexpr float RowSides = 44.0f;
 constexpr Vector2 SegmentSize{540, 84};
 constexpr Vector2 PageButton{404, 104};
 constexpr float PageStep = 118.0f;
+constexpr float PageRows = 6.0f;
+// The language, tileset and background pictures under the rows, and their captions.
+constexpr float PicturesGap = 40.0f;
+constexpr float PicturesHeight = 300.0f;
+constexpr float PictureCaptionTop = 232.0f;
+constexpr float PictureCaptionHeight = 60.0f;
+constexpr float PanelsBottom = 20.0f;
+// A volume slider beside its switch: its track and knob.
+constexpr Vector2 SliderSize{300, 72};
+constexpr float SliderTrackHeight = 30.0f;
+constexpr float SliderKnob = 56.0f;
+constexpr float SliderGap = 30.0f;
+// Around the panels inside the scrolling list.
+constexpr float ListMargin = 16.0f;
+// The panels shrink to fit the window's height down to this share of their size, and scroll
+// beyond it, so that the texts stay readable on a small window.
+constexpr float LeastScale = 0.8f;
 
 // A fixed size hanging from the middle of the parent's top edge, moved by x to the right and
 // y down.
@@ -83,16 +106,16 @@ Node<UISettingsScreen> Row(const Node<UISettingsScreen>& panel, const std::strin
     return row;
 }
 
-// Three segments in RotationMode order under a sliding highlight.
-UISegment* AddOrientationSegment(const Node<UISettingsScreen>& row) {
-    auto frame = row.Panel("Orientation", Place::Corner({1, 0.5f}, SegmentSize), "panel_inner");
+// Three segments under a sliding highlight, each pressed by scripts under handlerName, their
+// captions the three terms in value order.
+UISegment* AddSegment(const Node<UISettingsScreen>& row, const char* name,
+                      const char* const (&terms)[3], const std::string& handlerName) {
+    auto frame = row.Panel(name, Place::Corner({1, 0.5f}, SegmentSize), "panel_inner");
     // The chosen segment stands out as a raised primary button with light text.
     auto selector =
         frame.Panel("Selector", Place::Center({SegmentSize.x / 3 - 4, 76}), "button_primary");
     NoTaps(selector);
     NoTaps(frame);
-    const char* terms[] = {"ORIENTATION_AUTO_LABEL", "ORIENTATION_PORTRAIT_LABEL",
-                           "ORIENTATION_LANDSCAPE_LABEL"};
     std::vector<UIButton*> elements;
     std::vector<Platform::UI::Label*> captions;
     const float width = SegmentSize.x / 3;
@@ -102,7 +125,7 @@ UISegment* AddOrientationSegment(const Node<UISettingsScreen>& row) {
             Place::Center({width, SegmentSize.y}, {(static_cast<float>(i) - 1.0f) * width, 0}), "",
             Clear);
         auto* button = cell.Object().AddComponent<Platform::UI::Button>();
-        button->SetHandlerName("HandleOrientationValueChanged");
+        button->SetHandlerName(handlerName);
         TextStyle style = TextStyle::Body().Size(34).Color(Ink);
         style.wrap = false;
         Platform::UI::Label* label = cell.Text("Caption", Place::Fill(8), Term(terms[i]), style);
@@ -122,7 +145,7 @@ UISegment* AddOrientationSegment(const Node<UISettingsScreen>& row) {
     return segment;
 }
 
-// A picture button with its caption under it.
+// A picture button with its caption under it; the caption's rectangle goes to `captions`.
 template <class Handler>
 Platform::UI::Image* AddPictureButton(const Node<UISettingsScreen>& pictures, const char* name,
                                       float column, const char* term, Handler handler,
@@ -142,30 +165,237 @@ Platform::UI::Image* AddPictureButton(const Node<UISettingsScreen>& pictures, co
     auto picture = inside.Group("Frame", Place::Fill(26)).Image("Picture", Place::Fill(), "");
     NoTaps(picture);
     Place caption = cell;
-    caption.sizeDelta = {280, 60};
-    caption.position = {0, -232};
+    caption.sizeDelta = {280, PictureCaptionHeight};
+    caption.position = {0, -PictureCaptionTop};
     TextStyle style = TextStyle::Body().Size(38).Color(Ink);
     style.wrap = false;
     captions.push_back(pictures.Text(std::string(name) + "Label", caption, Term(term), style));
     return picture.Object().GetComponent<Platform::UI::Image>();
 }
 
-void BuildOptions(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& parts) {
-    std::vector<Platform::UI::Label*> rows;
-    parts.musicSwitch = AddSwitch(Row(panel, "Music", 0, "MUSIC_LABEL", rows), SwitchPlace(),
-                                  "HandleMusicValueChanged");
-    parts.sfxSwitch = AddSwitch(Row(panel, "Sounds", 1, "SOUNDS_LABEL", rows), SwitchPlace(),
-                                "HandleSfxValueChanged");
-    parts.orientationSegment = AddOrientationSegment(
-        Row(panel, "Orientation", 2, "ORIENTATION_LABEL", rows, SegmentSize.x));
-    parts.highlightFreeTilesSwitch =
-        AddSwitch(Row(panel, "Highlight", 3, "HIGHLIGHT_FREE_TILES_LABEL", rows), SwitchPlace(),
-                  "HandleHighlightFreeTilesValueChanged");
-    parts.autoFitSwitch = AddSwitch(Row(panel, "AutoFit", 4, "AUTO_FIT_LABEL", rows), SwitchPlace(),
-                                    "HandleAutoFitValueChanged");
-    SameTextSize(rows);
+// A volume slider left of its row's switch: a clear strip as tall as the switch takes the
+// presses, a track with its fill across its middle, and the knob at the value. Pressed by
+// scripts under handlerName.
+UISlider* AddVolumeSlider(const Node<UISettingsScreen>& row, const std::string& handlerName) {
+    auto strip = row.Image(
+        "Volume", Place::Corner({1, 0.5f}, SliderSize, {SwitchSize.x + SliderGap, 0}), "", Clear);
+    auto track =
+        strip.Panel("Track", Place::Center({SliderSize.x, SliderTrackHeight}), "timebar_track");
+    NoTaps(track);
+    auto fill = track.Image("Fill", Place::Fill(), "timebar_fill");
+    NoTaps(fill);
+    auto* fillImage = fill.Object().GetComponent<Platform::UI::Image>();
+    fillImage->SetType(Platform::UI::Image::Type::Filled);
+    fillImage->SetFillMethod(Platform::Render::Draw::FillMethod::Horizontal);
+    auto knob =
+        strip.Image("Knob", Place::Corner({0, 0.5f}, {SliderKnob, SliderKnob}), "timebar_handle");
+    NoTaps(knob);
+    knob.Rect().SetPivot({0.5f, 0.5f});
+    knob.Rect().SetAnchoredPosition({0, 0});
+    auto* slider = strip.Object().AddComponent<UISlider>();
+    slider->SetHandlerName(handlerName);
+    slider->SetParts(fillImage, &knob.Rect());
+    return slider;
+}
 
-    auto pictures = panel.Group("Pictures", Place::Top(300, RowTop + 5 * RowHeight + 40, RowSides));
+// Where the layout puts a page button: its column's x and its row.
+struct PageButtonPlace {
+    Platform::UI::RectTransform* rect = nullptr;
+    float x = 0.0f;
+    int row = 0;
+};
+
+// The settings' two panels in a list that scrolls where they do not fit the window: the
+// options above the pages in portrait, beside them in landscape, shrunk to the list's width
+// (and to its height, down to LeastScale). The option rows, the page buttons and the panels
+// grow with the player's text size, so that the larger texts keep their room; a row that is
+// not shown (full screen on a phone) takes none. Laid out again whenever the orientation, the
+// text size or the list's size changes.
+class SettingsLayout : public Platform::Component, public Platform::UI::ListDataSource {
+public:
+    struct Parts {
+        Platform::UI::ListView* list = nullptr;
+        Platform::UI::ListCell* cell = nullptr;
+        Platform::UI::RectTransform* fit = nullptr;
+        Platform::UI::RectTransform* options = nullptr;
+        Platform::UI::RectTransform* pages = nullptr;
+        std::vector<Platform::UI::RectTransform*> rows;
+        Platform::UI::RectTransform* pictures = nullptr;
+        std::vector<Platform::UI::RectTransform*> captions;
+        std::vector<PageButtonPlace> pageButtons;
+    };
+    void SetParts(Parts parts) {
+        _parts = std::move(parts);
+        _parts.list->SetDataSource(this);
+    }
+
+    int GetNumberOfCells(Platform::UI::ListView& /*list*/) override { return 1; }
+    float GetCellViewSize(Platform::UI::ListView& /*list*/, int /*index*/) override {
+        return _cellHeight;
+    }
+    Platform::UI::ListCell* GetCellView(Platform::UI::ListView& list, int /*index*/,
+                                        int /*cellIndex*/) override {
+        Platform::UI::ListCell* recycled = list.DequeueRecycledCell();
+        return recycled != nullptr ? recycled : _parts.cell;
+    }
+
+protected:
+    void LateUpdate() override { Apply(); }
+
+private:
+    // Sets what differs only, so that a still screen stays still.
+    static void Put(Platform::UI::RectTransform& rect, Vector2 position, Vector2 size) {
+        if (rect.AnchoredPosition().x != position.x || rect.AnchoredPosition().y != position.y) {
+            rect.SetAnchoredPosition(position);
+        }
+        if (rect.SizeDelta().x != size.x || rect.SizeDelta().y != size.y) {
+            rect.SetSizeDelta(size);
+        }
+    }
+    // A rectangle hanging from its parent's top: `top` below it, `height` tall.
+    static void PutRow(Platform::UI::RectTransform& rect, float top, float height) {
+        Put(rect, {rect.AnchoredPosition().x, -top}, {rect.SizeDelta().x, height});
+    }
+
+    void Apply() {
+        const Parts& p = _parts;
+        if (p.list == nullptr || p.fit == nullptr || p.options == nullptr || p.pages == nullptr) {
+            return;
+        }
+        const float grow = Platform::UI::Label::TextScale();
+        float top = RowTop;
+        for (Platform::UI::RectTransform* row : p.rows) {
+            if (row->GetGameObject().ActiveSelf()) {
+                PutRow(*row, top, RowHeight * grow);
+                top += RowHeight * grow;
+            }
+        }
+        top += PicturesGap;
+        const float pictures = PicturesHeight + PictureCaptionHeight * (grow - 1.0f);
+        if (p.pictures != nullptr) {
+            PutRow(*p.pictures, top, pictures);
+        }
+        for (Platform::UI::RectTransform* caption : p.captions) {
+            Put(*caption, caption->AnchoredPosition(),
+                {caption->SizeDelta().x, PictureCaptionHeight * grow});
+        }
+        const float options = top + pictures + PanelsBottom;
+        for (const PageButtonPlace& page : p.pageButtons) {
+            Put(*page.rect, {page.x, -(40.0f + static_cast<float>(page.row) * PageStep * grow)},
+                {PageButton.x, PageButton.y * grow});
+        }
+        const float pages = PagesPanelHeight + (grow - 1.0f) * PageRows * PageStep;
+
+        const Tessaro::UI::UIManager* manager = Tessaro::UI::UIManager::Existing();
+        const bool landscape = manager != nullptr &&
+                               manager->CurrentOrientation() == Tessaro::UI::Orientation::Landscape;
+        Vector2 whole;
+        if (landscape) {
+            const float side = (PanelWidth + PanelGap) / 2.0f;
+            Put(*p.options, {-side, 0.0f}, {PanelWidth, options});
+            Put(*p.pages, {side, 0.0f}, {PanelWidth, pages});
+            whole = {2.0f * PanelWidth + PanelGap, std::max(options, pages)};
+        } else {
+            Put(*p.options, {0.0f, 0.0f}, {PanelWidth, options});
+            Put(*p.pages, {0.0f, -(options + PanelGap)}, {PanelWidth, pages});
+            whole = {PanelWidth, options + PanelGap + pages};
+        }
+
+        const Platform::UI::RectTransform* viewport = Platform::UI::AsRect(p.list->GetTransform());
+        const Vector2 room = viewport != nullptr ? viewport->RectSize() : whole;
+        const float across = std::max(room.x - 2.0f * ListMargin, 1.0f) / whole.x;
+        const float down = std::max(room.y - 2.0f * ListMargin, 1.0f) / whole.y;
+        const float scale = std::min({1.0f, across, std::max(down, LeastScale)});
+        const float shown = whole.y * scale;
+        const float cell = std::max(room.y, shown + 2.0f * ListMargin);
+        Put(*p.fit, {0.0f, -(cell - shown) / 2.0f}, whole);
+        if (p.fit->LocalScale().x != scale) {
+            p.fit->SetLocalScale({scale, scale, 1.0f});
+        }
+        if (cell != _cellHeight) {
+            _cellHeight = cell;
+            p.list->ReloadData();
+        }
+    }
+
+    Parts _parts;
+    float _cellHeight = -1.0f;
+};
+
+// A switch row of the options panel.
+UISwitch* AddSwitchRow(const Node<UISettingsScreen>& panel, const std::string& name,
+                       const char* term, const std::string& handlerName,
+                       std::vector<Platform::UI::Label*>& labels,
+                       std::vector<Platform::UI::RectTransform*>& rows) {
+    auto row = Row(panel, name, static_cast<int>(rows.size()), term, labels);
+    rows.push_back(&row.Rect());
+    return AddSwitch(row, SwitchPlace(), handlerName);
+}
+
+// A row with a volume slider beside its switch.
+UISwitch* AddVolumeRow(const Node<UISettingsScreen>& panel, const std::string& name,
+                       const char* term, const std::string& switchHandler,
+                       const std::string& sliderHandler, UISlider*& slider,
+                       std::vector<Platform::UI::Label*>& labels,
+                       std::vector<Platform::UI::RectTransform*>& rows) {
+    auto row = Row(panel, name, static_cast<int>(rows.size()), term, labels,
+                   SwitchSize.x + SliderGap + SliderSize.x);
+    rows.push_back(&row.Rect());
+    slider = AddVolumeSlider(row, sliderHandler);
+    return AddSwitch(row, SwitchPlace(), switchHandler);
+}
+
+// A row with a three-way segment.
+UISegment* AddSegmentRow(const Node<UISettingsScreen>& panel, const std::string& name,
+                         const char* term, const char* const (&terms)[3],
+                         const std::string& handlerName, std::vector<Platform::UI::Label*>& labels,
+                         std::vector<Platform::UI::RectTransform*>& rows) {
+    auto row = Row(panel, name, static_cast<int>(rows.size()), term, labels, SegmentSize.x);
+    rows.push_back(&row.Rect());
+    return AddSegment(row, name.c_str(), terms, handlerName);
+}
+
+void BuildOptions(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& parts,
+                  SettingsLayout::Parts& layout) {
+    // The switch rows' labels are drawn at one size, the segment rows' (whose labels have
+    // less room) at another.
+    std::vector<Platform::UI::Label*> rows;
+    std::vector<Platform::UI::Label*> segmentRows;
+    std::vector<Platform::UI::RectTransform*>& placed = layout.rows;
+    parts.musicSwitch =
+        AddVolumeRow(panel, "Music", "MUSIC_LABEL", "HandleMusicValueChanged",
+                     "HandleMusicVolumeChanged", parts.musicVolumeSlider, rows, placed);
+    parts.sfxSwitch = AddVolumeRow(panel, "Sounds", "SOUNDS_LABEL", "HandleSfxValueChanged",
+                                   "HandleSfxVolumeChanged", parts.sfxVolumeSlider, rows, placed);
+    const char* orientations[] = {"ORIENTATION_AUTO_LABEL", "ORIENTATION_PORTRAIT_LABEL",
+                                  "ORIENTATION_LANDSCAPE_LABEL"};
+    parts.orientationSegment =
+        AddSegmentRow(panel, "Orientation", "ORIENTATION_LABEL", orientations,
+                      "HandleOrientationValueChanged", segmentRows, placed);
+    parts.highlightFreeTilesSwitch =
+        AddSwitchRow(panel, "Highlight", "HIGHLIGHT_FREE_TILES_LABEL",
+                     "HandleHighlightFreeTilesValueChanged", rows, placed);
+    parts.autoFitSwitch =
+        AddSwitchRow(panel, "AutoFit", "AUTO_FIT_LABEL", "HandleAutoFitValueChanged", rows, placed);
+    parts.clockSwitch =
+        AddSwitchRow(panel, "Clock", "SHOW_CLOCK_LABEL", "HandleClockValueChanged", rows, placed);
+    parts.highContrastSwitch = AddSwitchRow(panel, "HighContrast", "HIGH_CONTRAST_LABEL",
+                                            "HandleHighContrastValueChanged", rows, placed);
+    const char* sizes[] = {"TEXT_SIZE_NORMAL_LABEL", "TEXT_SIZE_LARGE_LABEL",
+                           "TEXT_SIZE_LARGER_LABEL"};
+    parts.textSizeSegment = AddSegmentRow(panel, "TextSize", "TEXT_SIZE_LABEL", sizes,
+                                          "HandleTextSizeValueChanged", segmentRows, placed);
+    parts.fullScreenSwitch = AddSwitchRow(panel, "FullScreen", "FULL_SCREEN_LABEL",
+                                          "HandleFullScreenValueChanged", rows, placed);
+    parts.fullScreenRow = &placed.back()->GetGameObject();
+    SameTextSize(rows);
+    SameTextSize(segmentRows);
+
+    auto pictures = panel.Group(
+        "Pictures",
+        Place::Top(PicturesHeight,
+                   RowTop + static_cast<float>(placed.size()) * RowHeight + PicturesGap, RowSides));
+    layout.pictures = &pictures.Rect();
     std::vector<Platform::UI::Label*> captions;
     parts.language = AddPictureButton(pictures, "Language", 1.0f / 6, "LANGUAGE_LABEL",
                                       &UISettingsScreen::HandleLanguageClicked, captions);
@@ -174,20 +404,30 @@ void BuildOptions(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& 
     parts.backgroundStyle = AddPictureButton(pictures, "Background", 5.0f / 6, "BACKGROUND_LABEL",
                                              &UISettingsScreen::HandleBackgroundClicked, captions);
     SameTextSize(captions);
+    for (Platform::UI::Label* caption : captions) {
+        layout.captions.push_back(caption->Rect());
+    }
 }
 
-void BuildPages(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& parts) {
-    const auto at = [](int index) {
-        const float column = index % 2 == 0 ? -1.0f : 1.0f;
-        return FromTop(PageButton, column * (PageButton.x / 2 + 12),
-                       40 + static_cast<float>(index / 2) * PageStep);
+void BuildPages(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& parts,
+                SettingsLayout::Parts& layout) {
+    const auto column = [](int index) {
+        return (index % 2 == 0 ? -1.0f : 1.0f) * (PageButton.x / 2 + 12);
+    };
+    const auto at = [&column](int index) {
+        return FromTop(PageButton, column(index), 40 + static_cast<float>(index / 2) * PageStep);
     };
     // The page buttons' captions are drawn at one size, however long each translation is.
     std::vector<Platform::UI::Label*> captions;
+    const auto keep = [&](const Control& control, float x, int row) {
+        captions.push_back(control.caption);
+        layout.pageButtons.push_back(
+            {Platform::UI::AsRect(control.object->GetTransform()), x, row});
+    };
     const auto page = [&](int index, const char* name, const char* term, auto handler) {
         const Control control =
             panel.Button(name, at(index), ButtonStyle::Secondary, Term(term), handler);
-        captions.push_back(control.caption);
+        keep(control, column(index), index / 2);
         return control;
     };
     page(0, "Rules", "RULES_LABEL", &UISettingsScreen::HandleTutorialClicked);
@@ -200,7 +440,7 @@ void BuildPages(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& pa
     page(7, "Terms", "TERMS_OF_USE_LABEL", &UISettingsScreen::HandleTermsOfUsageButtonClicked);
     const Control log = panel.Button("AnalyticsLog", at(8), ButtonStyle::Secondary, Plain(""),
                                      &UISettingsScreen::HandleAnalyticsLogClicked);
-    captions.push_back(log.caption);
+    keep(log, column(8), 4);
     parts.analyticsLabel = log.caption;
     const Control consent =
         page(9, "Consent", "CONSENT_LABEL", &UISettingsScreen::HandleConsentButtonClicked);
@@ -209,7 +449,7 @@ void BuildPages(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& pa
     const Control credits =
         panel.Button("Credits", FromTop(PageButton, 0, 40 + 5 * PageStep), ButtonStyle::Secondary,
                      Term("CREDITS_LABEL"), &UISettingsScreen::HandleCreditsClicked);
-    captions.push_back(credits.caption);
+    keep(credits, 0.0f, 5);
     SameTextSize(captions);
 
     auto* version =
@@ -263,21 +503,24 @@ UISettingsScreen& AddSettingsScreen(const SceneUi& ui) {
                  TextStyle::Title().Color(LightText));
 
     auto area = content.Group("Area", Place::Stretch(0, 20, 0, TopBarHeight + 16));
-    const Vector2 tall{OptionsPanel.x, OptionsPanel.y + PanelGap + PagesPanel.y};
-    const Vector2 wide{OptionsPanel.x + PanelGap + PagesPanel.x, OptionsPanel.y};
-    Place portrait = Place::Center(tall);
-    Place landscape = Place::Center(wide);
-    auto fit = area.Group("Fit", portrait);
-    fit.InLandscape(landscape);
-    fit.FitInParent(16);
+    // The layout first, so that the list scrolls what it has just laid out.
+    auto* layout = area.Object().AddComponent<SettingsLayout>();
+    area.Object().AddComponent<Platform::UI::RectMask>();
+    SettingsLayout::Parts placed;
+    placed.list = area.Object().AddComponent<Platform::UI::ListView>();
+    auto cell = area.Group("Cell", Place::Fill());
+    placed.cell = cell.Object().AddComponent<Platform::UI::ListCell>();
+    auto fit = cell.Group("Fit", FromTop({PanelWidth, PagesPanelHeight}, 0, 0));
+    placed.fit = &fit.Rect();
 
     UISettingsScreen::Parts parts;
-    auto options = fit.Panel("Options", FromTop(OptionsPanel, 0, 0));
-    options.InLandscape(FromTop(OptionsPanel, -(OptionsPanel.x + PanelGap) / 2, 0));
-    BuildOptions(options, parts);
-    auto pages = fit.Panel("Pages", FromTop(PagesPanel, 0, OptionsPanel.y + PanelGap));
-    pages.InLandscape(FromTop(PagesPanel, (PagesPanel.x + PanelGap) / 2, 0));
-    BuildPages(pages, parts);
+    auto options = fit.Panel("Options", FromTop({PanelWidth, PagesPanelHeight}, 0, 0));
+    placed.options = &options.Rect();
+    BuildOptions(options, parts, placed);
+    auto pages = fit.Panel("Pages", FromTop({PanelWidth, PagesPanelHeight}, 0, 0));
+    placed.pages = &pages.Rect();
+    BuildPages(pages, parts, placed);
+    layout->SetParts(std::move(placed));
 
     parts.selectionInfos = SelectionInfos();
     screen.Screen().SetParts(std::move(parts));

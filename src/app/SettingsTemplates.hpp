@@ -13,11 +13,13 @@
 //
 // The settings screen covers the menu like the lists do (the background picture under a veil,
 // a top bar with the back button and the title). Below the bar lie two panels: the options
-// (switch rows for music, sounds, free-tile highlight and auto-fit, the orientation segment,
-// and the language, tileset and background pictures) and the pages (rules, scoring, the
-// social pages, invitation, support, the legal pages, the local event log and the ad
-// preferences). They stand one above the other in portrait and side by side in landscape,
-// scaled down where the display is too small for them.
+// (rows for music and sounds, each with its volume slider beside its switch, the orientation,
+// free-tile highlight, auto-fit, the clock, high-contrast tiles, the text size and full
+// screen, and the language, tileset and background pictures) and the pages (rules, scoring,
+// the social pages, invitation, support, the legal pages, the local event log and the ad
+// preferences). They stand one above the other in portrait and side by side in landscape, in
+// a list that scrolls where the window is too small for them; the rows grow with the text
+// size.
 //
 // The selection screen is a dialog with a title, a cross and a grid of nine picture slots
 // with check marks. The credits page is a dialog with the logo, a title, a cross and the

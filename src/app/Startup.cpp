@@ -8,6 +8,7 @@
 #include "ads/AdsController.hpp"
 #include "ads/LocalAdsSdk.hpp"
 #include "app/CommandLine.hpp"
+#include "app/FullScreen.hpp"
 #include "app/GameScene.hpp"
 #include "app/MenuScene.hpp"
 #include "app/ServiceTemplates.hpp"
@@ -27,6 +28,7 @@
 #include "platform/storage/SaveFile.hpp"
 #include "platform/tasks/MainThreadQueue.hpp"
 #include "platform/tasks/WorkerPool.hpp"
+#include "platform/ui/Graphic.hpp"
 #include "progress/Enumerations.hpp"
 #include "progress/Settings.hpp"
 #include "screens/game/RewardedVideo.hpp"
@@ -67,6 +69,7 @@ void RegisterTemplatesAndScenes() {
     Tessaro::RegisterSceneFadeTemplate();
     Tessaro::MobileExtensions::RegisterAppControllerTemplate();
     Tessaro::RegisterAudioManagerTemplate();
+    RegisterFullScreenTemplate();
     RegisterConsentDialogTemplate();
     RegisterRewardedVideoTemplate();
     RegisterNoticeTemplate();
@@ -156,6 +159,11 @@ bool CheckContent(const ProgramOptions& options, std::string& problem) {
         return false;
     }
     return true;
+}
+
+// Every label draws its text at the player's text size.
+void ApplyTextSize() {
+    Platform::UI::Label::SetTextScale(Tessaro::Settings::TextScale(Tessaro::Settings::TextSize()));
 }
 
 // Shows the named tileset; false when there is none of that name.
@@ -310,6 +318,10 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     // The services that live for the whole run. The audio manager starts the music with the
     // first frame and follows the music and sound settings from then on.
     Tessaro::AudioManager::Instance().Touch();
+    // F11 in every scene, and the window in full screen when the player left it so.
+    FullScreenKey::Instance().Touch();
+    ApplyTextSize();
+    program->_textSize = Tessaro::Settings::OnTextSizeChanged.Add(&ApplyTextSize);
     return program;
 }
 
@@ -318,6 +330,11 @@ Program::~Program() {
 }
 
 void Program::Stop() {
+    if (_textSize) {
+        Tessaro::Settings::OnTextSizeChanged.Remove(*_textSize);
+        _textSize.reset();
+        Platform::UI::Label::SetTextScale(1.0f);
+    }
     _bridge.reset();
     if (_displayOpen) {
         // No worker may still be posting (and so waking the display) once it closes.

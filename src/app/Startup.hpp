@@ -131,6 +131,8 @@ private:
     ProgramOptions _options;
     std::unique_ptr<WindowBridge> _bridge;
     bool _displayOpen = false;
+    // Every text follows the player's text size for as long as the program runs.
+    std::optional<Platform::EventToken> _textSize;
     Platform::Storage::DirectoryLock _dataLock;
 };
 

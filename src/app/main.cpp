@@ -4,6 +4,7 @@
 
 #include <SDL_main.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -24,6 +25,7 @@
 #include "app/UiDemoScene.hpp"
 #include "board/CustomRandom.hpp"
 #include "common/Constants.hpp"
+#include "platform/core/Clock.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/MemoryReport.hpp"
@@ -31,12 +33,29 @@
 #include "platform/render/Display.hpp"
 #include "platform/render/RendererProbe.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/storage/Iso8601.hpp"
 #include "platform/storage/SaveFile.hpp"
 #include "play/LevelController.hpp"
 #include "progress/Settings.hpp"
 #include "services/AnalyticsController.hpp"
 
 namespace {
+
+// TWINSTACK_TODAY=YYYY-MM-DD makes the run's calendar day that date (the time of day runs on):
+// the daily challenges, the calendar and the streak as they are on another day.
+bool ApplyToday(std::string& problem) {
+    const char* value = std::getenv("TWINSTACK_TODAY");
+    if (value == nullptr || *value == '\0') {
+        return true;
+    }
+    const std::optional<std::chrono::year_month_day> date = Platform::Storage::ParseDate(value);
+    if (!date) {
+        problem = std::string("TWINSTACK_TODAY is a date YYYY-MM-DD, not \"") + value + "\"";
+        return false;
+    }
+    Platform::Clock::SetToday(*date);
+    return true;
+}
 
 // The folder the program lies in, where its content is looked for. Started from a menu or by
 // name the shell found on PATH, argv[0] is only "twinstack": the system's own record of the
@@ -55,6 +74,10 @@ std::string ProgramDirectory(const char* argv0) {
 }
 
 int Run(const App::CommandLine& line, const std::string& executableDirectory) {
+    if (std::string problem; !ApplyToday(problem)) {
+        std::cerr << "twinstack: " << problem << "\n";
+        return 2;
+    }
     std::vector<App::ScriptCommand> script;
     if (std::string problem;
         !line.script.empty() && !App::LoadScript(line.script, script, problem)) {

@@ -79,6 +79,8 @@ struct Constants {
         static constexpr const char* LevelIndex = "LevelIndex";
         static constexpr const char* SelectedDaily = "SelectedDaily";
         static constexpr const char* WinCount = "WinCount";
+        // The record of the player's statistics (StatisticsData).
+        static constexpr const char* Statistics = "Statistics";
         // Localization term of a tutorial step, filled with the step index.
         static constexpr const char* TutorialStep = "TUTORIAL_STEP_{0}";
         // Name of the progress file.
@@ -104,6 +106,12 @@ struct Constants {
         static constexpr const char* CurrentVersion = "CurrentVersion";
         static constexpr const char* ClassicSelectedPage = "ClassicSelectedPage";
         static constexpr const char* AnalyticsLog = "AnalyticsLog";
+        static constexpr const char* MusicVolume = "MusicVolume";
+        static constexpr const char* SfxVolume = "SoundVolume";
+        static constexpr const char* ShowClock = "ShowClock";
+        static constexpr const char* TextSize = "TextSize";
+        static constexpr const char* HighContrast = "HighContrast";
+        static constexpr const char* FullScreen = "FullScreen";
         // The app version assumed before any was recorded.
         static constexpr const char* DefaultVersion = "1.0";
         // Settings are read and written through Platform::Storage::Preferences, so no
@@ -239,6 +247,12 @@ struct Constants {
         static constexpr const char* SetLanguage = "Set_Language";
         static constexpr const char* SetTileset = "Set_Tileset";
         static constexpr const char* SetBackground = "Set_Background";
+        static constexpr const char* SetMusicVolume = "Set_Music_Volume";
+        static constexpr const char* SetSoundsVolume = "Set_Sounds_Volume";
+        static constexpr const char* SetClock = "Set_Clock";
+        static constexpr const char* SetTextSize = "Set_Text_Size";
+        static constexpr const char* SetHighContrast = "Set_High_Contrast";
+        static constexpr const char* SetFullScreen = "Set_Full_Screen";
         static constexpr const char* InfoFacebook = "Info_Facebook";
         static constexpr const char* InfoTwitter = "Info_Twitter";
         static constexpr const char* InfoFriends = "Info_Friends";
@@ -264,6 +278,8 @@ struct Constants {
         // A switch's new value ("True"/"False") and a chosen item's name.
         static constexpr const char* StateParameter = "State";
         static constexpr const char* NameParameter = "Name";
+        // A volume slider's new value in percent ("0" ... "100").
+        static constexpr const char* VolumeParameter = "Volume";
     };
 };
 

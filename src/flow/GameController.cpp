@@ -16,6 +16,7 @@
 #include "play/InputController.hpp"
 #include "play/LevelController.hpp"
 #include "play/PlayerPlace.hpp"
+#include "progress/Player.hpp"
 #include "progress/Settings.hpp"
 #include "screens/game/UIWinDailyScreen.hpp"
 #include "screens/game/UIWinScreen.hpp"
@@ -53,6 +54,15 @@ Tessaro::AnalyticsController& Analytics() {
     return Tessaro::MobileExtensions::AppController::AnalyticsController();
 }
 
+// The player's statistics count the games of a running progress store, never the tutorial's.
+Tessaro::Player* StatisticsOfThisGame() {
+    const LevelController* level = TheLevel();
+    if (!Tessaro::Player::Instantiated() || (level != nullptr && level->IsTutorial())) {
+        return nullptr;
+    }
+    return &Tessaro::Player::Instance();
+}
+
 }  // namespace
 
 const DefaultNamespace::Data::GameSettings& GameController::Settings() const {
@@ -76,6 +86,7 @@ void GameController::InitSingleton() {
     }
     CardsDatabase::Initialize();
     _isHighLight = Tessaro::Settings::IsHighlightFreeTilesOn();
+    _isHighContrast = Tessaro::Settings::IsHighContrastOn();
     CustomRandom::Init();
     LevelTileBaker::Initialize();
 
@@ -169,6 +180,27 @@ void GameController::OnDisable() {
     ClearPlayingTweens();
 }
 
+void GameController::OnApplicationPause(bool paused) {
+    if (paused) {
+        AccountPlayTime();
+    }
+}
+
+void GameController::AccountPlayTime() {
+    const float played = _timer - _countedTime;
+    _countedTime = _timer;
+    if (Tessaro::Player* player = StatisticsOfThisGame(); player != nullptr && played > 0.0f) {
+        player->RecordPlayTime(player->CurrentMode(), played);
+    }
+}
+
+void GameController::CountNewGame() {
+    _countedTime = 0.0f;
+    if (Tessaro::Player* player = StatisticsOfThisGame()) {
+        player->RecordGameStarted(player->CurrentMode());
+    }
+}
+
 void GameController::ClearTweens() {
     Platform::Tweening::Tweens::PausedTweens(_tweensToClear);
     for (const Platform::Tweening::Tween& tween : _tweensToClear) {
@@ -210,16 +242,20 @@ void GameController::ResetCounters() {
 // --- Flows started by the screens ----------------------------------------------------------
 
 void GameController::NewGame() {
+    AccountPlayTime();
     SetTimer(0.0f);
     ResetCounters();
+    CountNewGame();
     if (_stateMachine) {
         _stateMachine->SetState(NewGameHideState);
     }
 }
 
 void GameController::Restart() {
+    AccountPlayTime();
     SetTimer(0.0f);
     ResetCounters();
+    CountNewGame();
     if (_stateMachine) {
         _stateMachine->SetState(RestartHideState);
     }
@@ -275,6 +311,8 @@ void GameController::StartLevelConstructionState() {
     _levelGenerationTimeStamp = -1.0f;
     ApplyTimeLimit();
     SetTimer(_timer);
+    // A resumed level's time was counted when it was set aside.
+    _countedTime = _timer;
 }
 
 void GameController::UpdateLevelConstructionState() {

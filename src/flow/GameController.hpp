@@ -58,6 +58,11 @@ public:
     void ClearTweens();
     void ClearPlayingTweens();
 
+    // Adds the time played since it was last counted to the player's statistics (at a win, a
+    // restart or new game, leaving the level and going to the background). The tutorial is
+    // not counted.
+    void AccountPlayTime();
+
     // The current state id; -1 before the first state.
     int32_t State() const;
 
@@ -78,6 +83,10 @@ public:
     // Highlight free tiles by fading the blocked ones (read once from the settings).
     bool IsHighLight() const { return _isHighLight; }
     void SetIsHighLight(bool value) { _isHighLight = value; }
+    // High-contrast tiles: blocked tiles darkened much more strongly, also with highlighting
+    // off (read once from the settings).
+    bool IsHighContrast() const { return _isHighContrast; }
+    void SetIsHighContrast(bool value) { _isHighContrast = value; }
     // Set while a pause, failed or reshuffle screen is open.
     bool IsPaused() const { return _isPaused; }
     void SetIsPaused(bool value) { _isPaused = value; }
@@ -110,6 +119,7 @@ protected:
     void InitSingleton() override;
     void Update() override;
     void OnDisable() override;
+    void OnApplicationPause(bool paused) override;
     // Opens the win screen of the game type.
     virtual void ShowDialog();
 
@@ -121,6 +131,8 @@ private:
     bool LayerWaitOver(float stamp) const;
     void ApplyTimeLimit();
     void ResetCounters();
+    // A game dealt anew (restart, new game) counts as started.
+    void CountNewGame();
 
     void StartLevelConstructionState();
     void UpdateLevelConstructionState();
@@ -158,6 +170,8 @@ private:
     float _hideWhenOneFreeHideTimeStamp = 0.0f;
     float _reshuffleWhenOneFreePauseStarted = 0.0f;
     float _timer = 0.0f;
+    // The part of _timer already added to the statistics' play time.
+    float _countedTime = 0.0f;
     float _timeLimit = 0.0f;
     int32_t _movesCounter = 0;
     int32_t _undoCounter = 0;
@@ -171,6 +185,7 @@ private:
     float _tileBorderWidth = 0.0f;
     float _tileBorderHeight = 0.0f;
     bool _isHighLight = false;
+    bool _isHighContrast = false;
     bool _isPaused = false;
 };
 

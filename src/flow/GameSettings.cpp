@@ -116,9 +116,13 @@ std::shared_ptr<GameSettings> GameSettings::Parse(std::string_view text, std::st
         Read(document, "BottomOffset", s->BottomOffset);
         Read(document, "OrderSpace", s->OrderSpace);
         Read(document, "TileFadeColor", s->TileFadeColor);
+        Read(document, "TileHighContrastFadeColor", s->TileHighContrastFadeColor);
         Read(document, "TileSelectColor", s->TileSelectColor);
         Read(document, "CameraScaleDuration", s->CameraScaleDuration);
         Read(document, "CameraZoomInShare", s->CameraZoomInShare);
+        Read(document, "CameraZoomMax", s->CameraZoomMax);
+        Read(document, "CameraZoomStep", s->CameraZoomStep);
+        Read(document, "CameraZoomDuration", s->CameraZoomDuration);
         Read(document, "HintDuration", s->HintDuration);
         Read(document, "HintSize", s->HintSize);
         Read(document, "StashOffset", s->StashOffset);

@@ -34,11 +34,18 @@ struct GameSettings {
     float BottomOffset = 0.0f;
     float OrderSpace = 0.01f;
     Platform::Tweening::Color TileFadeColor{0.5f, 0.5f, 0.5f, 1.0f};
+    // A blocked tile with high-contrast tiles on: front, face and side, much darker.
+    Platform::Tweening::Color TileHighContrastFadeColor{0.3f, 0.3f, 0.33f, 1.0f};
     Platform::Tweening::Color TileSelectColor{0.62f, 0.8f, 1.0f, 1.0f};
     float CameraScaleDuration = 0.4f;
     // During play the camera zooms in on the tiles left only once their fit is at most this
     // share of its size (1: whenever the fit shrinks at all).
     float CameraZoomInShare = 0.9f;
+    // The player's zoom over the fitted board: at most this many times the fit, this much per
+    // notch of the mouse wheel or press of Ctrl + plus or minus, animated over this long.
+    float CameraZoomMax = 3.0f;
+    float CameraZoomStep = 1.25f;
+    float CameraZoomDuration = 0.15f;
     float HintDuration = 2.0f;
     Platform::Vector2 HintSize{1.1666667f, 1.4166667f};
     Platform::Vector2 StashOffset{};

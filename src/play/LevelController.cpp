@@ -236,6 +236,9 @@ bool LevelController::LoadLevel(Platform::Storage::SaveFile& file) {
     CreateUndoStack(data->UndoStack);
     GameHud::UpdateTilesCount(static_cast<int32_t>(_tiles.size()));
 
+    if (BaseVisualizationController* visual = Visual()) {
+        visual->ResetZoom(false);
+    }
     if (Tessaro::Settings::IsAutoFitOn()) {
         FitCamera(false, true, false);
     } else {
@@ -330,6 +333,10 @@ void LevelController::GenerateCurrentLevel() {
         // The resumed level is the one played.
     } else if (CurrentLevel) {
         GenerateLevel(CurrentLevel);
+        if (Tessaro::Player::Instantiated()) {
+            Tessaro::Player& player = Tessaro::Player::Instance();
+            player.RecordGameStarted(player.CurrentMode());
+        }
     } else {
         Platform::Log::Write(Platform::Log::Severity::Error,
                              "LevelController: no level to play and no default layout");
@@ -415,6 +422,8 @@ void LevelController::BuildFromLayout(bool saveFit) {
     }
     if (BaseVisualizationController* visual = Visual()) {
         visual->SetTopSortingOrder(sortingOrder + 1);
+        // A new board is shown whole, fitted.
+        visual->ResetZoom(false);
     }
     FitCamera(false, true, saveFit);
     GameHud::HidePreloader();
@@ -699,6 +708,11 @@ void LevelController::FitCameraAfterMove() {
     if (camera == nullptr || !ComputeBorders(left, right, top, bottom)) {
         return;
     }
+    // A board the player zoomed in on is left as they see it (an undo has shown its tiles as
+    // it began); the fit goes on once they zoom back out to it.
+    if (visual->Zoomed()) {
+        return;
+    }
     const bool autoFit = Tessaro::Settings::IsAutoFitOn();
     if (autoFit) {
         const std::optional<float> fitted = visual->FittedSize(left, right, top, bottom);
@@ -717,6 +731,44 @@ void LevelController::FitCameraAfterMove() {
     } else {
         FitCameraToOrigin(true);
     }
+}
+
+namespace {
+
+// The pair's positions with the fit's margins around them.
+Visualization::WorldRect PairRect(const BaseVisualizationController& visual, const TileView& tile0,
+                                  const TileView& tile1) {
+    const Platform::Vector3 a = tile0.OriginPosition();
+    const Platform::Vector3 b = tile1.OriginPosition();
+    return visual.WithMargins(std::min(a.x, b.x), std::max(a.x, b.x), std::max(a.y, b.y),
+                              std::min(a.y, b.y));
+}
+
+}  // namespace
+
+void LevelController::RevealUndone(TileView& tile0, TileView& tile1) {
+    BaseVisualizationController* visual = Visual();
+    float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+    if (visual == nullptr || !ComputeBorders(left, right, top, bottom)) {
+        return;
+    }
+    // The board with the pair on its way back: beyond what the fit shows (the automatic fit
+    // zoomed in on fewer tiles), the fit takes it in first, the zoom kept over it.
+    for (const TileView* tile : {&tile0, &tile1}) {
+        const Platform::Vector3 at = tile->OriginPosition();
+        left = std::min(left, at.x);
+        right = std::max(right, at.x);
+        top = std::max(top, at.y);
+        bottom = std::min(bottom, at.y);
+    }
+    if (!visual->FitShowsWhole(left, right, top, bottom)) {
+        if (Tessaro::Settings::IsAutoFitOn()) {
+            visual->FitCamera(left, right, top, bottom, true, false);
+        } else {
+            FitCameraToOrigin(true);
+        }
+    }
+    visual->Reveal(PairRect(*visual, tile0, tile1));
 }
 
 void LevelController::UpdateFade() {
@@ -847,6 +899,9 @@ void LevelController::Undo() {
     if (GameController* game = Game()) {
         game->SetUndoCounter(game->UndoCounter() + 1);
     }
+    if (!IsTutorial() && Tessaro::Player::Instantiated()) {
+        Tessaro::Player::Instance().RecordUndo();
+    }
     PlaySfx("Undo");
     UnselectSelectedTileView();
     TileView* a = _undoStack.back();
@@ -860,6 +915,9 @@ void LevelController::Undo() {
     if (BaseVisualizationController* visual = Visual()) {
         visual->UndoTiles(*a, *b);
         visual->DisableEffects();
+        if (visual->Zoomed()) {
+            RevealUndone(*a, *b);
+        }
     }
     ShowShadowInStash();
     Save();
@@ -899,6 +957,9 @@ bool LevelController::Hint() {
     if (GameController* game = Game()) {
         game->SetHintCounter(game->HintCounter() + 1);
     }
+    if (!IsTutorial() && Tessaro::Player::Instantiated()) {
+        Tessaro::Player::Instance().RecordHint();
+    }
     PlaySfx("Hint");
     TileView* tile0 = nullptr;
     TileView* tile1 = nullptr;
@@ -907,6 +968,8 @@ bool LevelController::Hint() {
     }
     if (BaseVisualizationController* visual = Visual()) {
         visual->ShowHint(*tile0, *tile1);
+        // On a zoomed board the view pans to the pair.
+        visual->Reveal(PairRect(*visual, *tile0, *tile1));
     }
     ++_hintCounter;
     return true;
@@ -1108,6 +1171,10 @@ void LevelController::FixOnlyOneFree() {
 
     UnselectSelectedTileView();
     UpdateFade();
+    // The tower stands where the player may not be looking: the board is fitted whole.
+    if (BaseVisualizationController* visual = Visual()) {
+        visual->ResetZoom(true);
+    }
     FitCamera(true, false, false);
     ClearUndoStack();
     LevelTileBaker::Finished = true;

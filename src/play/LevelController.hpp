@@ -125,6 +125,12 @@ public:
     // CameraZoomInShare). Either way it moves when a tile back on the board would lie outside
     // what it shows.
     void FitCameraAfterMove();
+    // An undo on a zoomed board: the view pans (and the fit grows, when it must) to show the
+    // pair where it lands.
+    void RevealUndone(::Visualization::TileView& tile0, ::Visualization::TileView& tile1);
+    // Tile borders over the views' origins (those flying back in an undo left out); false when
+    // there are no tiles.
+    bool ComputeBorders(float& left, float& right, float& top, float& bottom) const;
     // Fades the blocked tiles and shows or hides every shadow.
     virtual void UpdateFade();
     void FindLimitCoords();
@@ -221,8 +227,6 @@ private:
     // The content of a save of the board as it is now.
     LevelSave::LevelSaveData CollectSaveData() const;
     void ComputeStartPosition(int32_t width, int32_t height);
-    // Tile borders over the views' origins; false when there are no tiles.
-    bool ComputeBorders(float& left, float& right, float& top, float& bottom) const;
     void BuildLayerViews(int32_t layerIndex, const std::vector<Data::Level::TileDescription>& list,
                          Platform::Vector2 layerOffset, int32_t& sortingOrder, bool hidden);
     // Returns every view of _tiles to the pool (the list keeps them).

@@ -124,6 +124,18 @@ std::string_view NameOf(Difficulty value) {
     return {};
 }
 
+std::string_view NameOf(TextSize value) {
+    switch (value) {
+        case TextSize::Normal:
+            return "Normal";
+        case TextSize::Large:
+            return "Large";
+        case TextSize::Larger:
+            return "Larger";
+    }
+    return {};
+}
+
 template <class E>
 std::string Describe(E value) {
     const std::string_view name = NameOf(value);
@@ -156,6 +168,9 @@ std::string ToString(ActionType value) {
 std::string ToString(Difficulty value) {
     return Describe(value);
 }
+std::string ToString(TextSize value) {
+    return Describe(value);
+}
 
 bool IsDefined(SelectionType value) {
     return !NameOf(value).empty();
@@ -179,6 +194,9 @@ bool IsDefined(ActionType value) {
     return !NameOf(value).empty();
 }
 bool IsDefined(Difficulty value) {
+    return !NameOf(value).empty();
+}
+bool IsDefined(TextSize value) {
     return !NameOf(value).empty();
 }
 

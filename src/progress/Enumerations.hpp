@@ -52,6 +52,9 @@ enum class ActionType : int32_t { Close = 0, Left = 1, Right = 2 };
 // A level's difficulty.
 enum class Difficulty : int32_t { Easy = 0, Medium = 1, Hard = 2, Master = 3 };
 
+// How large the interface draws its texts (and how tall its rows grow to hold them).
+enum class TextSize : int32_t { Normal = 0, Large = 1, Larger = 2 };
+
 std::string ToString(SelectionType value);
 std::string ToString(RotationMode value);
 std::string ToString(BackgroundStyle value);
@@ -60,6 +63,7 @@ std::string ToString(MenuType value);
 std::string ToString(GameType value);
 std::string ToString(ActionType value);
 std::string ToString(Difficulty value);
+std::string ToString(TextSize value);
 
 bool IsDefined(SelectionType value);
 bool IsDefined(RotationMode value);
@@ -69,5 +73,6 @@ bool IsDefined(MenuType value);
 bool IsDefined(GameType value);
 bool IsDefined(ActionType value);
 bool IsDefined(Difficulty value);
+bool IsDefined(TextSize value);
 
 }  // namespace Tessaro

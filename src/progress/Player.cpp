@@ -2,6 +2,7 @@
 #include "progress/Player.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -32,6 +33,22 @@ void from_json(const nlohmann::json& json, StoredRecord& record) {
 
 Tessaro::AnalyticsController& Analytics() {
     return MobileExtensions::AppController::AnalyticsController();
+}
+
+// What is wrong with a stored record: "record "KEY" was damaged: one; two" for one read as far
+// as it went, "record "KEY" <why>" for one past reading.
+std::string DamageText(const std::string& key, const std::vector<std::string>& problems,
+                       bool readable) {
+    std::string text = "record \"" + key + "\" ";
+    if (!readable) {
+        return text + problems.front();
+    }
+    text += "was damaged:";
+    for (const std::string& line : problems) {
+        text += " " + line + ";";
+    }
+    text.pop_back();
+    return text;
 }
 
 void CheckStars(int32_t stars) {
@@ -113,7 +130,8 @@ std::optional<std::chrono::year_month> ParseMonthKey(std::string_view key) {
 bool Player::IsProgressKey(std::string_view key) {
     return key == Constants::Player::ChapterIndex || key == Constants::Player::LevelIndex ||
            key == Constants::Player::SelectedDaily || key == Constants::Player::WinCount ||
-           IsChapterKey(key) || ParseMonthKey(key).has_value();
+           key == Constants::Player::Statistics || IsChapterKey(key) ||
+           ParseMonthKey(key).has_value();
 }
 
 namespace {
@@ -159,6 +177,8 @@ void Player::Init() {
     _totalStars =
         static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
     UnlockAllChapters();
+    // A file from before the statistics starts them now.
+    Statistics();
     _deferSync = false;
     if (_unsynced) {
         _unsynced = false;
@@ -220,6 +240,8 @@ void Player::RepairRecords() {
         } else if (IsChapterKey(key)) {
             // Extended to the chapter's levels when it is read with the catalogue.
             LoadRecord(key, 0, false, true);
+        } else if (key == Constants::Player::Statistics) {
+            LoadStatistics(true);
         }
     }
 }
@@ -297,16 +319,7 @@ std::optional<ChapterData> Player::LoadRecord(const std::string& key, int32_t co
     bool changed = false;
     if (!read.problems.empty()) {
         // A damaged record takes back what the last good copy still has of it.
-        std::string problem = "record \"" + key + "\" ";
-        if (read.data) {
-            problem += "was damaged:";
-            for (const std::string& line : read.problems) {
-                problem += " " + line + ";";
-            }
-            problem.pop_back();
-        } else {
-            problem += read.problems.front();
-        }
+        std::string problem = DamageText(key, read.problems, read.data.has_value());
         std::optional<ChapterData> previous;
         if (const std::optional<StoredRecord> backup = file.TryLoadBackup<StoredRecord>(key)) {
             previous = ReadChapterData(backup->value, MaxStars).data;
@@ -433,6 +446,114 @@ void Player::UpdateDailyProgress(std::chrono::year_month_day date, float time, i
         Analytics().LogEvent(Constants::Analytics::DailyCompleted,
                              {AnalyticsParameter(Constants::Analytics::LevelParameter, key)});
     }
+}
+
+std::optional<StatisticsData> Player::LoadStatistics(bool againstBackup) {
+    Platform::Storage::SaveFile& file = PlayerData();
+    const char* key = Constants::Player::Statistics;
+    const std::optional<StoredRecord> stored = file.TryLoad<StoredRecord>(key);
+    if (!stored) {
+        return std::nullopt;
+    }
+    StatisticsReadResult read = ReadStatistics(stored->value);
+    std::optional<StatisticsData> previous;
+    if (!read.problems.empty() || againstBackup) {
+        if (const std::optional<StoredRecord> backup = file.TryLoadBackup<StoredRecord>(key)) {
+            previous = ReadStatistics(backup->value).data;
+        }
+    }
+    bool changed = false;
+    if (!read.problems.empty()) {
+        // Damaged statistics take back what the last good copy still has of them.
+        std::string problem = DamageText(key, read.problems, read.data.has_value());
+        if (previous) {
+            read.data = read.data ? CombineStatistics(*read.data, *previous) : *previous;
+            problem += "; recovered from the last good copy";
+        } else {
+            problem += read.data ? "; repaired" : "; starting them afresh";
+        }
+        file.ReportDamage(problem);
+        if (!read.data) {
+            return std::nullopt;
+        }
+        changed = true;
+    } else if (previous && HasLostStatistics(*read.data, *previous)) {
+        file.ReportDamage(std::string("record \"") + key +
+                          "\" holds less than the last good copy; recovered from it");
+        read.data = CombineStatistics(*read.data, *previous);
+        changed = true;
+    }
+    if (!read.data->Since.ok()) {
+        read.data->Since = Platform::Clock::Today();
+        changed = true;
+    }
+    if (changed) {
+        Platform::Storage::SaveFile& out = PlayerData();
+        out.Save(key, *read.data);
+        SyncNow(out);
+    }
+    return std::move(read.data);
+}
+
+StatisticsData Player::Statistics() {
+    if (std::optional<StatisticsData> stored = LoadStatistics()) {
+        return std::move(*stored);
+    }
+    StatisticsData statistics;
+    statistics.Since = Platform::Clock::Today();
+    // What was won before today is not in the counts: the screen says since when they count.
+    statistics.EarlierPlay = WinCount() > 0 || _totalStars > 0;
+    Store(Constants::Player::Statistics, statistics);
+    return statistics;
+}
+
+PlayedMode Player::CurrentMode() const {
+    if (Settings::GameType() == GameType::Daily) {
+        return PlayedMode::Daily;
+    }
+    return ClassicSelected() ? PlayedMode::Classic : PlayedMode::Standard;
+}
+
+template <class Change>
+void Player::UpdateStatistics(Change change) {
+    StatisticsData statistics = Statistics();
+    change(statistics);
+    Store(Constants::Player::Statistics, statistics);
+}
+
+void Player::RecordGameStarted(PlayedMode mode) {
+    UpdateStatistics([mode](StatisticsData& statistics) {
+        int32_t& started = statistics.Of(mode).Started;
+        started = started < std::numeric_limits<int32_t>::max() ? started + 1 : started;
+    });
+}
+
+void Player::RecordGameWon(PlayedMode mode, float time) {
+    const std::chrono::year_month_day today = Platform::Clock::Today();
+    UpdateStatistics([mode, time, today](StatisticsData& statistics) {
+        statistics.RecordWin(mode, time, today);
+    });
+}
+
+void Player::RecordPlayTime(PlayedMode mode, float seconds) {
+    if (!(seconds > 0.0f) || !std::isfinite(seconds)) {
+        return;
+    }
+    UpdateStatistics([mode, seconds](StatisticsData& statistics) {
+        statistics.Of(mode).PlayTime += static_cast<double>(seconds);
+    });
+}
+
+void Player::RecordHint() {
+    UpdateStatistics([](StatisticsData& statistics) {
+        statistics.Hints += statistics.Hints < std::numeric_limits<int32_t>::max() ? 1 : 0;
+    });
+}
+
+void Player::RecordUndo() {
+    UpdateStatistics([](StatisticsData& statistics) {
+        statistics.Undos += statistics.Undos < std::numeric_limits<int32_t>::max() ? 1 : 0;
+    });
 }
 
 void Player::UnlockLevel(int32_t chapterIndex, int32_t levelIndex) {

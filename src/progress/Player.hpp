@@ -13,12 +13,14 @@
 #include "platform/storage/SaveFile.hpp"
 #include "progress/ChapterData.hpp"
 #include "progress/LevelData.hpp"
+#include "progress/StatisticsData.hpp"
 
 namespace Tessaro {
 
 // Everything the player has achieved, in the save file "PlayerData": per chapter the unlocked
 // levels, their stars and best times ("{SaveIndex}_Chapter"); per month the daily results
-// ("yyyy-MM"); the selected chapter, level and daily date; the number of wins. Every write is
+// ("yyyy-MM"); the selected chapter, level and daily date; the number of wins; the statistics
+// ("Statistics": games started and won, times, hints, undos, the daily streak). Every write is
 // flushed to disk at once, so progress survives the app being killed at any moment.
 //
 // Chapter indexes are the catalogue's Index values (-1 is the classic collection), level
@@ -48,7 +50,8 @@ public:
     void Touch() override {}
 
     // Opens the save file, initialises the content catalogue, adds up TotalStars from every
-    // chapter record (creating the missing ones) and unlocks every chapter.
+    // chapter record (creating the missing ones), unlocks every chapter and starts the
+    // statistics when the file has none.
     void Init();
 
     // Raised with the chapter index after a chapter has been unlocked.
@@ -91,6 +94,19 @@ public:
     // outside 0..MaxStarsPerLevel are a programming error (std::out_of_range).
     void UpdateDailyProgress(std::chrono::year_month_day date, float time, int32_t stars);
 
+    // The statistics, started (counting from today) when the file has none.
+    StatisticsData Statistics();
+    // The kind of game being played: a daily challenge, the classic collection or a chapter.
+    PlayedMode CurrentMode() const;
+    // A game dealt: a level started (not resumed), restarted or dealt anew.
+    void RecordGameStarted(PlayedMode mode);
+    // A game won today in `time` seconds.
+    void RecordGameWon(PlayedMode mode, float time);
+    // Seconds played (a negative or not-a-number amount adds nothing).
+    void RecordPlayTime(PlayedMode mode, float seconds);
+    void RecordHint();
+    void RecordUndo();
+
     // Opens a level and logs "Level_Unlocked" with that level ("{chapter}_{level}").
     void UnlockLevel(int32_t chapterIndex, int32_t levelIndex);
     bool IsLevelInChapterBounds(int32_t chapterIndex, int32_t levelIndex) const;
@@ -124,8 +140,15 @@ private:
     // A win count that is no count (negative, not a number) takes the last good copy's, or 0;
     // one below the last good copy's takes that copy's.
     void RepairWinCount();
-    // Reads every chapter and month record, so a damaged one is mended at start-up.
+    // Reads every chapter and month record and the statistics, so a damaged one is mended at
+    // start-up.
     void RepairRecords();
+    // The stored statistics, read as far as they go and mended as a damaged chapter record is;
+    // none when absent.
+    std::optional<StatisticsData> LoadStatistics(bool againstBackup = false);
+    // Applies a change to the statistics and stores them.
+    template <class Change>
+    void UpdateStatistics(Change change);
     void StoreRecord(const std::string& key, const ChapterData& record);
     template <class T>
     void Store(const char* key, const T& value);

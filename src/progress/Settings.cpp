@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "progress/Settings.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,22 @@ void SaveEnumeration(std::string_view key, E value) {
     Preferences::Set<E>(key, value);
 }
 
+// A volume as it is stored: within 0-1, NaN as silence.
+float KeptVolume(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
+
+float LoadVolume(std::string_view key) {
+    constexpr float defaultValue = 1.0f;
+    const float value = Preferences::GetFloat(key, defaultValue);
+    if (!std::isfinite(value)) {
+        TsDebug::LogWarning("Setting " + std::string(key) +
+                            " is not a finite number; using the full volume");
+        return defaultValue;
+    }
+    return KeptVolume(value);
+}
+
 }  // namespace
 
 bool Settings::IsPreferenceKey(std::string_view key) {
@@ -56,6 +73,12 @@ bool Settings::IsPreferenceKey(std::string_view key) {
                               Keys::CurrentVersion,
                               Keys::ClassicSelectedPage,
                               Keys::AnalyticsLog,
+                              Keys::MusicVolume,
+                              Keys::SfxVolume,
+                              Keys::ShowClock,
+                              Keys::TextSize,
+                              Keys::HighContrast,
+                              Keys::FullScreen,
                               Constants::AdsStatusKey,
                               Constants::AttributionConsentGrantedKey,
                               Constants::AttributionPromptShownKey,
@@ -117,6 +140,22 @@ void Settings::SetIsSfxOn(bool value) {
     OnSfxChanged.Raise();
 }
 
+float Settings::MusicVolume() {
+    return LoadVolume(Constants::Settings::MusicVolume);
+}
+void Settings::SetMusicVolume(float value) {
+    Preferences::SetFloat(Constants::Settings::MusicVolume, KeptVolume(value));
+    OnMusicChanged.Raise();
+}
+
+float Settings::SfxVolume() {
+    return LoadVolume(Constants::Settings::SfxVolume);
+}
+void Settings::SetSfxVolume(float value) {
+    Preferences::SetFloat(Constants::Settings::SfxVolume, KeptVolume(value));
+    OnSfxChanged.Raise();
+}
+
 RotationMode Settings::SelectedRotationMode() {
     return LoadEnumeration(Constants::Settings::RotationMode, RotationMode::Auto);
 }
@@ -136,6 +175,48 @@ bool Settings::IsAutoFitOn() {
 }
 void Settings::SetIsAutoFitOn(bool value) {
     Preferences::SetBool(Constants::Settings::AutoFit, value);
+}
+
+bool Settings::IsClockShown() {
+    return Preferences::GetBool(Constants::Settings::ShowClock, true);
+}
+void Settings::SetIsClockShown(bool value) {
+    Preferences::SetBool(Constants::Settings::ShowClock, value);
+}
+
+Tessaro::TextSize Settings::TextSize() {
+    return LoadEnumeration(Constants::Settings::TextSize, Tessaro::TextSize::Normal);
+}
+void Settings::SetTextSize(Tessaro::TextSize value) {
+    SaveEnumeration(Constants::Settings::TextSize, value);
+    OnTextSizeChanged.Raise();
+}
+
+float Settings::TextScale(Tessaro::TextSize value) {
+    switch (value) {
+        case Tessaro::TextSize::Large:
+            return 1.15f;
+        case Tessaro::TextSize::Larger:
+            return 1.3f;
+        case Tessaro::TextSize::Normal:
+            break;
+    }
+    return 1.0f;
+}
+
+bool Settings::IsHighContrastOn() {
+    return Preferences::GetBool(Constants::Settings::HighContrast, false);
+}
+void Settings::SetIsHighContrastOn(bool value) {
+    Preferences::SetBool(Constants::Settings::HighContrast, value);
+}
+
+bool Settings::IsFullScreenOn() {
+    return Preferences::GetBool(Constants::Settings::FullScreen, false);
+}
+void Settings::SetIsFullScreenOn(bool value) {
+    Preferences::SetBool(Constants::Settings::FullScreen, value);
+    OnFullScreenChanged.Raise();
 }
 
 Tessaro::Tileset Settings::Tileset() {

@@ -38,12 +38,36 @@ public:
     static void SetIsMusicOn(bool value);
     static bool IsSfxOn();  // default true; a write raises OnSfxChanged
     static void SetIsSfxOn(bool value);
+    // The volume sliders beside the two switches, 0 (silent) to 1 (full); default 1. The volume
+    // heard is the slider's while its switch is on. A write raises OnMusicChanged or
+    // OnSfxChanged; a value outside 0-1 is stored within it (NaN as 0), and a stored value
+    // that is not a finite number reads as the default and is logged.
+    static float MusicVolume();
+    static void SetMusicVolume(float value);
+    static float SfxVolume();
+    static void SetSfxVolume(float value);
     static Tessaro::RotationMode SelectedRotationMode();  // default Auto
     static void SetSelectedRotationMode(Tessaro::RotationMode value);
     static bool IsHighlightFreeTilesOn();  // default true
     static void SetIsHighlightFreeTilesOn(bool value);
     static bool IsAutoFitOn();  // default true
     static void SetIsAutoFitOn(bool value);
+    // Whether the HUD shows the clock and its time bar; default true. A hidden clock still
+    // counts the time (the stars depend on it).
+    static bool IsClockShown();
+    static void SetIsClockShown(bool value);
+    // How large the interface draws its texts; default Normal; a write raises
+    // OnTextSizeChanged. TextScale is its factor on every text's size.
+    static Tessaro::TextSize TextSize();
+    static void SetTextSize(Tessaro::TextSize value);
+    static float TextScale(Tessaro::TextSize value);
+    // Tiles drawn for low vision: blocked tiles darkened much more strongly than free-tile
+    // highlighting does (read once per game scene); default false.
+    static bool IsHighContrastOn();
+    static void SetIsHighContrastOn(bool value);
+    // The desktop window fills the screen; default false; a write raises OnFullScreenChanged.
+    static bool IsFullScreenOn();
+    static void SetIsFullScreenOn(bool value);
     static Tessaro::Tileset Tileset();  // default Default
     static void SetTileset(Tessaro::Tileset value);
     // Default Red; a write raises OnBackgroundStyleChanged.
@@ -71,6 +95,8 @@ public:
     static inline Platform::Event<> OnMusicChanged;
     static inline Platform::Event<> OnSfxChanged;
     static inline Platform::Event<> OnBackgroundStyleChanged;
+    static inline Platform::Event<> OnTextSizeChanged;
+    static inline Platform::Event<> OnFullScreenChanged;
 
 private:
     static inline bool _hasPassedEntryPoint = false;

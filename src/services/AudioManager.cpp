@@ -64,12 +64,20 @@ void AudioManager::UnMute() {
     HandleMusicChanged();
 }
 
+float AudioManager::EffectsVolume() {
+    return Settings::IsSfxOn() ? Settings::SfxVolume() : 0.0f;
+}
+
+float AudioManager::MusicVolume() {
+    return Settings::IsMusicOn() ? Settings::MusicVolume() : 0.0f;
+}
+
 void AudioManager::HandleSfxChanged() {
-    Platform::Audio::SetEffectsVolume(Settings::IsSfxOn() ? 1.0f : 0.0f);
+    Platform::Audio::SetEffectsVolume(EffectsVolume());
 }
 
 void AudioManager::HandleMusicChanged() {
-    Platform::Audio::SetMusicVolume(Settings::IsMusicOn() ? 1.0f : 0.0f);
+    Platform::Audio::SetMusicVolume(MusicVolume());
 }
 
 void RegisterAudioManagerTemplate() {

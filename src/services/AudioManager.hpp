@@ -14,9 +14,10 @@
 namespace Tessaro {
 
 // Plays the game's short effects by name ("Tile", "Wrong", "Match", "Undo", "Hint", "Layer",
-// "Shuffle", "Win", "Button") and keeps one looping music track audible or silent as the
-// player's settings say. Volumes are 1 (on) or 0 (off). Turning music off silences the track
-// without stopping it, so turning it on again resumes where the loop has got to.
+// "Shuffle", "Win", "Button") and keeps one looping music track at the volume the player's
+// settings give: each volume is its slider's (0 to 1) while its switch is on, else 0. Turning
+// music off, or its slider down, silences the track without stopping it, so turning it up
+// again resumes where the loop has got to.
 //
 // Created from the template "Singletons/AudioManager" (RegisterAudioManagerTemplate), which is
 // persistent: the music goes on across scene changes.
@@ -36,8 +37,12 @@ public:
     void PlaySfx(const std::shared_ptr<Platform::Audio::Clip>& clip);
     // Silences effects and music (while a full-screen video is shown).
     void Mute();
-    // Back to the settings: each volume 1 when its setting is on, else 0.
+    // Back to the settings: EffectsVolume and MusicVolume.
     void UnMute();
+
+    // The volumes the settings ask for: the slider's while the switch is on, else 0.
+    static float EffectsVolume();
+    static float MusicVolume();
 
 protected:
     void Awake() override;

@@ -114,45 +114,71 @@ std::optional<float> BaseVisualizationController::FittedSize(float leftBorder, f
     return std::max(s1, s2) * 0.5f;
 }
 
+namespace {
+
+// Whether the view shows the rectangle with the fit's margins whole in the frame's free area.
+bool ViewShowsWhole(const CameraView& view, const ViewFrame& frame, const WorldRect& rect) {
+    if (!(frame.width > 0.0f) || !(frame.height > 0.0f)) {
+        return false;
+    }
+    // A fit lays the margins exactly on the free area's sides: a hair of slack for rounding.
+    return frame.FreeArea(view).Holds(rect, 1e-3f * view.size);
+}
+
+}  // namespace
+
 bool BaseVisualizationController::ShowsWhole(float leftBorder, float rightBorder, float topBorder,
                                              float bottomBorder) const {
     const Platform::Render::Camera* camera = Camera();
-    const float w = Width();
-    const float h = Height();
-    if (camera == nullptr || !(w > 0.0f) || !(h > 0.0f)) {
+    if (camera == nullptr) {
         return false;
     }
+    return ViewShowsWhole({camera->OrthographicSize(), camera->GetTransform().Position().XY()},
+                          FreeFrame(),
+                          WithMargins(leftBorder, rightBorder, topBorder, bottomBorder));
+}
+
+bool BaseVisualizationController::FitShowsWhole(float leftBorder, float rightBorder,
+                                                float topBorder, float bottomBorder) const {
+    return Camera() != nullptr &&
+           ViewShowsWhole(FitView(), FreeFrame(),
+                          WithMargins(leftBorder, rightBorder, topBorder, bottomBorder));
+}
+
+CameraView BaseVisualizationController::FitView() const {
+    const Platform::Render::Camera* camera = Camera();
+    return camera != nullptr
+               ? CameraView{camera->OrthographicSize(), camera->GetTransform().Position().XY()}
+               : CameraView{};
+}
+
+WorldRect BaseVisualizationController::WithMargins(float leftBorder, float rightBorder,
+                                                   float topBorder, float bottomBorder) const {
     const auto& settings = Links::Settings();
+    const bool portrait = Links::CurrentOrientation() == Orientation::Portrait;
+    const float horizontal = portrait ? settings.CameraHorizontalBorderWidthPortrait
+                                      : settings.CameraHorizontalBorderWidthLandscape;
+    const float vertical = portrait ? settings.CameraVerticalBorderWidthPortrait
+                                    : settings.CameraVerticalBorderWidthLandscape;
+    return {leftBorder - horizontal, rightBorder + horizontal, bottomBorder - vertical,
+            topBorder + vertical};
+}
+
+ViewFrame BaseVisualizationController::FreeFrame() const {
     const Links::Insets insets = Links::SafeAreaInsets();
     const Bars bars = HudBars();
-    const float halfHeight = camera->OrthographicSize();
-    const float halfWidth = halfHeight * w / h;
-    const Vector3 at = camera->GetTransform().Position();
-    // The world units of a pixel across and up.
-    const float across = 2.0f * halfWidth / w;
-    const float up = 2.0f * halfHeight / h;
-    float left = at.x - halfWidth;
-    float right = at.x + halfWidth;
-    float bottom = at.y - halfHeight;
-    float top = at.y + halfHeight;
-    float horizontal = 0.0f;
-    float vertical = 0.0f;
+    ViewFrame frame;
+    frame.width = Width();
+    frame.height = Height();
     if (Links::CurrentOrientation() == Orientation::Portrait) {
-        bottom += (insets.bottom + bars.PortraitBottom()) * up;
-        top -= (insets.top + bars.top.y) * up;
-        horizontal = settings.CameraHorizontalBorderWidthPortrait;
-        vertical = settings.CameraVerticalBorderWidthPortrait;
+        frame.bottom = insets.bottom + bars.PortraitBottom();
+        frame.top = insets.top + bars.top.y;
     } else {
-        left += (bars.tab.x + insets.left) * across;
-        right -= (bars.top.x + insets.right) * across;
-        bottom += (insets.bottom + bars.reserve) * up;
-        horizontal = settings.CameraHorizontalBorderWidthLandscape;
-        vertical = settings.CameraVerticalBorderWidthLandscape;
+        frame.left = bars.tab.x + insets.left;
+        frame.right = bars.top.x + insets.right;
+        frame.bottom = insets.bottom + bars.reserve;
     }
-    // A fit lays the margins exactly on the free area's sides: a hair of slack for rounding.
-    const float slack = 1e-3f * halfHeight;
-    return leftBorder - horizontal >= left - slack && rightBorder + horizontal <= right + slack &&
-           bottomBorder - vertical >= bottom - slack && topBorder + vertical <= top + slack;
+    return frame;
 }
 
 void BaseVisualizationController::PlaceCameraToCenter(float leftBorder, float rightBorder,

@@ -7,6 +7,7 @@
 #include "common/SceneSingleton.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/render/Camera.hpp"
+#include "visual/BoardZoom.hpp"
 
 namespace Visualization {
 class TileView;
@@ -77,8 +78,42 @@ public:
     virtual float MinimumCameraSize() const { return 0.0f; }
     // Whether the camera as it is shows the rectangle with the fit's margins whole in the
     // area the bars and the insets leave free.
-    bool ShowsWhole(float leftBorder, float rightBorder, float topBorder,
-                    float bottomBorder) const;
+    bool ShowsWhole(float leftBorder, float rightBorder, float topBorder, float bottomBorder) const;
+    // The same for the view the fit chose, whatever the player's zoom.
+    bool FitShowsWhole(float leftBorder, float rightBorder, float topBorder,
+                       float bottomBorder) const;
+    // The rectangle of tile positions with the margins a fit keeps around it.
+    WorldRect WithMargins(float leftBorder, float rightBorder, float topBorder,
+                          float bottomBorder) const;
+    // The screen in pixels and the strips of it the HUD's bars and the insets cover.
+    ViewFrame FreeFrame() const;
+
+    // ---- The player's zoom over the fitted board (an implementation without one never zooms)
+    //
+    // The fit (FitCamera, ScaleCamera, MoveCamera) chooses the home view; the player zooms in
+    // from it, up to GameSettings' CameraZoomMax, and pans the zoomed board within it. A new
+    // fit while zoomed (the window resized or turned) keeps the zoom's factor and its middle.
+
+    // The view the fit chose (the camera's own where nothing zooms).
+    virtual CameraView FitView() const;
+    // The player has zoomed in from the fit; by this factor (1: the fit).
+    virtual bool Zoomed() const { return false; }
+    virtual float ZoomFactor() const { return 1.0f; }
+    // Zooms by `scale` (above 1: in) about a screen point (pixels, origin bottom left), the
+    // board's point under it staying there: animated briefly (the wheel, the keys) or at once
+    // (a pinch, following the fingers).
+    virtual void ZoomAbout(Platform::Vector2 /*screen*/, float /*scale*/, bool /*animated*/) {}
+    // Moves the zoomed board with a pointer that dragged it by `pixels` (y up), at once.
+    virtual void PanBy(Platform::Vector2 /*pixels*/) {}
+    // Back to the fit.
+    virtual void ResetZoom(bool /*animated*/) {}
+    // Pans the zoomed board (and zooms out, as far as it must) to show the rectangle (world
+    // units) whole where the bars leave it free.
+    virtual void Reveal(const WorldRect& /*rect*/) {}
+    // While a press on the board may still be a tap, the camera's own moves (a fit after a
+    // move, a reveal) wait for its release, so that the board never moves under the finger;
+    // the player's zoom and pan do not wait. Released, what waited follows.
+    virtual void SetCameraHeld(bool /*held*/) {}
 
     // The depth of a drawing order: a higher order lies nearer to the camera.
     static float SortingOrderToDepth(int32_t sortingOrder);

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/core/Pacing.hpp"
 #include "platform/core/Templates.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/tween/TransformTweens.hpp"
 #include "play/GameHud.hpp"
@@ -80,6 +83,11 @@ Platform::Tweening::Tween ScaleTo(Platform::GameObject& object, float end, float
 void MockVisualizationController::InitSingleton() {
     _camera = Platform::Render::Camera::Main();
     _cameraTransform = _camera ? &_camera->GetGameObject().GetTransform() : nullptr;
+    _home = Shown();
+    if (_cameraTransform != nullptr) {
+        _cameraDepth = _cameraTransform->LocalPosition().z;
+    }
+    _zoom.SetMaxFactor(Links::Settings().CameraZoomMax);
     const float step = Links::Settings().BezierStep;
     const size_t points =
         step > 0.0f ? static_cast<size_t>(std::lround(1.0f / step)) + 1 : static_cast<size_t>(2);
@@ -406,15 +414,27 @@ float MockVisualizationController::MinimumCameraSize() const {
 }
 
 void MockVisualizationController::ScaleCamera(float size, bool animated) {
-    const auto& settings = Links::Settings();
-    size = std::max(size, MinimumCameraSize());
+    _home.size = std::max(size, MinimumCameraSize());
+    Rehome();
+    // Unzoomed, the size alone changes; zoomed, the view over the new home does.
+    ApplyView(animated ? Links::Settings().CameraScaleDuration : 0.0f, true, _zoom.Zoomed(), true);
+}
+
+void MockVisualizationController::MoveCamera(Vector3 position, bool animated) {
+    _home.position = position.XY();
+    _cameraDepth = position.z;
+    Rehome();
+    ApplyView(animated ? Links::Settings().CameraScaleDuration : 0.0f, _zoom.Zoomed(), true, true);
+}
+
+void MockVisualizationController::TweenSize(float size, float duration) {
     if (_cameraScaleSequence.IsActive()) {
         _cameraScaleSequence.Kill(false);
     }
     if (!_camera) {
         return;
     }
-    if (!animated) {
+    if (!(duration > 0.0f)) {
         _camera->SetOrthographicSize(size);
         return;
     }
@@ -426,28 +446,109 @@ void MockVisualizationController::ScaleCamera(float size, bool animated) {
                                        camera->SetOrthographicSize(value);
                                    }
                                },
-                               size, settings.CameraScaleDuration)
+                               size, duration)
                         .SetTarget(camera.Get()));
     sequence.SetAutoKill(false);
     _cameraScaleSequence = sequence;
 }
 
-void MockVisualizationController::MoveCamera(Vector3 position, bool animated) {
+void MockVisualizationController::TweenPosition(Vector3 position, float duration) {
     if (_cameraMoveSequence.IsActive()) {
         _cameraMoveSequence.Kill(false);
     }
     if (!_camera || _cameraTransform == nullptr) {
         return;
     }
-    if (!animated) {
+    if (!(duration > 0.0f)) {
         _cameraTransform->SetLocalPosition(position);
         return;
     }
     Sequence sequence = Tweens::CreateSequence();
-    sequence.Append(Platform::Tweening::LocalMove(_camera->GetGameObject(), position,
-                                                  Links::Settings().CameraScaleDuration));
+    sequence.Append(Platform::Tweening::LocalMove(_camera->GetGameObject(), position, duration));
     sequence.SetAutoKill(false);
     _cameraMoveSequence = sequence;
+}
+
+// ---- Zoom ----
+
+void MockVisualizationController::Rehome() {
+    float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+    std::optional<WorldRect> board;
+    if (Links::BoardBorders(left, right, top, bottom)) {
+        board = WithMargins(left, right, top, bottom);
+    }
+    _zoom.SetHome(_home, FreeFrame(), board);
+}
+
+CameraView MockVisualizationController::Shown() const {
+    if (!_camera) {
+        return _home;
+    }
+    return {_camera->OrthographicSize(), _camera->GetTransform().LocalPosition().XY()};
+}
+
+void MockVisualizationController::ApplyView(float duration, bool size, bool position,
+                                            bool automatic) {
+    if (automatic && duration > 0.0f && _held && Platform::Input::PrimaryHeld()) {
+        _heldChange = true;
+        return;
+    }
+    const CameraView view = _zoom.View();
+    if (size) {
+        TweenSize(view.size, duration);
+    }
+    if (position) {
+        TweenPosition({view.position.x, view.position.y, _cameraDepth}, duration);
+    }
+    if (!automatic && !(duration > 0.0f)) {
+        // The player's gesture moved the board in this frame's input: draw all of it.
+        Platform::Pacing::Invalidate();
+    }
+}
+
+void MockVisualizationController::ZoomAbout(Vector2 screen, float scale, bool animated) {
+    Rehome();
+    _zoom.ZoomAbout(screen, scale, Shown());
+    ApplyView(animated ? Links::Settings().CameraZoomDuration : 0.0f, true, true, false);
+}
+
+void MockVisualizationController::PanBy(Vector2 pixels) {
+    if (!_zoom.Zoomed()) {
+        return;
+    }
+    Rehome();
+    _zoom.PanBy(pixels, Shown());
+    ApplyView(0.0f, true, true, false);
+}
+
+void MockVisualizationController::ResetZoom(bool animated) {
+    const bool zoomed = _zoom.Zoomed();
+    _zoom.Reset();
+    if (zoomed) {
+        ApplyView(animated ? Links::Settings().CameraZoomDuration : 0.0f, true, true, false);
+    }
+}
+
+void MockVisualizationController::Reveal(const WorldRect& rect) {
+    Rehome();
+    if (_zoom.Reveal(rect)) {
+        ApplyView(Links::Settings().CameraScaleDuration, true, true, true);
+    }
+}
+
+void MockVisualizationController::SetCameraHeld(bool held) {
+    _held = held;
+    if (!held && _heldChange) {
+        _heldChange = false;
+        ApplyView(Links::Settings().CameraScaleDuration, true, true, true);
+    }
+}
+
+void MockVisualizationController::Update() {
+    // A hold whose press ended without a word from the board's input (play stopped meanwhile).
+    if (_held && !Platform::Input::PrimaryHeld()) {
+        SetCameraHeld(false);
+    }
 }
 
 // ---- Board entry and exit ----

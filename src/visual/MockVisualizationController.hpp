@@ -39,6 +39,17 @@ public:
     void UndoTiles(TileView& tileView0, TileView& tileView1) override;
     void DisableEffects() override;
 
+    CameraView FitView() const override { return _home; }
+    bool Zoomed() const override { return _zoom.Zoomed(); }
+    float ZoomFactor() const override { return _zoom.Factor(); }
+    void ZoomAbout(Platform::Vector2 screen, float scale, bool animated) override;
+    void PanBy(Platform::Vector2 pixels) override;
+    void ResetZoom(bool animated) override;
+    void Reveal(const WorldRect& rect) override;
+    void SetCameraHeld(bool held) override;
+    // The view the camera is in or on its way to, zoom and pan applied.
+    CameraView TargetView() const { return _zoom.View(); }
+
     // Looks up the HUD once; every stash value calls it first.
     void Init();
 
@@ -65,6 +76,7 @@ public:
 
 protected:
     void InitSingleton() override;
+    void Update() override;
     void OnDisable() override;
 
 private:
@@ -79,6 +91,15 @@ private:
                                  Platform::Vector3 point, float delay);
     void ShowHintTileView(TileView& tileView, Platform::Tweening::Sequence& slot);
     void UndoTile(TileView& tileView);
+    // The zoom's home, picture and board bounds as they are now.
+    void Rehome();
+    // The camera's view now.
+    CameraView Shown() const;
+    // Takes the camera to the zoom's view over `duration` (0: at once), its size, its position
+    // or both. The camera's own moves (`automatic`) wait while it is held.
+    void ApplyView(float duration, bool size, bool position, bool automatic);
+    void TweenSize(float size, float duration);
+    void TweenPosition(Platform::Vector3 position, float duration);
 
     std::vector<Platform::Ref<Platform::Render::ParticleSystem>> _particleSystems;
     // The pending burst of each effect, by index.
@@ -87,6 +108,14 @@ private:
     Platform::Transform* _cameraTransform = nullptr;
     Platform::Tweening::Sequence _cameraScaleSequence;
     Platform::Tweening::Sequence _cameraMoveSequence;
+    // The fit's view (what ScaleCamera and MoveCamera were last asked for) and the player's
+    // zoom over it.
+    CameraView _home;
+    float _cameraDepth = CameraDepth;
+    BoardZoom _zoom;
+    bool _held = false;
+    // A move of the camera's own waits for the hold's release.
+    bool _heldChange = false;
     std::vector<Platform::Vector3> _bezierLine0;
     std::vector<Platform::Vector3> _bezierLine1;
     Platform::Tweening::Sequence _firstHint;

@@ -161,10 +161,24 @@ Platform::Render::Color TileView::TileColor() const {
 
 void TileView::UnFade() {
     SetColor(Platform::Render::Colors::White());
+    if (_parts.side != nullptr) {
+        _parts.side->SetColor(Platform::Render::Colors::White());
+    }
 }
 
 void TileView::Fade() {
-    if (Links::IsHighLight() && !_parts.previewBone) {
+    if (_parts.previewBone) {
+        return;
+    }
+    if (Links::IsHighContrast()) {
+        // The whole tile, its side too, goes dark: the free tiles stand out bright against
+        // it.
+        const Platform::Render::Color dark = Links::Settings().TileHighContrastFadeColor;
+        SetColor(dark);
+        if (_parts.side != nullptr) {
+            _parts.side->SetColor(dark);
+        }
+    } else if (Links::IsHighLight()) {
         SetColor(Links::Settings().TileFadeColor);
     }
 }

@@ -91,8 +91,11 @@ public:
     // The tile can no longer be touched.
     void Disable();
 
+    // Back to its own colours (white), side included.
     void UnFade();
-    // Tints the tile as blocked, only while free-tile highlighting is on.
+    // Tints the tile as blocked: with high-contrast tiles, front, face and side darkly, also
+    // while highlighting is off; otherwise the front and face, while free-tile highlighting
+    // is on.
     void Fade();
     void Select();
     void Unselect();

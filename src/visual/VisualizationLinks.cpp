@@ -75,6 +75,11 @@ bool IsHighLight() {
     return game != nullptr ? game->IsHighLight() : Tessaro::Settings::IsHighlightFreeTilesOn();
 }
 
+bool IsHighContrast() {
+    const Core::GameController* game = Find<Core::GameController>();
+    return game != nullptr ? game->IsHighContrast() : Tessaro::Settings::IsHighContrastOn();
+}
+
 Tessaro::UI::Orientation CurrentOrientation() {
     if (g_orientationOverride) {
         return *g_orientationOverride;
@@ -109,6 +114,11 @@ void HideShadowInStash() {
     if (Core::LevelController* level = Find<Core::LevelController>()) {
         level->HideShadowInStash();
     }
+}
+
+bool BoardBorders(float& left, float& right, float& top, float& bottom) {
+    const Core::LevelController* level = Find<Core::LevelController>();
+    return level != nullptr && level->ComputeBorders(left, right, top, bottom);
 }
 
 int32_t UndoStackCount() {

@@ -57,6 +57,8 @@ const DefaultNamespace::Data::GameSettings& Settings();
 float TileWidth();
 // Whether blocked tiles are faded (the game controller's choice for this scene).
 bool IsHighLight();
+// Whether blocked tiles are darkened for high contrast (the game controller's choice too).
+bool IsHighContrast();
 // The screen manager's orientation (Unknown without one). Tests may pin it.
 Tessaro::UI::Orientation CurrentOrientation();
 void SetOrientationOverride(std::optional<Tessaro::UI::Orientation> orientation);
@@ -67,6 +69,8 @@ void FitCameraAfterMove();
 void UpdateFade();
 void HideShadowInStash();
 int32_t UndoStackCount();
+// The extreme positions of the tiles on the board; false without a level or a tile.
+bool BoardBorders(float& left, float& right, float& top, float& bottom);
 
 // Safe-area insets of the display in pixels.
 struct Insets {

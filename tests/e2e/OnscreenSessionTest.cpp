@@ -32,9 +32,14 @@ struct GameRun {
     std::string out;  // standard output and error together
 };
 
-GameRun RunGame(const std::string& arguments) {
+// The game run with the arguments, and with the language of the system set when one is given.
+GameRun RunGame(const std::string& arguments, const std::string& language = {}) {
     GameRun run;
-    const std::string command = GameBinary().string() + " " + arguments + " 2>&1";
+    const std::string locale = language.empty()
+                                   ? std::string()
+                                   : "env LANGUAGE=" + language + " LC_ALL=" + language + "_" +
+                                         (language == "de" ? "DE" : "RU") + ".UTF-8 ";
+    const std::string command = locale + GameBinary().string() + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return run;
@@ -111,6 +116,54 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Window400x300", "--window 400x300"}, Screen{"Window800x450", "--window 800x450"},
         Screen{"Window1400x400", "--window 1400x400"}),
     [](const ::testing::TestParamInfo<Screen>& screen) { return std::string(screen.param.name); });
+
+// The largest text size in the two languages whose texts run longest (German) and widest
+// (Russian), at the smallest windows: the settings list grows its rows and scrolls, and every
+// text on the settings, the menu, a level and its pause dialog fits.
+struct LargerText {
+    const char* name;
+    const char* language;
+    const char* options;
+};
+
+void PrintTo(const LargerText& run, std::ostream* out) {
+    *out << run.name << " (" << run.language << ", " << run.options << ")";
+}
+
+class LargerTextSession : public ::testing::TestWithParam<LargerText> {};
+
+TEST_P(LargerTextSession, EveryTextFitsAndEverySettingsRowIsReachable) {
+    ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary() << " is not built";
+    const LargerText& run = GetParam();
+    const fs::path data = fs::temp_directory_path() /
+                          ("twinstack-larger-" + std::to_string(getpid()) + "-" + run.name);
+    fs::remove_all(data);
+    fs::create_directories(data);
+    // The game speaks the system's language at a first start.
+    const std::string language = run.language;
+    ASSERT_TRUE(language == "de" || language == "ru") << language;
+    const GameRun game =
+        RunGame("--headless --seed 1 --consent not-required --data-dir " + data.string() +
+                    " --script " + (Sessions / "larger_text.txt").string() + " " + run.options,
+                language);
+    EXPECT_EQ(game.status, 0) << game.out;
+    EXPECT_NE(game.out.find("script ok"), std::string::npos) << game.out;
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, LargerTextSession,
+    ::testing::Values(LargerText{"German400x300", "de", "--window 400x300"},
+                      LargerText{"Russian400x300", "ru", "--window 400x300"},
+                      LargerText{"German1400x400", "de", "--window 1400x400"},
+                      LargerText{"Russian1400x400", "ru", "--window 1400x400"},
+                      LargerText{"GermanLowend", "de", "--device lowend --window 547x972"},
+                      LargerText{"RussianLowend", "ru", "--device lowend --window 547x972"},
+                      LargerText{"GermanPhoneLandscape", "de",
+                                 "--device phone --window 449x972 --orientation landscape"},
+                      LargerText{"RussianTablet", "ru", "--device tablet --window 608x972"}),
+    [](const ::testing::TestParamInfo<LargerText>& run) { return std::string(run.param.name); });
 
 // The window resized while screens are open, by its height alone or turned: each screen lays
 // itself out for the size it has now.

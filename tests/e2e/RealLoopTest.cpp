@@ -52,6 +52,7 @@
 #include "support/VirtualDisplay.hpp"
 #include "ui/UIManager.hpp"
 #include "ui/UITopBar.hpp"
+#include "visual/BaseVisualizationController.hpp"
 #include "visual/TileView.hpp"
 
 namespace {
@@ -547,6 +548,56 @@ TEST_F(RealLoop, AKeyOnAnIdleBoardActsInTheFrameItWakes) {
     }
 }
 
+TEST_F(RealLoop, F11FillsTheScreenAndTheWindowComesBackAtItsSizeInTheNextRun) {
+    if (!Window()) {
+        GTEST_SKIP() << "full screen needs a window";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    // The private X server's screen.
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
+    const int screenWidth = screen.w;
+    const int screenHeight = screen.h;
+    const int windowWidth = Display::PixelWidth();
+    const int windowHeight = Display::PixelHeight();
+    ASSERT_LT(windowWidth, screenWidth);
+    Script script;
+    Run([&] {
+        switch (script.stage) {
+            case 0:
+                if (Playing()) {
+                    script.Next();
+                    PushKey(SDLK_F11);
+                }
+                return false;
+            default:
+                return Display::IsFullscreen() && Display::PixelWidth() == screenWidth &&
+                       Display::PixelHeight() == screenHeight;
+        }
+    });
+    EXPECT_TRUE(Tessaro::Settings::IsFullScreenOn());
+
+    // Left in full screen, the game opens in it again; F11 gives the window its size back.
+    _program.reset();
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    EXPECT_TRUE(Display::IsFullscreen());
+    script = Script{};
+    Run([&] {
+        switch (script.stage) {
+            case 0:
+                if (Playing()) {
+                    script.Next();
+                    PushKey(SDLK_F11);
+                }
+                return false;
+            default:
+                return !Display::IsFullscreen() && Display::PixelWidth() == windowWidth &&
+                       Display::PixelHeight() == windowHeight;
+        }
+    });
+    EXPECT_FALSE(Tessaro::Settings::IsFullScreenOn());
+}
+
 TEST_F(RealLoop, APausedBoardDrawsNothingAndBarePointerMovesShowNothingNew) {
     ASSERT_NO_FATAL_FAILURE(StartLevel());
     Script script;
@@ -596,6 +647,51 @@ TEST_F(RealLoop, APausedBoardDrawsNothingAndBarePointerMovesShowNothingNew) {
     EXPECT_EQ(shown, 0u) << "the wake-up alone draws nothing";
     EXPECT_GE(framesAfterMoves, 1) << "the moves were handled";
     EXPECT_EQ(shownAfterMoves, 0u) << "the pointer moving over a still screen draws nothing";
+}
+
+// Zoomed in with Ctrl + plus, the board settles and the loop sleeps again as it does at the fit:
+// about one frame a second for the clock.
+TEST_F(RealLoop, AZoomedStillBoardLetsTheLoopSleep) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Script script;
+    int64_t frames = 0;
+    uint64_t shown = 0;
+    double real = 0.0;
+    Run([&] {
+        const auto* visual = Core::Visualization::BaseVisualizationController::Instance();
+        switch (script.stage) {
+            case 0:
+                if (Playing() && Still()) {
+                    script.Next();
+                    SDL_Event event{};
+                    event.type = SDL_KEYDOWN;
+                    event.key.state = SDL_PRESSED;
+                    event.key.keysym.sym = SDLK_EQUALS;
+                    event.key.keysym.mod = KMOD_LCTRL;
+                    Push(event);
+                }
+                return false;
+            case 1:  // the zoom's animation over
+                if (visual != nullptr && visual->Zoomed() && Still()) {
+                    script.Next();
+                    frames = Platform::Time::FrameCount();
+                    shown = Display::FramesPresented();
+                    real = Platform::Time::RealtimeExact();
+                }
+                return false;
+            default:
+                if (script.InStage() < 3.0) {
+                    return false;
+                }
+                frames = Platform::Time::FrameCount() - frames;
+                shown = Display::FramesPresented() - shown;
+                real = Platform::Time::RealtimeExact() - real;
+                return true;
+        }
+    });
+    EXPECT_LE(frames, 2 * static_cast<int64_t>(std::ceil(real)) + 2)
+        << "the loop sleeps between the clock's seconds";
+    EXPECT_LE(shown, static_cast<uint64_t>(frames));
 }
 
 TEST_F(RealLoop, MusicAndEffectsFollowTheSettingsAndButtonsClick) {

@@ -36,7 +36,8 @@ struct Stop {
 
 // Through the consent dialog, the menu and its dialogs, the settings with a chooser and the
 // rules, the tutorial, the first levels with the pause, the restart question, the wins and the
-// rate prompt, the lists and the calendar, a daily challenge and the continue question.
+// rate prompt, the lists, the statistics and the calendar, a daily challenge and the continue
+// question.
 const Stop Stops[] = {
     {"the consent dialog", "expect-scene Splash\nwait 1.5\n"},
     {"the menu", "press HandleAgreeClicked\nwait-scene Menu\nwait 1.5\n"},
@@ -44,15 +45,20 @@ const Stop Stops[] = {
     {"the settings",
      "press HandleCrossButtonClicked\nwait-screen UIMenuScreen\npress HandleSettingsClicked\n"
      "wait-screen UISettingsScreen\n"},
-    {"the language chooser", "press HandleLanguageClicked\nwait-screen UISelectionScreen\n"},
+    {"the language chooser",
+     "scroll-to HandleLanguageClicked\npress HandleLanguageClicked\nwait-screen "
+     "UISelectionScreen\n"},
     {"the consent dialog from the settings",
      "press HandleCrossButtonClicked\nwait-screen UISettingsScreen\n"
-     "press HandleConsentButtonClicked\nwait 1.5\n"},
+     "scroll-to HandleConsentButtonClicked\npress HandleConsentButtonClicked\nwait 1.5\n"},
     {"the rules",
-     "press HandleAgreeClicked\nwait 1\npress HandleTutorialClicked\nwait-screen "
+     "press HandleAgreeClicked\nwait 1\nscroll-to HandleTutorialClicked\npress "
+     "HandleTutorialClicked\nwait-screen "
      "UIHowToPlayScreen\n"},
     {"the scoring page",
-     "press HandleCrossButtonClicked\nwait-screen UISettingsScreen\npress HandleScoringClicked\n"
+     "press HandleCrossButtonClicked\nwait-screen UISettingsScreen\nscroll-to "
+     "HandleScoringClicked\n"
+     "press HandleScoringClicked\n"
      "wait-screen UIScoringScreen\n"},
     {"the tutorial offer",
      "press HandleCrossButtonClicked\nwait-screen UISettingsScreen\npress HandleBackButtonClicked\n"
@@ -85,6 +91,9 @@ const Stop Stops[] = {
     {"the chapters",
      "press HandleCrossButtonClicked\nwait-screen UILevelsScreen\nkey Escape\n"
      "wait-screen UIChaptersScreen\nwait 0.5\n"},
+    {"the statistics",
+     "key Escape\nwait-screen UIMenuScreen\npress HandleStatisticsClicked\n"
+     "wait-screen UIStatisticsScreen\nwait 0.5\n"},
     {"the calendar",
      "key Escape\nwait-screen UIMenuScreen\npress HandleDailyClicked\nwait-screen UIDailyScreen\n"
      "wait 0.5\n"},

@@ -16,7 +16,7 @@ template <class E>
 constexpr bool kIs32Bit = std::is_same_v<std::underlying_type_t<E>, int32_t>;
 static_assert(kIs32Bit<SelectionType> && kIs32Bit<RotationMode> && kIs32Bit<BackgroundStyle> &&
               kIs32Bit<Tileset> && kIs32Bit<MenuType> && kIs32Bit<GameType> &&
-              kIs32Bit<ActionType> && kIs32Bit<Difficulty>);
+              kIs32Bit<ActionType> && kIs32Bit<Difficulty> && kIs32Bit<TextSize>);
 
 // What one member is, next to what it must be.
 struct Member {
@@ -69,6 +69,9 @@ TEST(EnumerationsTest, EveryMemberHasItsValueAndName) {
         Of(Difficulty::Medium, 1, "Medium"),
         Of(Difficulty::Hard, 2, "Hard"),
         Of(Difficulty::Master, 3, "Master"),
+        Of(TextSize::Normal, 0, "Normal"),
+        Of(TextSize::Large, 1, "Large"),
+        Of(TextSize::Larger, 2, "Larger"),
     };
     for (const Member& m : members) {
         SCOPED_TRACE(m.expectedName);
@@ -90,6 +93,7 @@ TEST(EnumerationsTest, AValueNamingNoMemberGivesItsNumber) {
     EXPECT_FALSE(IsDefined(static_cast<MenuType>(4)));
     EXPECT_FALSE(IsDefined(static_cast<SelectionType>(3)));
     EXPECT_FALSE(IsDefined(static_cast<RotationMode>(3)));
+    EXPECT_FALSE(IsDefined(static_cast<TextSize>(3)));
 }
 
 }  // namespace

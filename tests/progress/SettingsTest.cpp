@@ -24,6 +24,7 @@ using Tessaro::GameType;
 using Tessaro::MenuType;
 using Tessaro::RotationMode;
 using Tessaro::Settings;
+using Tessaro::TextSize;
 using Tessaro::Tileset;
 
 namespace {
@@ -86,6 +87,22 @@ std::vector<Persisted> AllPersisted() {
         {"ClassicSelectedPage", [] { return Settings::ClassicSelectedPage() == 0; },
          [] { Settings::SetClassicSelectedPage(-4); },
          [] { return Settings::ClassicSelectedPage() == -4; }, -4},
+        {"MusicVolume", [] { return Settings::MusicVolume() == 1.0f; },
+         [] { Settings::SetMusicVolume(0.25f); }, [] { return Settings::MusicVolume() == 0.25f; },
+         0.25},
+        {"SoundVolume", [] { return Settings::SfxVolume() == 1.0f; },
+         [] { Settings::SetSfxVolume(0.5f); }, [] { return Settings::SfxVolume() == 0.5f; }, 0.5},
+        {"ShowClock", [] { return Settings::IsClockShown(); },
+         [] { Settings::SetIsClockShown(false); }, [] { return !Settings::IsClockShown(); }, false},
+        {"TextSize", [] { return Settings::TextSize() == TextSize::Normal; },
+         [] { Settings::SetTextSize(TextSize::Larger); },
+         [] { return Settings::TextSize() == TextSize::Larger; }, 2},
+        {"HighContrast", [] { return !Settings::IsHighContrastOn(); },
+         [] { Settings::SetIsHighContrastOn(true); }, [] { return Settings::IsHighContrastOn(); },
+         true},
+        {"FullScreen", [] { return !Settings::IsFullScreenOn(); },
+         [] { Settings::SetIsFullScreenOn(true); }, [] { return Settings::IsFullScreenOn(); },
+         true},
     };
 }
 
@@ -161,6 +178,8 @@ TEST_F(SettingsTest, ChangeEventsFollowEveryWriteOfTheirSetting) {
         int music = 0;
         int sfx = 0;
         int background = 0;
+        int textSize = 0;
+        int fullScreen = 0;
         bool operator==(const Counts&) const = default;
     };
     Counts counts;
@@ -177,6 +196,14 @@ TEST_F(SettingsTest, ChangeEventsFollowEveryWriteOfTheirSetting) {
     const auto backgroundToken = Settings::OnBackgroundStyleChanged.Add([&] {
         ++counts.background;
         seen.push_back("background " + Tessaro::ToString(Settings::BackgroundStyle()));
+    });
+    const auto textSizeToken = Settings::OnTextSizeChanged.Add([&] {
+        ++counts.textSize;
+        seen.push_back("text " + Tessaro::ToString(Settings::TextSize()));
+    });
+    const auto fullScreenToken = Settings::OnFullScreenChanged.Add([&] {
+        ++counts.fullScreen;
+        seen.push_back(std::string("full screen ") + (Settings::IsFullScreenOn() ? "on" : "off"));
     });
 
     struct Write {
@@ -197,22 +224,36 @@ TEST_F(SettingsTest, ChangeEventsFollowEveryWriteOfTheirSetting) {
         {"tileset", [] { Settings::SetTileset(Tileset::Farm); }, {3, 2, 2}},
         {"autofit", [] { Settings::SetIsAutoFitOn(false); }, {3, 2, 2}},
         {"rotation", [] { Settings::SetSelectedRotationMode(RotationMode::Portrait); }, {3, 2, 2}},
+        // The volumes are heard through the switches' events.
+        {"music volume", [] { Settings::SetMusicVolume(0.5f); }, {4, 2, 2}},
+        {"sfx volume", [] { Settings::SetSfxVolume(0.0f); }, {4, 3, 2}},
+        {"text size", [] { Settings::SetTextSize(TextSize::Large); }, {4, 3, 2, 1}},
+        {"text size again", [] { Settings::SetTextSize(TextSize::Large); }, {4, 3, 2, 2}},
+        {"full screen", [] { Settings::SetIsFullScreenOn(true); }, {4, 3, 2, 2, 1}},
+        {"clock", [] { Settings::SetIsClockShown(false); }, {4, 3, 2, 2, 1}},
+        {"high contrast", [] { Settings::SetIsHighContrastOn(true); }, {4, 3, 2, 2, 1}},
     };
     for (const Write& w : writes) {
         SCOPED_TRACE(w.name);
         w.write();
         EXPECT_EQ(counts, w.after);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"music off", "music off", "music on", "sfx on",
-                                              "sfx off", "background Red", "background Yellow"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"music off", "music off", "music on", "sfx on", "sfx off",
+                                        "background Red", "background Yellow", "music on",
+                                        "sfx off", "text Large", "text Large", "full screen on"}));
 
     EXPECT_TRUE(Settings::OnMusicChanged.Remove(musicToken));
     EXPECT_TRUE(Settings::OnSfxChanged.Remove(sfxToken));
     EXPECT_TRUE(Settings::OnBackgroundStyleChanged.Remove(backgroundToken));
+    EXPECT_TRUE(Settings::OnTextSizeChanged.Remove(textSizeToken));
+    EXPECT_TRUE(Settings::OnFullScreenChanged.Remove(fullScreenToken));
     Settings::SetIsMusicOn(false);
     Settings::SetIsSfxOn(true);
     Settings::SetBackgroundStyle(BackgroundStyle::Blue);
-    EXPECT_EQ(counts, (Counts{3, 2, 2}));
+    Settings::SetTextSize(TextSize::Normal);
+    Settings::SetIsFullScreenOn(false);
+    EXPECT_EQ(counts, (Counts{4, 3, 2, 2, 1}));
 }
 
 TEST_F(SettingsTest, PerRunValuesStartFreshAndAreNeverStored) {
@@ -253,6 +294,12 @@ TEST_F(SettingsTest, AStoredValueOutsideItsOptionsReadsTheDefault) {
     const auto position = [] {
         return Settings::ChaptersPosition() == 1.0f;
     };
+    const auto textSize = [] {
+        return Settings::TextSize() == TextSize::Normal;
+    };
+    const auto volumes = [] {
+        return Settings::MusicVolume() == 1.0f && Settings::SfxVolume() == 1.0f;
+    };
     const std::vector<Damaged> cases = {
         {"Tileset", 6, tileset},
         {"Tileset", -1, tileset},
@@ -261,6 +308,10 @@ TEST_F(SettingsTest, AStoredValueOutsideItsOptionsReadsTheDefault) {
         {"RotationMode", 3, rotation},
         {"ChaptersPosition", "NaN", position},
         {"ChaptersPosition", "Infinity", position},
+        {"TextSize", 3, textSize},
+        {"TextSize", -1, textSize},
+        {"MusicVolume", "NaN", volumes},
+        {"SoundVolume", "-Infinity", volumes},
     };
     for (const Damaged& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored.dump());
@@ -275,11 +326,37 @@ TEST_F(SettingsTest, AStoredValueOutsideItsOptionsReadsTheDefault) {
     }
 
     // The last member of each is still read as itself.
-    Write(StoreFile(), R"({"Tileset": 5, "BackgroundStyle": 8, "RotationMode": 2})");
+    Write(StoreFile(), R"({"Tileset": 5, "BackgroundStyle": 8, "RotationMode": 2, "TextSize": 2})");
     Preferences::Reset();
     EXPECT_EQ(Settings::Tileset(), Tileset::Letters);
     EXPECT_EQ(Settings::BackgroundStyle(), BackgroundStyle::Yellow);
     EXPECT_EQ(Settings::SelectedRotationMode(), RotationMode::Landscape);
+    EXPECT_EQ(Settings::TextSize(), TextSize::Larger);
+
+    // A volume edited past its ends is heard at the end it passed.
+    Write(StoreFile(), R"({"MusicVolume": 7.5, "SoundVolume": -2})");
+    Preferences::Reset();
+    EXPECT_EQ(Settings::MusicVolume(), 1.0f);
+    EXPECT_EQ(Settings::SfxVolume(), 0.0f);
+}
+
+TEST_F(SettingsTest, AVolumeIsStoredWithinItsRange) {
+    const std::vector<std::pair<float, float>> cases = {
+        {0.4f, 0.4f},
+        {1.5f, 1.0f},
+        {-0.25f, 0.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {std::numeric_limits<float>::infinity(), 1.0f},
+    };
+    for (const auto& [written, kept] : cases) {
+        SCOPED_TRACE(written);
+        Settings::SetMusicVolume(written);
+        Settings::SetSfxVolume(written);
+        EXPECT_EQ(ReadJson(StoreFile())["MusicVolume"].get<float>(), kept);
+        Preferences::Reset();
+        EXPECT_EQ(Settings::MusicVolume(), kept);
+        EXPECT_EQ(Settings::SfxVolume(), kept);
+    }
 }
 
 TEST_F(SettingsTest, WritingAValueOutsideItsOptionsIsRejected) {
@@ -291,6 +368,7 @@ TEST_F(SettingsTest, WritingAValueOutsideItsOptionsIsRejected) {
         [] { Settings::SetSelectedRotationMode(static_cast<RotationMode>(3)); },
         [] { Settings::SetMenuType(static_cast<MenuType>(4)); },
         [] { Settings::SetGameType(static_cast<GameType>(2)); },
+        [] { Settings::SetTextSize(static_cast<TextSize>(3)); },
     };
     for (size_t i = 0; i < writes.size(); ++i) {
         SCOPED_TRACE(i);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Log.hpp"
@@ -121,6 +123,41 @@ TEST_F(AudioManagerTest, SettingsTakeEffectAtOnceAndUnMuteFollowsThem) {
     audio.UnMute();
     EXPECT_EQ(Platform::Audio::EffectsVolume(), 1.0f);
     EXPECT_EQ(Platform::Audio::MusicVolume(), 0.0f);  // music stays off
+}
+
+TEST_F(AudioManagerTest, TheSlidersSetTheVolumesHeardWhileTheirSwitchesAreOn) {
+    AudioManager& audio = AudioManager::Instance();
+    _runner->Step();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float effects;
+        float music;
+    };
+    const std::vector<Step> steps = {
+        {"effects slider", [] { Settings::SetSfxVolume(0.4f); }, 0.4f, 1.0f},
+        {"music slider", [] { Settings::SetMusicVolume(0.25f); }, 0.4f, 0.25f},
+        {"effects off", [] { Settings::SetIsSfxOn(false); }, 0.0f, 0.25f},
+        {"effects slider while off", [] { Settings::SetSfxVolume(0.8f); }, 0.0f, 0.25f},
+        {"effects on again", [] { Settings::SetIsSfxOn(true); }, 0.8f, 0.25f},
+        {"music slider down", [] { Settings::SetMusicVolume(0.0f); }, 0.8f, 0.0f},
+        {"a video mutes", [&audio] { audio.Mute(); }, 0.0f, 0.0f},
+        {"the video ends", [&audio] { audio.UnMute(); }, 0.8f, 0.0f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_FLOAT_EQ(Platform::Audio::EffectsVolume(), step.effects);
+        EXPECT_FLOAT_EQ(Platform::Audio::MusicVolume(), step.music);
+    }
+    // Still the one track, never restarted by a volume.
+    int tracks = 0;
+    for (const auto& record : Platform::Audio::Played()) {
+        tracks += record.kind == PlayKind::Music ? 1 : 0;
+    }
+    EXPECT_EQ(tracks, 1);
+    audio.PlaySfx("Tile");
+    EXPECT_FLOAT_EQ(Last(PlayKind::Effect).groupVolume, 0.8f);
 }
 
 TEST_F(AudioManagerTest, SurvivesASceneChange) {

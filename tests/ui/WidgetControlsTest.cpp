@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <limits>
 #include <vector>
 
 #include "WidgetFixture.hpp"
@@ -10,6 +11,7 @@
 #include "platform/ui/Graphic.hpp"
 #include "ui/UIButton.hpp"
 #include "ui/UISegment.hpp"
+#include "ui/UISlider.hpp"
 #include "ui/UISwitch.hpp"
 
 namespace WidgetTest {
@@ -18,6 +20,7 @@ namespace {
 using Platform::Render::Color;
 using Tessaro::UI::UIButton;
 using Tessaro::UI::UISegment;
+using Tessaro::UI::UISlider;
 using Tessaro::UI::UISwitch;
 
 // A switch 200 wide at the canvas centre whose knob slides between x = -50 (off) and +50 (on).
@@ -89,6 +92,91 @@ TEST_F(SwitchTest, ATapFlipsTheStateAnimated) {
     EXPECT_EQ(_events, (std::vector<bool>{true, false}));
     ExpectNear(_knob->AnchoredPosition(), {-50, 0}, "off after the second tap");
     EXPECT_EQ(_background->GetSprite(), _off);
+}
+
+// A slider 400 wide at the canvas centre (x 340 to 740 on the screen), its knob anchored at
+// the track's left middle.
+class SliderTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        RectTransform& track = MakeRect(Root(), {0, 0}, {400, 60}, "Slider");
+        track.GetGameObject().AddComponent<Platform::UI::Image>();
+        RectTransform& fill = MakeRect(track, {0, 0}, {400, 60}, "Fill");
+        fill.SetAnchors({0, 0}, {1, 1});
+        fill.SetSizeDelta({0, 0});
+        _fill = fill.GetGameObject().AddComponent<Platform::UI::Image>();
+        _fill->SetType(Platform::UI::Image::Type::Filled);
+        _fill->SetRaycastTarget(false);
+        _knob = &MakeRect(track, {0, 0}, {60, 60}, "Knob", {0.0f, 0.5f});
+        _slider = track.GetGameObject().AddComponent<UISlider>();
+        _slider->SetParts(_fill, _knob);
+        _slider->SetValue(1.0f);
+        _slider->OnValueChanging() += [this](float value) {
+            _changing.push_back(value);
+        };
+        _slider->OnValueChanged() += [this](float value) {
+            _changed.push_back(value);
+        };
+        Step();
+    }
+
+    UISlider* _slider = nullptr;
+    Platform::UI::Image* _fill = nullptr;
+    RectTransform* _knob = nullptr;
+    std::vector<float> _changing;
+    std::vector<float> _changed;
+};
+
+TEST_F(SliderTest, ATapPutsTheKnobThereAndLettingGoAnnouncesTheValue) {
+    _screen->Tap({440, 960});
+    ASSERT_EQ(_changing.size(), 1u);
+    EXPECT_NEAR(_changing[0], 0.25f, 1e-3f);
+    ASSERT_EQ(_changed.size(), 1u);
+    EXPECT_NEAR(_changed[0], 0.25f, 1e-3f);
+    EXPECT_NEAR(_slider->Value(), 0.25f, 1e-3f);
+    EXPECT_NEAR(_fill->FillAmount(), 0.25f, 1e-3f);
+    ExpectNear(_knob->AnchoredPosition(), {100, 0}, "a quarter along the track", 0.5f);
+}
+
+TEST_F(SliderTest, ADragFollowsTheFingerWithinTheEndsAndStoresOnlyAtTheEnd) {
+    // From the middle to past the left end.
+    _screen->Drag({540, 960}, {200, 960}, 6);
+    ASSERT_GE(_changing.size(), 3u);
+    for (size_t i = 1; i < _changing.size(); ++i) {
+        EXPECT_LT(_changing[i], _changing[i - 1]) << "each step further left";
+    }
+    EXPECT_EQ(_changing.back(), 0.0f);
+    EXPECT_EQ(_changed, std::vector<float>{0.0f});
+    ExpectNear(_knob->AnchoredPosition(), {0, 0}, "at the left end");
+
+    // Past the right end.
+    _changed.clear();
+    _screen->Drag({400, 960}, {900, 960}, 4);
+    EXPECT_EQ(_changed, std::vector<float>{1.0f});
+    EXPECT_EQ(_fill->FillAmount(), 1.0f);
+}
+
+TEST_F(SliderTest, SettingTheValueShowsItWithoutAnnouncingAndAnInactiveSliderTakesNoPress) {
+    _slider->SetValue(0.5f);
+    ExpectNear(_knob->AnchoredPosition(), {200, 0}, "half way");
+    _slider->SetValue(7.0f);
+    EXPECT_EQ(_slider->Value(), 1.0f);
+    _slider->SetValue(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(_slider->Value(), 0.0f);
+    EXPECT_TRUE(_changing.empty());
+    EXPECT_TRUE(_changed.empty());
+
+    _slider->SetInteractable(false);
+    _screen->Tap({640, 960});
+    EXPECT_EQ(_slider->Value(), 0.0f);
+    EXPECT_TRUE(_changed.empty());
+
+    // A wider track (a new layout) keeps the knob at its share of the way.
+    _slider->SetValue(0.5f);
+    Platform::UI::AsRect(_slider->GetTransform())->SetSizeDelta({600, 60});
+    Step();
+    ExpectNear(_knob->AnchoredPosition(), {300, 0}, "half way along the wider track");
 }
 
 TEST_F(SwitchTest, ASecondChangeDuringASlideEndsInTheSecondState) {

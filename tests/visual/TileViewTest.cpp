@@ -51,8 +51,33 @@ TEST_F(TileViewTest, TintsFollowHighlightingSelectionAndUnselect) {
     }
 }
 
+TEST_F(TileViewTest, HighContrastDarkensTheWholeBlockedTileWhateverHighlightingSays) {
+    const Color dark = game->Settings().TileHighContrastFadeColor;
+    const Color select = game->Settings().TileSelectColor;
+    // Darker than the fade of highlighting, so that the free tiles stand out more.
+    EXPECT_LT(dark.r, game->Settings().TileFadeColor.r);
+    game->SetIsHighContrast(true);
+    for (const bool highlight : {true, false}) {
+        SCOPED_TRACE(highlight ? "highlighting on" : "highlighting off");
+        game->SetIsHighLight(highlight);
+        TileView& tile = MakeTile(0, 0, {0, 0, 0}, 0);
+        tile.Fade();
+        EXPECT_EQ(tile.TileColor(), dark);
+        EXPECT_EQ(tile.GetParts().face->GetColor(), dark);
+        EXPECT_EQ(tile.GetParts().side->GetColor(), dark);
+        // Freed again (a pair above it taken, an undo), it is wholly bright.
+        tile.UnFade();
+        EXPECT_EQ(tile.TileColor(), White());
+        EXPECT_EQ(tile.GetParts().side->GetColor(), White());
+        tile.Select();
+        EXPECT_EQ(tile.TileColor(), select);
+        EXPECT_EQ(tile.GetParts().side->GetColor(), White());
+    }
+}
+
 TEST_F(TileViewTest, PreviewTileIsNeverFadedAndKeepsItsSprites) {
     game->SetIsHighLight(true);
+    game->SetIsHighContrast(true);
     GameObject* object = GameObject::Create("Preview");
     TileView& tile = Visualization::BuildTileView(*object);
     auto parts = tile.GetParts();

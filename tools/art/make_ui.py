@@ -210,6 +210,7 @@ ICON_NAMES = [
     ("calendar", "calendar_today"), ("music", "music_note"), ("sound", "volume_up"),
     ("check", "check"), ("previous", "chevron_left"), ("next", "chevron_right"),
     ("share", "share"), ("info", "info"), ("replay", "replay"),
+    ("stats", "bar_chart"), ("streak", "local_fire_department"),
 ]
 
 

@@ -8,12 +8,15 @@
 # step, the completion screen, the first level with the keyboard's focus on a tile and on the
 # pause dialog's first button, the continue question, the rate prompt at the third win, and
 # then the lists: a chapter's level page with a starred, an open and locked levels, the chapter
-# list, the classic collection, the daily calendar of this month and of the month before, today's
-# daily challenge and the continue question naming it, and a locked level opened with the
-# rewarded video (the offer, the video half-way, the level opening) (32 PNG files per device and
-# orientation or window). Each of them plays one scripted session from a first start
-# (twinstack --script), in a data folder of its own. The game speaks the system's language at a
-# first start, so the pictures of another language come from its locale:
+# list, the classic collection, the daily calendar of this month and of the month before, the
+# statistics, today's daily challenge, its board zoomed in and the continue question naming it,
+# a locked level opened with the rewarded video (the offer, the video half-way, the level
+# opening), once today's challenge is won the calendar with its streak and the statistics again,
+# then the settings at the largest text size (their top and their pages) and a board in high
+# contrast (39 PNG files per device and orientation or window). Each of them plays one scripted
+# session from a first start (twinstack --script), in a data folder of its own. The game speaks
+# the system's language at a first start, so the pictures of another language come from its
+# locale:
 #
 #   tools/screenshots/menu_shots.sh [OUT_DIR] [BUILD_DIR]
 #   LC_ALL=de_DE.UTF-8 tools/screenshots/menu_shots.sh build/screenshots/menu-de
@@ -75,21 +78,25 @@ wait-screen UISelectionScreen
 screenshot $shot-04c-languages.png
 press HandleCrossButtonClicked
 wait-screen UISettingsScreen
+scroll-to HandleTilesetClicked
 press HandleTilesetClicked
 wait-screen UISelectionScreen
 screenshot $shot-04d-tilesets.png
 press HandleCrossButtonClicked
 wait-screen UISettingsScreen
+scroll-to HandleBackgroundClicked
 press HandleBackgroundClicked
 wait-screen UISelectionScreen
 screenshot $shot-04e-backgrounds.png
 press HandleCrossButtonClicked
 wait-screen UISettingsScreen
+scroll-to HandleConsentButtonClicked
 press HandleConsentButtonClicked
 wait 1.5
 screenshot $shot-04f-consent-again.png
 press HandleAgreeClicked
 wait 1
+scroll-to HandleTutorialClicked
 press HandleTutorialClicked
 wait-screen UIHowToPlayScreen
 screenshot $shot-05-rules.png
@@ -185,6 +192,17 @@ screenshot $shot-18-calendar.png
 press HandlePreviousMonthClicked
 wait 0.8
 screenshot $shot-19-calendar-past-month.png
+# The statistics of those wins.
+key Escape
+wait-screen UIMenuScreen
+press HandleStatisticsClicked
+wait-screen UIStatisticsScreen
+wait 0.5
+screenshot $shot-19b-statistics.png
+key Escape
+wait-screen UIMenuScreen
+press HandleDailyClicked
+wait-screen UIDailyScreen
 # Today's daily challenge: its top bar names the day once.
 press HandleNextMonthClicked
 wait 0.8
@@ -193,6 +211,16 @@ wait-scene Game
 wait-playing
 wait 1.5
 screenshot $shot-20-daily.png
+# The daily's board zoomed in (Ctrl + plus, four steps of a quarter: about 2.4 times the fit),
+# then back to the fit.
+key Ctrl+=
+key Ctrl+=
+key Ctrl+=
+key Ctrl+=
+wait 0.5
+screenshot $shot-20c-zoomed.png
+key Ctrl+0
+wait 0.5
 key Escape
 wait-screen UIPauseScreen
 press HandleMenuButtonClicked
@@ -219,6 +247,58 @@ wait 2.5
 screenshot $shot-22-video.png
 wait 2.8
 screenshot $shot-23-level-opening.png
+# Today's challenge won: its streak on the calendar and in the statistics.
+wait-screen UILevelsScreen
+key Escape
+wait-screen UIChaptersScreen
+key Escape
+wait-screen UIMenuScreen
+press HandleDailyClicked
+wait-screen UIDailyScreen
+wait 0.5
+press HandlePlayButtonClicked
+wait-scene Game
+wait-playing
+autoplay
+wait-screen UIWinDailyScreen
+press HandleMenuButtonClicked
+wait-scene Menu
+wait-screen UIDailyScreen
+wait 0.5
+screenshot $shot-24-calendar-streak.png
+key Escape
+wait-screen UIMenuScreen
+press HandleStatisticsClicked
+wait-screen UIStatisticsScreen
+wait 0.5
+screenshot $shot-25-statistics-streak.png
+key Escape
+wait-screen UIMenuScreen
+# The comfort settings: the largest text size, at the top of the settings and scrolled to the
+# pages; then high-contrast tiles on a board of the
+# classic collection.
+press HandleSettingsClicked
+wait-screen UISettingsScreen
+scroll-to HandleTextSizeValueChanged 2
+press HandleTextSizeValueChanged 2
+wait 3
+scroll-to HandleMusicVolumeChanged
+screenshot $shot-26-larger-text.png
+scroll-to HandleCreditsClicked
+screenshot $shot-27-larger-text-pages.png
+scroll-to HandleHighContrastValueChanged
+press HandleHighContrastValueChanged
+scroll-to HandleTextSizeValueChanged 0
+press HandleTextSizeValueChanged 0
+press HandleBackButtonClicked
+wait-screen UIMenuScreen
+press HandleClassicButtonClicked
+wait-screen UILevelsScreen
+press HandleItemClicked_1
+wait-scene Game
+wait-playing
+wait 1.5
+screenshot $shot-28-high-contrast.png
 EOF
     mkdir -p "$work/data-$screen"
     # shellcheck disable=SC2086 # the options are words

@@ -12,6 +12,8 @@ struct State {
     bool fixed = false;
     TimePoint instant{};
     std::chrono::minutes offset{0};
+    // Added to the system clock (SetToday).
+    std::chrono::days shift{0};
 };
 
 State& Shared() {
@@ -33,18 +35,20 @@ std::chrono::minutes SystemOffset(TimePoint instant) {
 TimePoint Now() {
     State& state = Shared();
     std::lock_guard lock(state.mutex);
-    return state.fixed ? state.instant : std::chrono::system_clock::now();
+    return state.fixed ? state.instant : std::chrono::system_clock::now() + state.shift;
 }
 
 std::chrono::minutes UtcOffset() {
     State& state = Shared();
+    std::chrono::days shift{0};
     {
         std::lock_guard lock(state.mutex);
         if (state.fixed) {
             return state.offset;
         }
+        shift = state.shift;
     }
-    return SystemOffset(std::chrono::system_clock::now());
+    return SystemOffset(std::chrono::system_clock::now() + shift);
 }
 
 LocalTime LocalNow() {
@@ -53,7 +57,7 @@ LocalTime LocalNow() {
     std::chrono::minutes offset{0};
     {
         std::lock_guard lock(state.mutex);
-        instant = state.fixed ? state.instant : std::chrono::system_clock::now();
+        instant = state.fixed ? state.instant : std::chrono::system_clock::now() + state.shift;
         offset = state.offset;
         if (!state.fixed) {
             offset = SystemOffset(instant);
@@ -92,11 +96,22 @@ void Advance(std::chrono::system_clock::duration by) {
     }
 }
 
+void SetToday(std::chrono::year_month_day today) {
+    if (!today.ok() || IsFixed()) {
+        return;
+    }
+    const std::chrono::year_month_day system = Today();
+    State& state = Shared();
+    std::lock_guard lock(state.mutex);
+    state.shift += std::chrono::sys_days(today) - std::chrono::sys_days(system);
+}
+
 void UseSystem() {
     State& state = Shared();
     std::lock_guard lock(state.mutex);
     state.fixed = false;
     state.offset = std::chrono::minutes{0};
+    state.shift = std::chrono::days{0};
 }
 
 bool IsFixed() {

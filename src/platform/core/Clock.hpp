@@ -27,6 +27,9 @@ void SetFixed(TimePoint instant, std::chrono::minutes utcOffset = std::chrono::m
 void SetFixedLocal(LocalTime local);
 // Moves a fixed clock forward (or back, with a negative duration); no effect on the system clock.
 void Advance(std::chrono::system_clock::duration by);
+// Keeps the system clock running but shifted by whole days, so that Today() reads `today` (the
+// time of day is the system's); UseSystem ends the shift. Ignored while the clock is fixed.
+void SetToday(std::chrono::year_month_day today);
 // Goes back to the system clock.
 void UseSystem();
 bool IsFixed();

@@ -43,9 +43,14 @@ struct State {
     // The left stick's position, -1 ... 1 on each axis.
     float stickX = 0.0f;
     float stickY = 0.0f;
+    // The modifier keys held as each of `keys` went down.
+    std::vector<SDL_Keymod> keyModifiers;
     // The finger that acts as the pointer, or -1 while none is down.
     SDL_FingerID finger = -1;
     bool fingerActive = false;
+    // The last press came from a finger.
+    bool pressedByFinger = false;
+    std::vector<Finger> fingers;
 };
 
 State& S() {
@@ -66,7 +71,21 @@ void Down(Vector2 pixels) {
         s.pressedFrame = NextFrame();
         s.lastPressFrame = s.pressedFrame;
         s.pressPosition = pixels;
+        s.pressedByFinger = false;
     }
+}
+
+// A finger put down or moved: its entry in the list of fingers (a finger that moves is down,
+// though the list had lost it).
+void FingerAt(SDL_FingerID id, Vector2 pixels) {
+    State& s = S();
+    for (Finger& finger : s.fingers) {
+        if (finger.id == id) {
+            finger.position = pixels;
+            return;
+        }
+    }
+    s.fingers.push_back({id, pixels});
 }
 
 void Wheel(Vector2 notches) {
@@ -88,14 +107,16 @@ void Up(Vector2 pixels) {
     }
 }
 
-void Key(SDL_Keycode key) {
+void Key(SDL_Keycode key, SDL_Keymod modifiers) {
     State& s = S();
     const int64_t frame = NextFrame();
     if (s.keysFrame != frame) {
         s.keys.clear();
+        s.keyModifiers.clear();
         s.keysFrame = frame;
     }
     s.keys.push_back(key);
+    s.keyModifiers.push_back(modifiers);
     if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
         s.backFrame = frame;
     }
@@ -113,7 +134,7 @@ void Navigate(Navigation navigation, int64_t frame) {
 
 // A key's share of the navigation: the arrows and Tab repeat while held, Enter and Space do
 // not. Keys held with Ctrl, Alt or the system key are shortcuts of their own.
-void NavigateByKey(SDL_Keycode key, uint16_t modifiers, bool repeat) {
+void NavigateByKey(SDL_Keycode key, int modifiers, bool repeat) {
     if ((modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) {
         return;
     }
@@ -291,6 +312,8 @@ void Reset() {
     s.keys.reserve(8);
     s.navigation.reserve(8);
     s.buttons.reserve(8);
+    s.keyModifiers.reserve(8);
+    s.fingers.reserve(4);
 }
 
 void HandleEvent(const SDL_Event& event, float pixelDensity, int frameHeight) {
@@ -302,8 +325,9 @@ void HandleEvent(const SDL_Event& event, float pixelDensity, int frameHeight) {
     auto fromFinger = [&](float x, float y) {
         // Finger coordinates are normalised to the window.
         const float height = static_cast<float>(frameHeight);
-        const float width =
-            Render::Display::IsOpen() ? static_cast<float>(Render::Display::PixelWidth()) : height;
+        const float width = Render::Display::PixelWidth() > 0
+                                ? static_cast<float>(Render::Display::PixelWidth())
+                                : height;
         return Vector2(x * width, height - y * height);
     };
     switch (event.type) {
@@ -323,24 +347,44 @@ void HandleEvent(const SDL_Event& event, float pixelDensity, int frameHeight) {
                 s.position = fromWindow(event.motion.x, event.motion.y);
             }
             break;
-        case SDL_FINGERDOWN:
+        case SDL_FINGERDOWN: {
+            const Vector2 at = fromFinger(event.tfinger.x, event.tfinger.y);
+            if (!s.fingerActive) {
+                // A new first finger: any other the list holds is one whose lift never came
+                // (the app sent away mid-touch); fingers still down are found again as they move.
+                s.fingers.clear();
+            }
+            FingerAt(event.tfinger.fingerId, at);
             if (!s.fingerActive) {
                 s.fingerActive = true;
                 s.finger = event.tfinger.fingerId;
-                Down(fromFinger(event.tfinger.x, event.tfinger.y));
+                const bool newPress = !s.held;
+                Down(at);
+                if (newPress) {
+                    s.pressedByFinger = true;
+                }
             }
             break;
-        case SDL_FINGERMOTION:
+        }
+        case SDL_FINGERMOTION: {
+            const Vector2 at = fromFinger(event.tfinger.x, event.tfinger.y);
+            FingerAt(event.tfinger.fingerId, at);
             if (s.fingerActive && event.tfinger.fingerId == s.finger) {
-                s.position = fromFinger(event.tfinger.x, event.tfinger.y);
+                s.position = at;
             }
             break;
-        case SDL_FINGERUP:
+        }
+        case SDL_FINGERUP: {
+            const Vector2 at = fromFinger(event.tfinger.x, event.tfinger.y);
+            std::erase_if(s.fingers, [&](const Finger& finger) {
+                return finger.id == event.tfinger.fingerId;
+            });
             if (s.fingerActive && event.tfinger.fingerId == s.finger) {
                 s.fingerActive = false;
-                Up(fromFinger(event.tfinger.x, event.tfinger.y));
+                Up(at);
             }
             break;
+        }
         case SDL_MOUSEWHEEL:
             if (event.wheel.which != SDL_TOUCH_MOUSEID) {
                 const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
@@ -349,7 +393,7 @@ void HandleEvent(const SDL_Event& event, float pixelDensity, int frameHeight) {
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat == 0) {
-                Key(event.key.keysym.sym);
+                Key(event.key.keysym.sym, static_cast<SDL_Keymod>(event.key.keysym.mod));
             }
             NavigateByKey(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
             break;
@@ -389,6 +433,9 @@ Vector2 PrimaryPosition() {
 }
 Vector2 PrimaryPressPosition() {
     return S().pressPosition;
+}
+bool PrimaryIsFinger() {
+    return S().pressedByFinger;
 }
 Vector2 WheelThisFrame() {
     const State& s = S();
@@ -435,6 +482,34 @@ int64_t LastNavigationFrame() {
     return S().lastNavigationFrame;
 }
 
+bool KeyPressedThisFrame(SDL_Keycode key, SDL_Keymod modifiers) {
+    const State& s = S();
+    if (s.keysFrame != Time::FrameCount()) {
+        return false;
+    }
+    // Each kind asked for (Ctrl, Shift, Alt, GUI) is held on either side.
+    constexpr int Kinds[] = {KMOD_CTRL, KMOD_SHIFT, KMOD_ALT, KMOD_GUI};
+    for (size_t i = 0; i < s.keys.size(); ++i) {
+        if (s.keys[i] != key) {
+            continue;
+        }
+        bool held = true;
+        for (const int kind : Kinds) {
+            if ((modifiers & kind) != 0 && (s.keyModifiers[i] & kind) == 0) {
+                held = false;
+            }
+        }
+        if (held) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::vector<Finger>& Fingers() {
+    return S().fingers;
+}
+
 void InjectPointerDown(Vector2 pixels) {
     Down(pixels);
 }
@@ -445,11 +520,11 @@ void InjectPointerUp(Vector2 pixels) {
     Up(pixels);
 }
 void InjectBack() {
-    Key(SDLK_ESCAPE);
+    Key(SDLK_ESCAPE, KMOD_NONE);
 }
-void InjectKey(SDL_Keycode key, uint16_t modifiers, bool repeat) {
+void InjectKey(SDL_Keycode key, SDL_Keymod modifiers, bool repeat) {
     if (!repeat) {
-        Key(key);
+        Key(key, modifiers);
     }
     NavigateByKey(key, modifiers, repeat);
 }

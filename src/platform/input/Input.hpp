@@ -9,10 +9,11 @@
 #include "platform/core/Math.hpp"
 
 // The player's input as the game reads it each frame: the primary pointer (the first mouse
-// button, or the first finger on a touch screen), the back key (Escape, Android's back, or a
-// game controller's B), key presses for desktop shortcuts, and the navigation that moves the
-// focus without a pointer (the keyboard's arrows, Tab and Enter; a game controller's d-pad,
-// left stick, shoulder buttons and A).
+// button, or the first finger on a touch screen), every finger on a touch screen (for gestures
+// of two fingers), the back key (Escape, Android's back, or a game controller's B), key presses
+// for desktop shortcuts, and the navigation that moves the focus without a pointer (the
+// keyboard's arrows, Tab and Enter; a game controller's d-pad, left stick, shoulder buttons
+// and A).
 //
 // "Pressed this frame" is true in exactly one frame per press: events read while a frame polls
 // (or injected between frames) belong to the frame that follows. Positions are in frame pixels
@@ -35,6 +36,8 @@ Vector2 PrimaryPosition();
 // Where the last press went down: what a tap aims at, even when the pointer moved on before
 // the frame read it.
 Vector2 PrimaryPressPosition();
+// The last press came from a finger (on a touch screen), not from the mouse.
+bool PrimaryIsFinger();
 // The mouse wheel's turn in this frame, in notches (fractions from smooth wheels and touch
 // pads): y > 0 rolled away from the player (up), x > 0 to the right. Zero in other frames.
 Vector2 WheelThisFrame();
@@ -43,6 +46,17 @@ bool BackPressedThisFrame();
 // Keys that went down in this frame (no repeats), in order.
 const std::vector<SDL_Keycode>& KeysPressedThisFrame();
 bool KeyPressedThisFrame(SDL_Keycode key);
+// The key went down in this frame while the modifier keys were held: each of `modifiers`'
+// kinds (KMOD_CTRL: either Ctrl key) was down, whatever else was.
+bool KeyPressedThisFrame(SDL_Keycode key, SDL_Keymod modifiers);
+
+// A finger on the touch screen, in frame pixels as the pointer's positions are.
+struct Finger {
+    SDL_FingerID id = 0;
+    Vector2 position;
+};
+// The fingers down now, in the order they went down.
+const std::vector<Finger>& Fingers();
 
 // What the player asks of the focus.
 enum class Navigation : uint8_t { Up, Down, Left, Right, Next, Previous, Submit };
@@ -71,9 +85,9 @@ void InjectPointerDown(Vector2 pixels);
 void InjectPointerMove(Vector2 pixels);
 void InjectPointerUp(Vector2 pixels);
 void InjectBack();
-// A key going down with these modifiers held (KMOD_SHIFT for Shift+Tab); `repeat`: a repeat of
-// a key held down, as the system sends it.
-void InjectKey(SDL_Keycode key, uint16_t modifiers = 0, bool repeat = false);
+// A key going down with these modifiers held (KMOD_LSHIFT for Shift+Tab); `repeat`: a repeat
+// of a key held down, as the system sends it.
+void InjectKey(SDL_Keycode key, SDL_Keymod modifiers = KMOD_NONE, bool repeat = false);
 // The wheel turned by `notches` with the pointer at `pixels`.
 void InjectWheel(Vector2 pixels, Vector2 notches);
 

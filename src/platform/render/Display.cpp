@@ -54,6 +54,9 @@ struct State {
     bool lost = false;
     // The app is in the background: its window lost the focus or was minimised or hidden.
     bool background = false;
+    // The window's size in points before it last went full screen.
+    int windowedWidth = 0;
+    int windowedHeight = 0;
     // It was sent away: minimised, hidden, or sent to the background by the OS.
     bool sentAway = false;
     std::string lastError;
@@ -741,6 +744,42 @@ int Display::WindowHeight() {
 float Display::PixelDensity() {
     const int points = WindowWidth();
     return points > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(points) : 1.0f;
+}
+
+bool Display::HasWindowedMode() {
+    const std::string platform = SDL_GetPlatform();
+    return platform != "Android" && platform != "iOS";
+}
+
+bool Display::SetFullscreen(bool fullscreen) {
+    State& s = S();
+    if (!s.open || s.window == nullptr) {
+        return false;
+    }
+    const bool was = IsFullscreen();
+    if (fullscreen && !was) {
+        SDL_GetWindowSize(s.window, &s.windowedWidth, &s.windowedHeight);
+    }
+    if (SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        LogSdl(fullscreen ? "the window cannot fill the screen"
+                          : "the window cannot leave the "
+                            "full screen");
+        return false;
+    }
+    if (!fullscreen && was && s.windowedWidth > 0 && s.windowedHeight > 0) {
+        // Not every window system gives the window its size back (X without a window manager
+        // leaves it as large as the screen).
+        SDL_SetWindowSize(s.window, s.windowedWidth, s.windowedHeight);
+    }
+    EnsureFrameTexture();
+    return true;
+}
+
+bool Display::IsFullscreen() {
+    const State& s = S();
+    return s.open && s.window != nullptr &&
+           (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+               SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void Display::Resize(int width, int height) {

@@ -105,6 +105,15 @@ public:
     // Resizes the window (points) or the headless surface (pixels); raises Resized when the
     // pixel size changes. Sizes below 1 are ignored.
     static void Resize(int width, int height);
+    // Whether this system shows the game in a window that can also fill the screen (a
+    // desktop), rather than always on the whole screen (a phone or tablet).
+    static bool HasWindowedMode();
+    // Lets the window fill its monitor (the desktop's own full screen, keeping the monitor's
+    // mode) or gives it back the size it had; the frame follows the new size (Resized). False,
+    // changing nothing, without a window or when the system refuses it (logged).
+    static bool SetFullscreen(bool fullscreen);
+    // Whether the window fills its monitor now (false without a window).
+    static bool IsFullscreen();
 
     // Starts a frame: makes the frame the drawing target and fills it with the colour.
     static void BeginFrame(Color clear = Colors::Black());

@@ -14,6 +14,11 @@ std::string& DefaultFontPath() {
     static std::string font = "Fonts/NotoSans-Regular";
     return font;
 }
+
+float& TextScaleFactor() {
+    static float scale = 1.0f;
+    return scale;
+}
 }  // namespace
 
 RectTransform* Graphic::Rect() const {
@@ -125,6 +130,14 @@ const std::string& Label::DefaultFont() {
     return DefaultFontPath();
 }
 
+void Label::SetTextScale(float scale) {
+    TextScaleFactor() = std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+}
+
+float Label::TextScale() {
+    return TextScaleFactor();
+}
+
 void Label::SetText(std::string_view text) {
     if (text != _text) {
         _text.assign(text);
@@ -134,7 +147,8 @@ void Label::SetText(std::string_view text) {
 Render::TextStyle Label::StyleAt(float pixelsPerUnit, float wrapPixels) const {
     Render::TextStyle style;
     style.font = _font;
-    style.size = std::max(1, static_cast<int>(std::lround(_fontSize * pixelsPerUnit)));
+    style.size =
+        std::max(1, static_cast<int>(std::lround(_fontSize * TextScaleFactor() * pixelsPerUnit)));
     style.wrapWidth = _wrap ? std::max(0, static_cast<int>(std::floor(wrapPixels))) : 0;
     style.align = _align;
     style.bold = _bold;

@@ -136,7 +136,7 @@ public:
     const std::shared_ptr<TextSizeGroup>& SizeGroup() const { return _sizeGroup; }
     void SetSizeGroup(std::shared_ptr<TextSizeGroup> group);
     // The font size it fits at in canvas units, as it is drawn now, apart from its group:
-    // FontSize(), or less where it shrinks to fit.
+    // FontSize() × TextScale(), or less where it shrinks to fit.
     float FittedFontSize() const;
     // The font size it is drawn at now, in canvas units (its group's taken into account).
     float DrawnFontSize() const;
@@ -155,6 +155,11 @@ public:
     // The font labels start with.
     static void SetDefaultFont(std::string_view font);
     static const std::string& DefaultFont();
+    // Every label's text is drawn this many times its font size (the player's text size;
+    // 1 unless set; anything but a positive number counts as 1). A text that then no longer
+    // fits its rectangle shrinks to fit (ShrinkToFit) as at any other size.
+    static void SetTextScale(float scale);
+    static float TextScale();
 
     Label();
     void Draw(const DrawContext& context) override;

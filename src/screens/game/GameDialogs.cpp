@@ -26,6 +26,9 @@ void LeaveForLevelList() {
     if (Core::LevelController* level = Core::LevelController::Instance()) {
         level->Save();
     }
+    if (Core::GameController* game = Core::GameController::Instance()) {
+        game->AccountPlayTime();
+    }
     Settings::SetMenuType(MenuType::Levels);
     SceneFade::Instance().LoadScene(Constants::Scenes::Menu);
 }

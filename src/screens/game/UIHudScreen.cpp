@@ -151,6 +151,7 @@ void UIHudScreen::Open(Done done) {
     if (!RewardedVideo::IsRewardedVideoAvailable()) {
         RewardedVideo::RequestRewardBasedVideo();
     }
+    ShowClock(Settings::IsClockShown());
     UpdateTimer(0.0f);
     if (IsRoutineRunning(_opening)) {
         StopRoutine(_opening);
@@ -453,21 +454,37 @@ void UIHudScreen::ShowStash() {
     }
 }
 
+void UIHudScreen::ShowClock(bool shown) {
+    _clockShown = shown;
+    for (Platform::GameObject* part : {_parts.clock, _parts.timeBar}) {
+        if (part != nullptr) {
+            part->SetActive(shown);
+        }
+    }
+}
+
 void UIHudScreen::UpdateTimer(float elapsed) {
     UITopBar* bar = _parts.topBar;
     if (bar == nullptr) {
         return;
     }
     const std::string shown = StringExtension::GetFormattedTime(elapsed);
-    // A new text can be wider than the last: this frame redraws what both cover.
-    const bool newText = shown != bar->TimeValue();
-    const Platform::Pacing::Region before = newText ? bar->ClockArea() : Platform::Pacing::Region{};
-    bar->SetTimeValue(shown);
     const Core::GameController* game = Core::GameController::Instance();
     const float limit = game != nullptr ? game->TimeLimit() : 0.0f;
     // Without a finite limit (not known yet, or a daily challenge) the bar stays full.
     const bool hasLimit = limit > 0.0f && std::isfinite(limit);
-    bar->UpdateProgress(hasLimit ? (limit - elapsed) / limit : 1.0f);
+    const float left = hasLimit ? (limit - elapsed) / limit : 1.0f;
+    if (!_clockShown) {
+        // Kept up to date for when it is shown again; nothing on screen changes.
+        bar->SetTimeValue(shown);
+        bar->UpdateProgress(left);
+        return;
+    }
+    // A new text can be wider than the last: this frame redraws what both cover.
+    const bool newText = shown != bar->TimeValue();
+    const Platform::Pacing::Region before = newText ? bar->ClockArea() : Platform::Pacing::Region{};
+    bar->SetTimeValue(shown);
+    bar->UpdateProgress(left);
     const Platform::Pacing::Region area = bar->ClockArea();
     if (newText) {
         Platform::Pacing::InvalidateRegion(before.United(area));

@@ -56,6 +56,9 @@ public:
         UIStash* stash = nullptr;
         Platform::UI::Image* preloader = nullptr;
         Platform::UI::CanvasGroup* canvasGroup = nullptr;
+        // The top bar's time entry and its time bar, hidden together with the clock.
+        Platform::GameObject* clock = nullptr;
+        Platform::GameObject* timeBar = nullptr;
     };
     void SetParts(const Parts& parts) {
         _parts = parts;
@@ -70,8 +73,9 @@ public:
     // The HUD is the bottom of the stack: the back key reaches it through the screen manager's
     // escape actions, which Initialize registers.
     void Initialize() override;
-    // The base open; a rewarded video is requested when none is ready; the time shows 0; the
-    // level starts InitializeDelay seconds of game time later.
+    // The base open; a rewarded video is requested when none is ready; the clock is shown or
+    // hidden as the settings say and the time shows 0; the level starts InitializeDelay
+    // seconds of game time later.
     void Open(Done done = {}) override;
     void Close(Done done = {}) override;
     // Opens the pause screen (under the buttons' condition).
@@ -101,8 +105,13 @@ public:
     void UpdateTilesCount(int32_t count) override;
     void ShowStash() override;
     // The time as clock text, and the share of the time limit left on the time bar (full
-    // while the limit is unknown or infinite).
+    // while the limit is unknown or infinite). A shown clock asks for a frame that redraws
+    // it when its next second begins; a hidden one asks for nothing, so a still board sleeps.
     void UpdateTimer(float elapsed) override;
+
+    // Shows or hides the time entry and the time bar; the other entries share the row.
+    void ShowClock(bool shown);
+    bool ClockShown() const { return _clockShown; }
 
     // What the board camera and the match flights read of the bars and the stash (registered
     // with Core::Visualization::SetHudLayout while the HUD lives).
@@ -137,6 +146,7 @@ private:
     Platform::Tweening::Tween _groupFade;
     Platform::Tweening::Tween _undoShake;
     bool _undoLooksEmpty = false;
+    bool _clockShown = true;
     Platform::RoutineHandle _opening{};
     bool _escapeRegistered = false;
     Platform::EventToken _sentAway{};

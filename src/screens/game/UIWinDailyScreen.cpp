@@ -61,6 +61,10 @@ void UIWinDailyScreen::RecordWin() {
     }
     ShowTimes(time, previous);
     player.UpdateDailyProgress(date, time, Constants::Player::DailyStarsRewardPerLevel);
+    if (game != nullptr) {
+        game->AccountPlayTime();
+    }
+    player.RecordGameWon(PlayedMode::Daily, time);
 
     StartCelebration(Constants::Player::DailyStarsRewardPerLevel);
     PromptForRating();

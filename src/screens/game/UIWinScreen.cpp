@@ -81,6 +81,10 @@ void UIWinScreen::RecordWin() {
     }
     ShowTimes(time, previous);
     player.UpdateProgress(chapter, level, time, _stars);
+    if (game != nullptr) {
+        game->AccountPlayTime();
+    }
+    player.RecordGameWon(player.CurrentMode(), time);
 
     StartCelebration(_stars);
     if (player.WinCount() == 1) {

@@ -15,6 +15,7 @@
 #include "progress/ResourcesManager.hpp"
 #include "progress/Settings.hpp"
 #include "screens/menu/ContinueQuestion.hpp"
+#include "screens/menu/UIStatisticsScreen.hpp"
 #include "ui/SceneFade.hpp"
 #include "ui/UIManager.hpp"
 
@@ -404,7 +405,21 @@ void UIDailyScreen::Open(Done done) {
         return;
     }
     Build();
+    ShowStreak();
     UIScreen::Open(std::move(done));
+}
+
+void UIDailyScreen::ShowStreak() {
+    const StatisticsData statistics = Player::Instance().Statistics();
+    const CalendarDate today = Platform::Clock::Today();
+    if (_parts.streakCaption != nullptr) {
+        _parts.streakCaption->SetArguments({std::to_string(statistics.CurrentStreak(today)),
+                                            std::to_string(statistics.BestStreak)});
+        _parts.streakCaption->SetTerm("STREAK_CAPTION");
+    }
+    if (_parts.streakText != nullptr) {
+        _parts.streakText->SetTerm(StreakTextTerm(statistics, today));
+    }
 }
 
 CalendarDate UIDailyScreen::Date() const {

@@ -183,8 +183,9 @@ private:
     bool _subscribed = false;
 };
 
-// The daily challenges: the calendar, the selected day's progress and the play button. The
-// calendar is built the first time the screen opens in a menu scene.
+// The daily challenges: the calendar, the selected day's progress, the play button and the
+// daily streak (said gently when it has ended). The calendar is built the first time the
+// screen opens in a menu scene; the streak is shown as it stands at every opening.
 class UIDailyScreen : public UIScreen {
 public:
     static constexpr const char* TypeName = "UIDailyScreen";
@@ -195,6 +196,9 @@ public:
         Platform::UI::RectTransform* calendarRect = nullptr;
         Platform::UI::RectTransform* progressRect = nullptr;
         Platform::UI::RectTransform* pushNotifications = nullptr;
+        // The daily streak ("Streak: 3 · Best: 5") and a word on where it stands.
+        LocalizedLabel* streakCaption = nullptr;
+        LocalizedLabel* streakText = nullptr;
     };
     void SetParts(const Parts& parts) { _parts = parts; }
     const Parts& GetParts() const { return _parts; }
@@ -219,6 +223,7 @@ protected:
 
 private:
     void Build();
+    void ShowStreak();
 
     Parts _parts;
     bool _built = false;

@@ -17,6 +17,7 @@
 #include "screens/menu/UIExitScreen.hpp"
 #include "screens/menu/UIMenuLists.hpp"
 #include "screens/menu/UISettingsScreen.hpp"
+#include "screens/menu/UIStatisticsScreen.hpp"
 #include "services/AppController.hpp"
 #include "ui/SceneFade.hpp"
 #include "ui/UIManager.hpp"
@@ -231,6 +232,10 @@ void UIMenuScreen::HandleDailyClicked() {
 
 void UIMenuScreen::HandleSettingsClicked() {
     OpenScreen<UISettingsScreen>();
+}
+
+void UIMenuScreen::HandleStatisticsClicked() {
+    OpenScreen<UIStatisticsScreen>();
 }
 
 void UIMenuScreen::HandleMoreGamesClicked() {

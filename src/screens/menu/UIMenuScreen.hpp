@@ -15,8 +15,8 @@
 namespace Tessaro::UI {
 
 // The main menu, the default screen of the "Menu" scene: classic (the classic collection's
-// level list), arcade (the chapter list), the daily challenge, the settings, the publisher's
-// other games and quitting.
+// level list), arcade (the chapter list), the daily challenge, the settings, the statistics,
+// the publisher's other games and quitting.
 //
 // While the first start-up of the process runs, it shows a spinning preloader instead of its
 // buttons; start-up hides it when it is done. On the first start ever, the first press of a
@@ -53,6 +53,7 @@ public:
     void HandleArcadeButtonClicked();
     void HandleDailyClicked();
     void HandleSettingsClicked();
+    void HandleStatisticsClicked();
     void HandleMoreGamesClicked();
     void HandleQuit();
     // The answer of the continue-or-new-game question.

@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "screens/menu/UISettingsScreen.hpp"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
 #include "common/Constants.hpp"
 #include "common/TsDebug.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/localization/Format.hpp"
 #include "platform/localization/LocalizationManager.hpp"
+#include "platform/render/Display.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "progress/Settings.hpp"
 #include "screens/game/UIScoringScreen.hpp"
 #include "screens/menu/UICreditsScreen.hpp"
 #include "screens/menu/UIExitScreen.hpp"
 #include "services/AppController.hpp"
+#include "services/AudioManager.hpp"
 #include "services/ConsentStep.hpp"
 #include "ui/LocalizedLabel.hpp"
 #include "ui/UIManager.hpp"
@@ -35,6 +39,44 @@ void LogState(const char* event, bool value) {
 
 void LogName(const char* event, const std::string& name) {
     Log(event, {{C::Analytics::NameParameter, name}});
+}
+
+// A volume in whole percent, as it is logged.
+void LogVolume(const char* event, float volume) {
+    Log(event, {{C::Analytics::VolumeParameter,
+                 std::to_string(static_cast<int>(std::lround(volume * 100.0f)))}});
+}
+
+// Sets a switch to a stored value without animation and subscribes its handler.
+void Bind(UISwitch* control, bool value, UISettingsScreen* screen,
+          void (UISettingsScreen::*handler)(bool)) {
+    if (control != nullptr) {
+        control->SetOn(value, false);
+        control->OnValueChanged().Add(screen, handler);
+    }
+}
+
+void Unbind(UISwitch* control, UISettingsScreen* screen, void (UISettingsScreen::*handler)(bool)) {
+    if (control != nullptr) {
+        control->OnValueChanged().Remove(screen, handler);
+    }
+}
+
+void Bind(UISlider* control, float value, UISettingsScreen* screen,
+          void (UISettingsScreen::*changing)(float), void (UISettingsScreen::*changed)(float)) {
+    if (control != nullptr) {
+        control->SetValue(value);
+        control->OnValueChanging().Add(screen, changing);
+        control->OnValueChanged().Add(screen, changed);
+    }
+}
+
+void Unbind(UISlider* control, UISettingsScreen* screen, void (UISettingsScreen::*changing)(float),
+            void (UISettingsScreen::*changed)(float)) {
+    if (control != nullptr) {
+        control->OnValueChanging().Remove(screen, changing);
+        control->OnValueChanged().Remove(screen, changed);
+    }
 }
 
 int32_t CurrentLanguageIndex() {
@@ -178,7 +220,25 @@ void UISettingsScreen::Initialize() {
         p.autoFitSwitch->SetOn(Settings::IsAutoFitOn(), false);
         p.autoFitSwitch->OnValueChanged().Add(this, &UISettingsScreen::HandleAutoFitValueChanged);
     }
+    Bind(p.musicVolumeSlider, Settings::MusicVolume(), this,
+         &UISettingsScreen::HandleMusicVolumeChanging, &UISettingsScreen::HandleMusicVolumeChanged);
+    Bind(p.sfxVolumeSlider, Settings::SfxVolume(), this, &UISettingsScreen::HandleSfxVolumeChanging,
+         &UISettingsScreen::HandleSfxVolumeChanged);
+    Bind(p.clockSwitch, Settings::IsClockShown(), this, &UISettingsScreen::HandleClockValueChanged);
+    Bind(p.highContrastSwitch, Settings::IsHighContrastOn(), this,
+         &UISettingsScreen::HandleHighContrastValueChanged);
+    Bind(p.fullScreenSwitch, Settings::IsFullScreenOn(), this,
+         &UISettingsScreen::HandleFullScreenValueChanged);
+    if (p.textSizeSegment != nullptr) {
+        p.textSizeSegment->SetSelectedIndex(static_cast<int32_t>(Settings::TextSize()), false);
+        p.textSizeSegment->OnValueChanged().Add(this,
+                                                &UISettingsScreen::HandleTextSizeValueChanged);
+    }
+    Settings::OnFullScreenChanged.Add(this, &UISettingsScreen::HandleFullScreenSettingChanged);
     _subscribed = true;
+    if (p.fullScreenRow != nullptr) {
+        p.fullScreenRow->SetActive(Platform::Render::Display::HasWindowedMode());
+    }
 
     ShowPicture(p.language, SelectionType::Language, CurrentLanguageIndex());
     ShowPicture(p.backgroundStyle, SelectionType::Background,
@@ -221,6 +281,18 @@ void UISettingsScreen::Unsubscribe() {
         p.autoFitSwitch->OnValueChanged().Remove(this,
                                                  &UISettingsScreen::HandleAutoFitValueChanged);
     }
+    Unbind(p.musicVolumeSlider, this, &UISettingsScreen::HandleMusicVolumeChanging,
+           &UISettingsScreen::HandleMusicVolumeChanged);
+    Unbind(p.sfxVolumeSlider, this, &UISettingsScreen::HandleSfxVolumeChanging,
+           &UISettingsScreen::HandleSfxVolumeChanged);
+    Unbind(p.clockSwitch, this, &UISettingsScreen::HandleClockValueChanged);
+    Unbind(p.highContrastSwitch, this, &UISettingsScreen::HandleHighContrastValueChanged);
+    Unbind(p.fullScreenSwitch, this, &UISettingsScreen::HandleFullScreenValueChanged);
+    if (p.textSizeSegment != nullptr) {
+        p.textSizeSegment->OnValueChanged().Remove(this,
+                                                   &UISettingsScreen::HandleTextSizeValueChanged);
+    }
+    Settings::OnFullScreenChanged.Remove(this, &UISettingsScreen::HandleFullScreenSettingChanged);
 }
 
 void UISettingsScreen::ShowPicture(Platform::UI::Image* image, SelectionType type, int32_t index) {
@@ -261,6 +333,65 @@ void UISettingsScreen::HandleHighlightFreeTilesValueChanged(bool value) {
 void UISettingsScreen::HandleAutoFitValueChanged(bool value) {
     Settings::SetIsAutoFitOn(value);
     LogState(C::Analytics::SetAutoFit, value);
+}
+
+void UISettingsScreen::HandleMusicVolumeChanging(float value) {
+    if (Settings::IsMusicOn()) {
+        Platform::Audio::SetMusicVolume(value);
+    }
+}
+
+void UISettingsScreen::HandleMusicVolumeChanged(float value) {
+    Settings::SetMusicVolume(value);
+    LogVolume(C::Analytics::SetMusicVolume, Settings::MusicVolume());
+}
+
+void UISettingsScreen::HandleSfxVolumeChanging(float value) {
+    if (Settings::IsSfxOn()) {
+        Platform::Audio::SetEffectsVolume(value);
+    }
+}
+
+void UISettingsScreen::HandleSfxVolumeChanged(float value) {
+    Settings::SetSfxVolume(value);
+    LogVolume(C::Analytics::SetSoundsVolume, Settings::SfxVolume());
+    // The player hears the level the effects now have.
+    AudioManager::Instance().PlaySfx("Button");
+}
+
+void UISettingsScreen::HandleClockValueChanged(bool value) {
+    Settings::SetIsClockShown(value);
+    LogState(C::Analytics::SetClock, value);
+}
+
+void UISettingsScreen::HandleHighContrastValueChanged(bool value) {
+    Settings::SetIsHighContrastOn(value);
+    LogState(C::Analytics::SetHighContrast, value);
+}
+
+void UISettingsScreen::HandleTextSizeValueChanged(int32_t index) {
+    const auto size = static_cast<TextSize>(index);
+    if (!IsDefined(size)) {
+        return;
+    }
+    Settings::SetTextSize(size);
+    LogName(C::Analytics::SetTextSize, ToString(Settings::TextSize()));
+}
+
+void UISettingsScreen::HandleFullScreenValueChanged(bool value) {
+    if (value == Settings::IsFullScreenOn()) {
+        // The switch followed the setting (F11): nothing new to store or log.
+        return;
+    }
+    Settings::SetIsFullScreenOn(value);
+    LogState(C::Analytics::SetFullScreen, value);
+}
+
+void UISettingsScreen::HandleFullScreenSettingChanged() {
+    UISwitch* control = _parts.fullScreenSwitch;
+    if (control != nullptr && control->IsOn() != Settings::IsFullScreenOn()) {
+        control->SetOn(Settings::IsFullScreenOn(), true);
+    }
 }
 
 // ---- Choosers ----

@@ -18,6 +18,7 @@
 #include "ui/UIScreen.hpp"
 #include "ui/UISegment.hpp"
 #include "ui/UISelectionItem.hpp"
+#include "ui/UISlider.hpp"
 #include "ui/UISwitch.hpp"
 
 namespace Tessaro::UI {
@@ -71,8 +72,10 @@ private:
     Platform::Event<> _onDismissed;
 };
 
-// The player's options: music, effects, orientation, free-tile highlight, auto-fit, language,
-// tileset and background, the rules and scoring pages, the advertising consent (where it is
+// The player's options: music and effects (each a switch and a volume slider), orientation,
+// free-tile highlight, auto-fit, the clock shown in play, high-contrast tiles, the text size,
+// full screen (where the window can leave it), language, tileset and background, the rules
+// and scoring pages, the advertising consent (where it is
 // required), the local event log, and the social pages, invitation, support mail and legal
 // pages. Every change is stored at once, applied, and logged.
 class UISettingsScreen : public UIScreen {
@@ -92,6 +95,15 @@ public:
         Platform::UI::Image* backgroundStyle = nullptr;
         Platform::GameObject* consentRow = nullptr;
         Platform::UI::Label* analyticsLabel = nullptr;
+        UISlider* musicVolumeSlider = nullptr;
+        UISlider* sfxVolumeSlider = nullptr;
+        UISwitch* clockSwitch = nullptr;
+        UISwitch* highContrastSwitch = nullptr;
+        // Three segments in TextSize order: normal, large, larger.
+        UISegment* textSizeSegment = nullptr;
+        UISwitch* fullScreenSwitch = nullptr;
+        // The full-screen row, shown only where the window has a windowed mode to leave.
+        Platform::GameObject* fullScreenRow = nullptr;
     };
     void SetParts(Parts parts) { _parts = std::move(parts); }
     const Parts& GetParts() const { return _parts; }
@@ -105,6 +117,16 @@ public:
     void HandleOrientationValueChanged(int32_t index);
     void HandleHighlightFreeTilesValueChanged(bool value);
     void HandleAutoFitValueChanged(bool value);
+    // While a volume slider is dragged the sound follows it; when it is let go the volume is
+    // stored and logged (one write per gesture, not one per frame of the drag).
+    void HandleMusicVolumeChanging(float value);
+    void HandleMusicVolumeChanged(float value);
+    void HandleSfxVolumeChanging(float value);
+    void HandleSfxVolumeChanged(float value);
+    void HandleClockValueChanged(bool value);
+    void HandleHighContrastValueChanged(bool value);
+    void HandleTextSizeValueChanged(int32_t index);
+    void HandleFullScreenValueChanged(bool value);
     void HandleLanguageClicked();
     void HandleTilesetClicked();
     void HandleBackgroundClicked();
@@ -134,6 +156,8 @@ private:
     void UnsubscribeSelection();
     void ShowAnalyticsState();
     void ShowPicture(Platform::UI::Image* image, SelectionType type, int32_t index);
+    // F11 turns full screen over while the screen is open: the switch follows.
+    void HandleFullScreenSettingChanged();
 
     Parts _parts;
     bool _subscribed = false;

@@ -161,3 +161,24 @@ TEST(Clock, FixedTimeCanBeSetAndAdvanced) {
     const auto before = system_clock::now();
     EXPECT_GE(Clock::Now(), before);
 }
+
+TEST(Clock, ARunningClockCanBeMovedToAnotherDay) {
+    using namespace std::chrono;
+    Clock::SetFixed(sys_days{year{2026} / 3 / 5});
+    Clock::SetToday(year{2030} / 1 / 1);
+    EXPECT_EQ(Clock::Today(), year{2026} / 3 / 5) << "a fixed clock stays as it was set";
+
+    Clock::UseSystem();
+    const year_month_day system = Clock::Today();
+    Clock::SetToday(year{2026} / 3 / 5);
+    EXPECT_FALSE(Clock::IsFixed());
+    EXPECT_EQ(Clock::Today(), year{2026} / 3 / 5);
+    // The time of day is the system's: only whole days lie between them.
+    const auto shift = Clock::Now() - system_clock::now();
+    const auto days = sys_days{year{2026} / 3 / 5} - sys_days{system};
+    EXPECT_LT(abs(shift - days), hours{1});
+    Clock::SetToday(year{2026} / 3 / 6);
+    EXPECT_EQ(Clock::Today(), year{2026} / 3 / 6);
+    Clock::UseSystem();
+    EXPECT_EQ(Clock::Today(), system);
+}

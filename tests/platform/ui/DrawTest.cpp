@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <limits>
+
 #include "UiFixture.hpp"
 
 namespace UiTest {
@@ -247,6 +249,40 @@ TEST_F(UiTextTest, TextsShrinkToFitTheirRectanglesAndAGroupSharesOneSize) {
     Engine::Step(1.0f / 60.0f);
     EXPECT_FLOAT_EQ(roomy->DrawnFontSize(), 30.0f);
     EXPECT_EQ(group->Count(), 1u);
+}
+
+// The player's text size scales every label's text; where the larger text does not fit its
+// rectangle it shrinks back, never smaller than its own size would have fitted.
+TEST_F(UiTextTest, TheTextScaleEnlargesEveryTextAsFarAsItsRectangleHolds) {
+    const auto label = [this](float y, float w, const char* text) {
+        Label* made = MakeBox(Root(), 0, y, w, 60)->GetGameObject().AddComponent<Label>();
+        made->SetFont(_font);
+        made->SetFontSize(30);
+        made->SetWrap(false);
+        made->SetText(text);
+        made->SetShrinkToFit(true);
+        return made;
+    };
+    Label* roomy = label(0, 190, "HH");
+    Label* tight = label(70, 190, "HHHHHHHHH");
+    Engine::Step(1.0f / 60.0f);
+    const float tightAtOne = tight->DrawnFontSize();
+    const float roomyWidthAtOne = roomy->DrawnSize().x;
+    ASSERT_FLOAT_EQ(roomy->DrawnFontSize(), 30.0f);
+
+    Label::SetTextScale(1.3f);
+    Engine::Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(roomy->DrawnFontSize(), 39.0f);
+    EXPECT_GT(roomy->DrawnSize().x, roomyWidthAtOne * 1.2f);
+    EXPECT_GE(tight->DrawnFontSize(), tightAtOne);
+    EXPECT_LE(tight->TextPixels()->w, tight->PixelRect()->w + 0.5f);
+
+    for (const float nonsense : {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        Label::SetTextScale(nonsense);
+        EXPECT_EQ(Label::TextScale(), 1.0f);
+    }
+    Engine::Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(roomy->DrawnFontSize(), 30.0f);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ protected:
     }
 
     static void Step() { Engine::Step(1.0f / 60.0f); }
-    static void Press(SDL_Keycode key, uint16_t modifiers = 0) {
+    static void Press(SDL_Keycode key, SDL_Keymod modifiers = KMOD_NONE) {
         Input::InjectKey(key, modifiers);
         Step();
     }

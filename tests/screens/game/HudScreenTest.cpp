@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GameScreensFixture.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/localization/LocalizationManager.hpp"
 #include "progress/Player.hpp"
@@ -153,6 +155,35 @@ TEST_F(HudTest, TimeAndTimeBarFollowTheTimer) {
         EXPECT_NEAR(fill->FillAmount(), c.fill, 1e-4f);
         TearDown();
     }
+}
+
+TEST_F(HudTest, AHiddenClockLeavesItsRoomToTheOtherEntriesAndStillCounts) {
+    float tilesWidth[2] = {0.0f, 0.0f};
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "clock shown" : "clock hidden");
+        Play(TwoPairs(120.0f));
+        EXPECT_TRUE(Hud().ClockShown()) << "as the settings have it by default";
+        Hud().ShowClock(shown);
+        Step(75);
+        EXPECT_EQ(Hud().ClockShown(), shown);
+        EXPECT_EQ(Parts().clock->ActiveInHierarchy(), shown);
+        EXPECT_EQ(Parts().timeBar->ActiveInHierarchy(), shown);
+        tilesWidth[shown ? 0 : 1] = Part(Hud(), "Tiles").RectSize().x;
+
+        // The time goes on for the stars; only a shown clock asks to be drawn at its next
+        // second, so that a still board with a hidden one sleeps.
+        Game().SetTimer(30.4f);
+        EXPECT_EQ(Hud().TopBar()->TimeValue(), "00:30");
+        const std::optional<double> due = Platform::Pacing::NextFrameDue();
+        if (shown) {
+            ASSERT_TRUE(due.has_value());
+            EXPECT_NEAR(*due, 0.6, 0.05);
+        } else {
+            EXPECT_FALSE(due.has_value());
+        }
+        TearDown();
+    }
+    EXPECT_GT(tilesWidth[1], tilesWidth[0]) << "the row is shared by the three entries left";
 }
 
 // A board without a free pair opens its dialog as play begins; once the player has closed it,
