@@ -1,25 +1,39 @@
 // SPDX-License-Identifier: MIT
-// What the game costs while it sits still on the Turtle, beside a bare SDL program in the same
-// display: a window of the game's size with the game's renderer that clears and presents, and
-// then waits for events, presenting again after each one.
+// What the game costs on each screen and while it sits still, beside a bare SDL program in the
+// same display: a window of the game's size with the game's renderer that clears and presents,
+// and then waits for events, presenting again after each one.
 //
-// Both run twice. After each start, the benchmark waits until the game has gone quiet (its
-// entry animation over), then reads each process's resident memory and thread count from
-// /proc/PID/status and the CPU time each used over 20 s of idle from /proc/PID/stat.
+// For each device profile (desktop and low-end by default):
+//   - a still board (the Turtle, started with --level -1:0): resident memory once it has gone
+//     quiet, the peak while it loaded (VmHWM), threads, and its idle CPU and wake-ups over the
+//     idle period, with no audio device, then with one (SDL's dummy driver stands in for a
+//     sound card) and music off, and with one and music on;
+//   - a still main menu, the same way;
+//   - every screen in turn, opened by a scripted session (twinstack --script) that says where
+//     it is with `print`: the menu, the settings, the chapter list, a chapter's level page, the
+//     classic collection, the daily calendar and a board started from the level page; each
+//     one's resident memory once it has settled;
+//   - the first still board's growth: its resident memory again after the growth period (ten
+//     minutes by default), the process left idle meanwhile.
+// The phone and tablet windows (--device phone, tablet) take the screens only.
 //
-// The display: the one DISPLAY names when an X server answers there, else a private Xvfb; where
-// neither can be had it says so and exits 0 without a figure.
+// Memory is VmRSS from /proc/PID/status. CPU is the run time of every thread from
+// /proc/PID/task/*/schedstat (nanoseconds), and wake-ups are the context switches of every
+// thread: both are counts, so a loaded machine changes them little.
 //
-// Ends with: footprint: rss=<MB> MB idle=<percent>% threads=<n> (the game's worst run).
+// The display: the one DISPLAY names when an X server answers there, else a private Xvfb
+// (VirtualDisplay.hpp); where neither can be had it says so and exits 0 without a figure.
 //
-// Also printed: the CPU the game used from its window opening until it went quiet (the board's
-// entry animation: the cost of its frames on this renderer).
+// Ends with: footprint: rss=<MB> MB idle=<percent>% threads=<n>: of the desktop and low-end
+// profiles, the worst screen's memory (the grown board's included), the worst still board's
+// idle without a device and the most threads.
 //
-// Options: --device NAME (the game's device profile, desktop by default), --idle SECONDS (20),
-// --renderer NAME (passed on to the game; by default it chooses), --game PATH (the twinstack
-// program; the build's by default).
+// Options: --device NAME (one profile only), --idle SECONDS (idle period, 20),
+// --growth SECONDS (600; 0 leaves it out), --renderer NAME (passed on to the game; by default
+// it chooses), --game PATH (the twinstack program; the build's by default).
 
 #include <SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -34,11 +48,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include "VirtualDisplay.hpp"
 
 extern char** environ;
 
@@ -95,32 +113,59 @@ int RunBare(int width, int height, const std::string& renderer) {
 
 struct Child {
     pid_t pid = -1;
+    std::string out;  // its stdout goes here
     std::string log;  // its stderr goes here
 };
 
-Child Spawn(const std::vector<std::string>& argv, const std::string& logFile) {
+// Starts argv with `variables` ("NAME=value") added to the environment.
+Child Spawn(const std::vector<std::string>& argv, const std::string& outFile,
+            const std::string& logFile, const std::vector<std::string>& variables = {}) {
     std::vector<char*> pointers;
     for (const std::string& argument : argv) {
         pointers.push_back(const_cast<char*>(argument.c_str()));
     }
     pointers.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** at = environ; *at != nullptr; ++at) {
+        const std::string entry = *at;
+        const std::string name = entry.substr(0, entry.find('='));
+        const bool replaced =
+            std::any_of(variables.begin(), variables.end(),
+                        [&](const std::string& v) { return v.substr(0, v.find('=')) == name; });
+        if (!replaced) {
+            environment.push_back(entry);
+        }
+    }
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     Child child;
+    child.out = outFile;
     child.log = logFile;
-    if (posix_spawn(&child.pid, pointers[0], &actions, nullptr, pointers.data(), environ) != 0) {
+    if (posix_spawn(&child.pid, pointers[0], &actions, nullptr, pointers.data(), envp.data()) !=
+        0) {
         child.pid = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
     return child;
 }
 
+// Whether the child still runs; an ended one is left to be reaped by Stop or Wait.
 bool Alive(pid_t pid) {
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, WNOHANG) == 0;
+    siginfo_t info{};
+    return pid > 0 &&
+           waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
 }
 
 void Stop(Child& child) {
@@ -139,6 +184,22 @@ void Stop(Child& child) {
     child.pid = -1;
 }
 
+// Waits for the child to end by itself; its exit status (-1 when it did not end in time).
+int Wait(Child& child, double seconds) {
+    const Clock::time_point give_up = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                         std::chrono::duration<double>(seconds));
+    while (Clock::now() < give_up) {
+        int status = 0;
+        if (waitpid(child.pid, &status, WNOHANG) == child.pid) {
+            child.pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    Stop(child);
+    return -1;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     std::ostringstream text;
@@ -148,8 +209,13 @@ std::string ReadFile(const std::string& path) {
 
 struct Status {
     double rssMb = 0;
+    double peakMb = 0;
     int threads = 0;
 };
+
+double Kilobytes(const std::string& line, size_t after) {
+    return std::strtod(line.c_str() + after, nullptr) / 1024.0;
+}
 
 Status ReadStatus(pid_t pid) {
     Status status;
@@ -157,7 +223,9 @@ Status ReadStatus(pid_t pid) {
     std::string line;
     while (std::getline(lines, line)) {
         if (line.starts_with("VmRSS:")) {
-            status.rssMb = std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+            status.rssMb = Kilobytes(line, 6);
+        } else if (line.starts_with("VmHWM:")) {
+            status.peakMb = Kilobytes(line, 6);
         } else if (line.starts_with("Threads:")) {
             status.threads = std::atoi(line.c_str() + 8);
         }
@@ -165,114 +233,68 @@ Status ReadStatus(pid_t pid) {
     return status;
 }
 
-// utime + stime of the process, in seconds.
-double CpuSeconds(pid_t pid) {
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) {
-        return 0;
-    }
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    double ticks = 0;
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
-    for (int index = 3; index <= 15 && fields >> field; ++index) {
-        if (index == 14 || index == 15) {
-            ticks += std::strtod(field.c_str(), nullptr);
-        }
-    }
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// ---- The display ----------------------------------------------------------------------------
-
-bool DisplayAnswers(const std::string& display) {
-    setenv("DISPLAY", display.c_str(), 1);
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    const bool answers = SDL_VideoInit("x11") == 0;
-    if (answers) {
-        SDL_VideoQuit();
-    }
-    return answers;
-}
-
-struct Server {
-    pid_t pid = -1;
-    std::string display;
+// The run time (ns) and the context switches of every thread of the process so far.
+struct Usage {
+    double cpuSeconds = 0;
+    long long switches = 0;
 };
 
-std::optional<std::string> FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const fs::path candidate = fs::path(folder) / name;
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate.string();
-        }
+Usage ReadUsage(pid_t pid) {
+    Usage usage;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (folder == nullptr) {
+        return usage;
     }
-    return std::nullopt;
-}
-
-std::optional<Server> StartXvfb() {
-    const auto xvfb = FindProgram("Xvfb");
-    if (!xvfb) {
-        return std::nullopt;
-    }
-    for (int number = 90; number < 140; ++number) {
-        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        if (fs::exists(lock) || fs::exists(socket)) {
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.') {
             continue;
         }
-        Server server;
-        // Appended rather than concatenated: GCC 12 warns (-Wrestrict) about ":" + string
-        // with optimisation, wrongly.
-        server.display = ":";
-        server.display += std::to_string(number);
-        const Child child =
-            Spawn({*xvfb, server.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                  "/dev/null");
-        server.pid = child.pid;
-        if (server.pid <= 0) {
-            return std::nullopt;
-        }
-        for (int i = 0; i < 50; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (fs::exists(socket) && DisplayAnswers(server.display)) {
-                return server;
-            }
-            if (!Alive(server.pid)) {
-                break;  // the number was taken after all
+        const std::string task = tasks + "/" + entry->d_name;
+        usage.cpuSeconds += std::strtod(ReadFile(task + "/schedstat").c_str(), nullptr) / 1e9;
+        std::istringstream lines(ReadFile(task + "/status"));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.starts_with("voluntary_ctxt_switches:")) {
+                usage.switches += std::atoll(line.c_str() + 24);
+            } else if (line.starts_with("nonvoluntary_ctxt_switches:")) {
+                usage.switches += std::atoll(line.c_str() + 27);
             }
         }
-        Child stop{server.pid, ""};
-        Stop(stop);
     }
-    return std::nullopt;
+    closedir(folder);
+    return usage;
 }
 
-// ---- One run ---------------------------------------------------------------------------------
+void Sleep(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
-struct Figures {
-    Status status;
-    double idlePercent = 0;
-};
-
-// Waits until the game has used less than 1 % of a core over a second (its entry animation
-// over), at most 30 s.
-void WaitUntilQuiet(pid_t pid) {
-    const Clock::time_point give_up = Clock::now() + std::chrono::seconds(30);
-    double last = CpuSeconds(pid);
+// Waits until the process has used less than 1 % of a core over a second, at most `limit` s.
+void WaitUntilQuiet(pid_t pid, double limit = 30) {
+    const Clock::time_point give_up = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                         std::chrono::duration<double>(limit));
+    double last = ReadUsage(pid).cpuSeconds;
     while (Clock::now() < give_up && Alive(pid)) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        const double now = CpuSeconds(pid);
+        Sleep(1);
+        const double now = ReadUsage(pid).cpuSeconds;
         if (now - last < 0.01) {
             return;
         }
         last = now;
     }
 }
+
+// ---- The game ---------------------------------------------------------------------------------
+
+struct Settings {
+    std::string game = TS_GAME_PATH;
+    std::string self;
+    std::string renderer;
+    double idleSeconds = 20;
+    double growthSeconds = 600;
+    fs::path work;
+};
 
 // The game's window: "Display: window W x H, renderer NAME" in its log.
 bool ReadWindow(const std::string& log, int& width, int& height, std::string& renderer) {
@@ -290,136 +312,405 @@ bool ReadWindow(const std::string& log, int& width, int& height, std::string& re
     return true;
 }
 
+// How a run is started: the audio device and the music setting.
+enum class Sound { None, DeviceMusicOff, DeviceMusicOn };
+
+const char* SoundName(Sound sound) {
+    switch (sound) {
+        case Sound::None:
+            return "no audio device";
+        case Sound::DeviceMusicOff:
+            return "audio device, music off";
+        case Sound::DeviceMusicOn:
+            return "audio device, music on";
+    }
+    return "";
+}
+
+std::vector<std::string> SoundVariables(Sound sound) {
+    if (sound == Sound::None) {
+        return {"TWINSTACK_AUDIO=silent"};
+    }
+    return {"SDL_AUDIODRIVER=dummy", "TWINSTACK_AUDIO="};
+}
+
+int runs = 0;
+
+// A data directory of a returning player: the tutorial offer and the consent question behind
+// them (a headless first start that opens the settings), the renderer probe's answer kept
+// from an earlier run as a player's would be, and music switched off when asked.
+fs::path PrepareData(const Settings& settings, const std::string& device, bool musicOff) {
+    const fs::path data = settings.work / ("data" + std::to_string(++runs));
+    fs::create_directories(data);
+    const fs::path script = settings.work / "first-start.txt";
+    std::ofstream(script) << "wait-scene Menu\npress HandleSettingsClicked\n"
+                             "wait-screen UISettingsScreen\n";
+    Child first = Spawn({settings.game, "--headless", "--device", device, "--consent",
+                         "not-required", "--data-dir", data.string(), "--script", script.string()},
+                        "/dev/null", "/dev/null");
+    Wait(first, 120);
+    std::error_code ignored;
+    if (fs::exists(settings.work / "renderer.json")) {
+        fs::copy_file(settings.work / "renderer.json", data / "renderer.json",
+                      fs::copy_options::overwrite_existing, ignored);
+    }
+    if (musicOff) {
+        std::string preferences = ReadFile((data / "Preferences.json").string());
+        const size_t open = preferences.find('{');
+        if (open != std::string::npos) {
+            preferences.insert(open + 1, "\n  \"MusicOn\": false,");
+            std::ofstream(data / "Preferences.json") << preferences;
+        }
+    }
+    return data;
+}
+
+void KeepProbe(const Settings& settings, const fs::path& data) {
+    std::error_code ignored;
+    if (fs::exists(data / "renderer.json") && !fs::exists(settings.work / "renderer.json")) {
+        fs::copy_file(data / "renderer.json", settings.work / "renderer.json", ignored);
+    }
+}
+
+struct Game {
+    Child process;
+    fs::path data;
+    int width = 0;
+    int height = 0;
+    std::string renderer;
+};
+
+std::optional<Game> StartGame(const Settings& settings, const std::string& device, Sound sound,
+                              std::vector<std::string> arguments) {
+    Game game;
+    game.data = PrepareData(settings, device, sound == Sound::DeviceMusicOff);
+    std::vector<std::string> argv = {settings.game,  "--device",   device,
+                                     "--seed",       "1",          "--consent",
+                                     "not-required", "--data-dir", game.data.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    if (!settings.renderer.empty()) {
+        argv.insert(argv.end(), {"--renderer", settings.renderer});
+    }
+    const std::string name = (settings.work / ("game" + std::to_string(runs))).string();
+    game.process = Spawn(argv, name + ".out", name + ".log", SoundVariables(sound));
+    for (int i = 0; i < 200; ++i) {
+        if (ReadWindow(game.process.log, game.width, game.height, game.renderer) ||
+            !Alive(game.process.pid)) {
+            break;
+        }
+        Sleep(0.05);
+    }
+    if (game.renderer.empty()) {
+        std::printf("  the game opened no window:\n%s", ReadFile(game.process.log).c_str());
+        Stop(game.process);
+        return std::nullopt;
+    }
+    return game;
+}
+
+struct Idle {
+    Status status;
+    double percent = 0;
+    double wakeups = 0;  // per second
+};
+
+Idle MeasureIdle(pid_t pid, double seconds) {
+    const Usage before = ReadUsage(pid);
+    Sleep(seconds);
+    const Usage after = ReadUsage(pid);
+    Idle idle;
+    idle.status = ReadStatus(pid);
+    idle.percent = (after.cpuSeconds - before.cpuSeconds) / seconds * 100.0;
+    idle.wakeups = static_cast<double>(after.switches - before.switches) / seconds;
+    return idle;
+}
+
+void PrintIdle(const char* what, const Idle& idle, bool peak) {
+    std::printf("  %-38s rss %6.1f MB", what, idle.status.rssMb);
+    if (peak) {
+        std::printf("  peak %5.1f MB", idle.status.peakMb);
+    } else {
+        std::printf("                ");
+    }
+    std::printf("  threads %2d  idle %.3f %%  wake-ups %5.1f/s\n", idle.status.threads,
+                idle.percent, idle.wakeups);
+}
+
+// The screens of the tour, in the order it opens them: what `print` says, and the name shown.
+const char* TourScript = R"(wait-scene Menu
+wait-screen UIMenuScreen
+print screen menu
+wait WAIT
+press HandleSettingsClicked
+wait-screen UISettingsScreen
+print screen settings
+wait WAIT
+key Escape
+wait-screen UIMenuScreen
+press HandleArcadeButtonClicked
+wait-screen UIChaptersScreen
+print screen chapter-list
+wait WAIT
+press HandleItemClicked_0
+wait-screen UILevelsScreen
+print screen level-page
+wait WAIT
+key Escape
+wait-screen UIChaptersScreen
+key Escape
+wait-screen UIMenuScreen
+press HandleClassicButtonClicked
+wait-screen UILevelsScreen
+print screen classic-list
+wait WAIT
+key Escape
+wait-screen UIMenuScreen
+press HandleDailyClicked
+wait-screen UIDailyScreen
+print screen calendar
+wait WAIT
+key Escape
+wait-screen UIMenuScreen
+press HandleArcadeButtonClicked
+wait-screen UIChaptersScreen
+press HandleItemClicked_0
+wait-screen UILevelsScreen
+press HandleItemClicked_0
+wait-scene Game
+wait-playing
+print screen board
+wait WAIT
+print end
+)";
+
+// Opens every screen in turn and reads its resident memory once it has settled; name -> MB,
+// in the tour's order.
+std::vector<std::pair<std::string, double>> Tour(const Settings& settings,
+                                                 const std::string& device) {
+    std::vector<std::pair<std::string, double>> screens;
+    constexpr double Settle = 6.0;
+    constexpr double Hold = 8.0;  // the script's wait on each screen, game seconds
+    // Built piece by piece: GCC 12 warns (-Wrestrict) about replace here, wrongly.
+    std::string script;
+    const std::string_view text = TourScript;
+    for (size_t from = 0; from < text.size();) {
+        const size_t at = text.find("WAIT", from);
+        script.append(text.substr(from, at == std::string_view::npos ? at : at - from));
+        if (at == std::string_view::npos) {
+            break;
+        }
+        script.append(std::to_string(static_cast<int>(Hold)));
+        from = at + 4;
+    }
+    const fs::path file = settings.work / ("tour-" + device + ".txt");
+    std::ofstream(file) << script;
+    auto game = StartGame(settings, device, Sound::None, {"--script", file.string()});
+    if (!game) {
+        return screens;
+    }
+    size_t seen = 0;
+    const Clock::time_point give_up = Clock::now() + std::chrono::minutes(5);
+    while (Alive(game->process.pid) && Clock::now() < give_up) {
+        std::istringstream lines(ReadFile(game->process.out));
+        std::vector<std::string> names;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("screen ")) {
+                names.push_back(line.substr(7));
+            }
+        }
+        if (names.size() > seen) {
+            // A screen just reached: let it settle, then read the memory, within its hold.
+            Sleep(Settle);
+            screens.emplace_back(names[seen], ReadStatus(game->process.pid).rssMb);
+            ++seen;
+            continue;
+        }
+        Sleep(0.1);
+    }
+    const int status = Wait(game->process, 30);
+    if (status != 0) {
+        std::printf("  the tour did not end well (status %d):\n%s%s", status,
+                    ReadFile(game->process.out).c_str(), ReadFile(game->process.log).c_str());
+    }
+    KeepProbe(settings, game->data);
+    return screens;
+}
+
+struct Totals {
+    double worstRss = 0;
+    double worstIdle = 0;
+    int threads = 0;
+    bool measured = false;
+};
+
+// A still board left running for its growth.
+struct Growing {
+    std::string device;
+    Game game;
+    double rss = 0;
+    Clock::time_point quietAt{};
+};
+
+// The still runs of a profile; the first board stays running for its growth.
+std::optional<Growing> MeasureStill(const Settings& settings, const std::string& device,
+                                    Totals& totals) {
+    auto board = StartGame(settings, device, Sound::None, {"--level", "-1:0"});
+    if (!board) {
+        return std::nullopt;
+    }
+    KeepProbe(settings, board->data);
+    std::printf("  window %d x %d, %s renderer\n", board->width, board->height,
+                board->renderer.c_str());
+    const std::string name = (settings.work / (device + "-bare")).string();
+    Child bare = Spawn({settings.self, "--bare", std::to_string(board->width),
+                        std::to_string(board->height), board->renderer},
+                       "/dev/null", name + ".log");
+    WaitUntilQuiet(board->process.pid);
+    Growing growing{device, *board, 0, Clock::now()};
+    WaitUntilQuiet(bare.pid);
+    const Usage bareBefore = ReadUsage(bare.pid);
+    const Idle still = MeasureIdle(board->process.pid, settings.idleSeconds);
+    const Usage bareAfter = ReadUsage(bare.pid);
+    Idle bareIdle;
+    bareIdle.status = ReadStatus(bare.pid);
+    bareIdle.percent =
+        (bareAfter.cpuSeconds - bareBefore.cpuSeconds) / settings.idleSeconds * 100.0;
+    bareIdle.wakeups =
+        static_cast<double>(bareAfter.switches - bareBefore.switches) / settings.idleSeconds;
+    Stop(bare);
+    if (!Alive(board->process.pid)) {
+        std::printf("  the game ended early:\n%s", ReadFile(board->process.log).c_str());
+        return std::nullopt;
+    }
+    PrintIdle("bare program", bareIdle, false);
+    PrintIdle("board, still, no audio device", still, true);
+    growing.rss = still.status.rssMb;
+    totals.worstRss = std::max(totals.worstRss, still.status.rssMb);
+    totals.worstIdle = std::max(totals.worstIdle, still.percent);
+    totals.threads = std::max(totals.threads, still.status.threads);
+    totals.measured = true;
+
+    for (const Sound sound : {Sound::DeviceMusicOff, Sound::DeviceMusicOn}) {
+        auto other = StartGame(settings, device, sound, {"--level", "-1:0"});
+        if (!other) {
+            continue;
+        }
+        WaitUntilQuiet(other->process.pid);
+        // The game closes a device a couple of seconds after the last thing heard.
+        Sleep(3.0);
+        const Idle idle = MeasureIdle(other->process.pid, settings.idleSeconds);
+        PrintIdle((std::string("board, still, ") + SoundName(sound)).c_str(), idle, false);
+        Stop(other->process);
+    }
+    for (const Sound sound : {Sound::None, Sound::DeviceMusicOff}) {
+        auto menu = StartGame(settings, device, sound, {});
+        if (!menu) {
+            continue;
+        }
+        WaitUntilQuiet(menu->process.pid);
+        if (sound != Sound::None) {
+            Sleep(3.0);
+        }
+        const Idle idle = MeasureIdle(menu->process.pid, settings.idleSeconds);
+        PrintIdle((std::string("menu, still, ") + SoundName(sound)).c_str(), idle, false);
+        Stop(menu->process);
+    }
+    return growing;
+}
+
+void MeasureScreens(const Settings& settings, const std::string& device, Totals* totals) {
+    const auto screens = Tour(settings, device);
+    std::printf("  screens (rss, MB):");
+    for (const auto& [name, rss] : screens) {
+        std::printf("  %s %.1f", name.c_str(), rss);
+        if (totals != nullptr) {
+            totals->worstRss = std::max(totals->worstRss, rss);
+            totals->measured = true;
+        }
+    }
+    std::printf(screens.empty() ? "  none measured\n" : "\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--bare") == 0) {
         return RunBare(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
     }
-    std::string device = "desktop";
-    double idleSeconds = 20;
-    std::string game = TS_GAME_PATH;
-    std::string rendererAsked;
+    Settings settings;
+    std::vector<std::string> devices = {"desktop", "lowend", "phone", "tablet"};
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--device") {
-            device = argv[i + 1];
+            devices = {argv[i + 1]};
         } else if (option == "--idle") {
-            idleSeconds = std::max(1.0, std::strtod(argv[i + 1], nullptr));
+            settings.idleSeconds = std::max(1.0, std::strtod(argv[i + 1], nullptr));
+        } else if (option == "--growth") {
+            settings.growthSeconds = std::max(0.0, std::strtod(argv[i + 1], nullptr));
         } else if (option == "--renderer") {
-            rendererAsked = argv[i + 1];
+            settings.renderer = argv[i + 1];
         } else if (option == "--game") {
-            game = argv[i + 1];
+            settings.game = argv[i + 1];
         }
     }
     std::error_code ignored;
-    const std::string self = fs::read_symlink("/proc/self/exe", ignored).string();
+    settings.self = fs::read_symlink("/proc/self/exe", ignored).string();
 
-    std::optional<Server> server;
-    const char* given = std::getenv("DISPLAY");
-    std::string display = given != nullptr ? given : "";
-    if (display.empty() || !DisplayAnswers(display)) {
-        server = StartXvfb();
-        if (!server) {
-            std::printf(
-                "footprint: no display (no X server answers at DISPLAY and Xvfb cannot "
-                "start); nothing measured\n");
-            return 0;
-        }
-        display = server->display;
+    std::optional<Bench::VirtualDisplay> display = Bench::VirtualDisplay::Open();
+    if (!display) {
+        std::printf(
+            "footprint: no display (no X server answers at DISPLAY and Xvfb cannot "
+            "start); nothing measured\n");
+        return 0;
     }
-    setenv("DISPLAY", display.c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
-    std::printf("display %s%s, device %s, %.0f s of idle per run\n", display.c_str(),
-                server ? " (a private Xvfb)" : "", device.c_str(), idleSeconds);
+    std::printf("display %s%s, %.0f s of idle per still screen", display->Name().c_str(),
+                display->Private() ? " (a private Xvfb)" : "", settings.idleSeconds);
+    if (settings.growthSeconds > 0) {
+        std::printf(", the still board's growth over %.0f s", settings.growthSeconds);
+    }
+    std::printf("\n");
 
-    const fs::path work =
-        fs::temp_directory_path() / ("bench_footprint." + std::to_string(getpid()));
-    fs::create_directories(work);
-    Figures worst;
-    bool measured = false;
-    for (int run = 1; run <= 2; ++run) {
-        // A data directory of its own each run, with the renderer probe's answer kept between
-        // runs, as a player's would be.
-        const fs::path data = work / ("data" + std::to_string(run));
-        fs::create_directories(data);
-        if (fs::exists(work / "renderer.json")) {
-            fs::copy_file(work / "renderer.json", data / "renderer.json", ignored);
-        }
-        std::vector<std::string> arguments = {game,       "--level",    "-1:0",
-                                              "--device", device,       "--seed",
-                                              "1",        "--data-dir", data.string()};
-        if (!rendererAsked.empty()) {
-            arguments.insert(arguments.end(), {"--renderer", rendererAsked});
-        }
-        Child gameProcess =
-            Spawn(arguments, (work / ("game" + std::to_string(run) + ".log")).string());
-        int width = 0;
-        int height = 0;
-        std::string renderer;
-        for (int i = 0; i < 100 && !ReadWindow(gameProcess.log, width, height, renderer); ++i) {
-            if (!Alive(gameProcess.pid)) {
-                break;
+    settings.work = fs::temp_directory_path() / ("bench_footprint." + std::to_string(getpid()));
+    fs::create_directories(settings.work);
+    Totals totals;
+    std::vector<Growing> growing;
+    for (const std::string& device : devices) {
+        // The phone and tablet windows take the screens only, and their goal is another.
+        const bool small = device != "phone" && device != "tablet";
+        std::printf("%s:\n", device.c_str());
+        if (small) {
+            if (auto board = MeasureStill(settings, device, totals)) {
+                growing.push_back(std::move(*board));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        if (renderer.empty()) {
-            std::printf("run %d: the game opened no window:\n%s", run,
-                        ReadFile(gameProcess.log).c_str());
-            Stop(gameProcess);
-            continue;
-        }
-        Child bare =
-            Spawn({self, "--bare", std::to_string(width), std::to_string(height), renderer},
-                  (work / ("bare" + std::to_string(run) + ".log")).string());
-        const double opened = CpuSeconds(gameProcess.pid);
-        WaitUntilQuiet(gameProcess.pid);
-        const double entry = CpuSeconds(gameProcess.pid) - opened;
-        WaitUntilQuiet(bare.pid);
-        const double gameStart = CpuSeconds(gameProcess.pid);
-        const double bareStart = CpuSeconds(bare.pid);
-        std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
-        Figures gameFigures{ReadStatus(gameProcess.pid),
-                            (CpuSeconds(gameProcess.pid) - gameStart) / idleSeconds * 100.0};
-        Figures bareFigures{ReadStatus(bare.pid),
-                            (CpuSeconds(bare.pid) - bareStart) / idleSeconds * 100.0};
-        const bool bothAlive = Alive(gameProcess.pid) && Alive(bare.pid);
-        if (fs::exists(data / "renderer.json")) {
-            fs::copy_file(data / "renderer.json", work / "renderer.json",
-                          fs::copy_options::overwrite_existing, ignored);
-        }
-        Stop(gameProcess);
-        Stop(bare);
-        if (!bothAlive) {
-            std::printf("run %d: a program ended early:\n%s", run,
-                        ReadFile(gameProcess.log).c_str());
-            continue;
-        }
-        std::printf("run %d (%d x %d, %s renderer):\n", run, width, height, renderer.c_str());
-        std::printf("  bare: rss %6.1f MB  threads %2d  idle %.3f %%\n", bareFigures.status.rssMb,
-                    bareFigures.status.threads, bareFigures.idlePercent);
-        std::printf("  game: rss %6.1f MB  threads %2d  idle %.3f %%\n", gameFigures.status.rssMb,
-                    gameFigures.status.threads, gameFigures.idlePercent);
-        std::printf("  game: %.0f ms of CPU from its window to quiet (the entry animation)\n",
-                    entry * 1000.0);
-        std::printf("  game - bare: %+.1f MB, %+d threads\n",
-                    gameFigures.status.rssMb - bareFigures.status.rssMb,
-                    gameFigures.status.threads - bareFigures.status.threads);
-        worst.status.rssMb = std::max(worst.status.rssMb, gameFigures.status.rssMb);
-        worst.status.threads = std::max(worst.status.threads, gameFigures.status.threads);
-        worst.idlePercent = std::max(worst.idlePercent, gameFigures.idlePercent);
-        measured = true;
+        MeasureScreens(settings, device, small ? &totals : nullptr);
+        std::fflush(stdout);
     }
-    if (server) {
-        Child stop{server->pid, ""};
-        Stop(stop);
+    for (Growing& board : growing) {
+        if (settings.growthSeconds > 0) {
+            std::this_thread::sleep_until(
+                board.quietAt + std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(settings.growthSeconds)));
+            if (Alive(board.game.process.pid)) {
+                const double later = ReadStatus(board.game.process.pid).rssMb;
+                std::printf("%s: the still board after %.0f s: rss %.1f MB (%+.1f MB)\n",
+                            board.device.c_str(), settings.growthSeconds, later, later - board.rss);
+                totals.worstRss = std::max(totals.worstRss, later);
+            } else {
+                std::printf("%s: the still board ended before its growth was read\n",
+                            board.device.c_str());
+            }
+        }
+        Stop(board.game.process);
     }
-    fs::remove_all(work, ignored);
-    if (!measured) {
+    display.reset();
+    fs::remove_all(settings.work, ignored);
+    if (!totals.measured) {
         std::printf("footprint: nothing measured (see above)\n");
         return 1;
     }
-    std::printf("footprint: rss=%.1f MB idle=%.2f%% threads=%d\n", worst.status.rssMb,
-                worst.idlePercent, worst.status.threads);
+    std::printf("footprint: rss=%.1f MB idle=%.3f%% threads=%d\n", totals.worstRss,
+                totals.worstIdle, totals.threads);
     return 0;
 }

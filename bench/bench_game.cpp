@@ -10,7 +10,8 @@
 //
 // Level build: a tap in the menu (the covered scene change to the game) to the first frame in
 // which the board can be played, bake included, on the real clock, over several builds. Then
-// reshuffles: the worst frame of each against the median frame of steady play.
+// reshuffles: the worst frame of each against the median frame of steady play. The heap
+// allocations of the busy frames are counted too, with how many frames made any.
 //
 // Ends with: overhead: <game / bare>.
 //
@@ -743,11 +744,12 @@ int Option(int argc, char** argv, const char* name, int fallback) {
 void PrintCosts(const char* name, const Costs& costs) {
     std::printf(
         "%-12s %5d frames  game %7.2f ms  bare %7.2f ms  ratio %.2f  draws/frame %5.0f  "
-        "allocations/frame %.2f\n",
+        "allocations/frame %.2f (%d frames allocating)\n",
         name, costs.frames, costs.frames > 0 ? 1e3 * costs.ours / costs.frames : 0.0,
         costs.frames > 0 ? 1e3 * costs.bare / costs.frames : 0.0, costs.Ratio(),
         costs.frames > 0 ? static_cast<double>(costs.draws) / costs.frames : 0.0,
-        costs.frames > 0 ? static_cast<double>(costs.allocations) / costs.frames : 0.0);
+        costs.frames > 0 ? static_cast<double>(costs.allocations) / costs.frames : 0.0,
+        costs.allocatingFrames);
 }
 
 }  // namespace
@@ -866,6 +868,13 @@ int main(int argc, char** argv) {
                     ? static_cast<double>(total.steady.allocations) / total.steady.frames
                     : 0.0,
                 total.steady.allocations, total.steady.frames, total.steady.allocatingFrames);
+    // A move's frame saves the level (so that a killed game loses at most the last move):
+    // the frames that allocate are those.
+    std::printf(
+        "allocations per busy frame: %.3f (%ld in %d frames, %d of them allocating: the "
+        "frames of the moves, which save the level)\n",
+        busy.frames > 0 ? static_cast<double>(busy.allocations) / busy.frames : 0.0,
+        busy.allocations, busy.frames, busy.allocatingFrames);
     std::printf(
         "busy frames: game %.2f ms, bare SDL %.2f ms (%d frames, %d rounds, median "
         "round ratio %.2f)\n",

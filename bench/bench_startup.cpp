@@ -9,6 +9,11 @@
 // Targets on this machine: the first splash frame within 3 times the bare program, the menu
 // taking taps within the splash delay and 150 ms (for a returning player; a first start ever
 // also writes the player's new progress file, shown for information).
+//
+// Then, in a real window (the display DISPLAY names, else a private Xvfb), a level started
+// directly (`twinstack --level -1:0`): from its exec to the first frame drawn with the whole
+// board, against the bare program's first present in a window of the same size. Target: 3
+// times. The line before the last is "board: <whole-board frame / bare window>".
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,8 +25,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "VirtualDisplay.hpp"
 
 extern char** environ;
 
@@ -146,6 +154,31 @@ int main() {
         firstFrameMs.push_back(Since(again, "first-frame"));
         menuMs.push_back(Since(again, "menu-interactive"));
     }
+    // The whole board of a level started directly, in a window.
+    std::vector<double> bareWindowMs;
+    std::vector<double> boardMs;
+    std::vector<double> boardFirstMs;
+    std::optional<Bench::VirtualDisplay> display = Bench::VirtualDisplay::Open();
+    if (display) {
+        unsetenv("SDL_VIDEODRIVER");
+        fs::remove_all(data, ignored);
+        fs::create_directories(data);
+        // A returning player's folder: the renderer probe's answer is kept in it.
+        Start({game, "--level", "-1:0", "--startup-report", "--data-dir", data.string()});
+        for (int i = 0; i < Runs; ++i) {
+            const Run b = Start({bare, "--window", "540", "960"});
+            const Run board = Start({game, "--level", "-1:0", "--seed", "1", "--startup-report",
+                                     "--data-dir", data.string()});
+            if (b.status != 0 || Since(b, "presented") < 0 || Since(board, "board-complete") < 0) {
+                std::fprintf(stderr, "bench_startup: a window run failed\n");
+                return 1;
+            }
+            bareWindowMs.push_back(Since(b, "presented"));
+            boardMs.push_back(Since(board, "board-complete"));
+            boardFirstMs.push_back(Since(board, "first-frame"));
+        }
+        display.reset();
+    }
     fs::remove_all(data, ignored);
 
     const double bareMedian = Median(bareMs);
@@ -164,6 +197,20 @@ int main() {
         "%.0f + %.0f)\n",
         menu, SplashDelayMs + MenuBudgetMs, SplashDelayMs, MenuBudgetMs);
     std::printf("game, the same on a first start ever:    %8.1f\n", firstEver);
+    if (!boardMs.empty()) {
+        const double bareWindow = Median(bareWindowMs);
+        const double board = Median(boardMs);
+        std::printf("in a 540 x 960 window:\n");
+        std::printf("bare SDL window, renderer and one frame: %8.1f\n", bareWindow);
+        std::printf("game --level -1:0, first frame:          %8.1f\n", Median(boardFirstMs));
+        std::printf(
+            "game --level -1:0, the whole board drawn: %7.1f  (%.2fx the bare program, target "
+            "3x)\n",
+            board, board / bareWindow);
+        std::printf("board: %.2f\n", board / bareWindow);
+    } else {
+        std::printf("no display for the window runs (no X server at DISPLAY, no Xvfb)\n");
+    }
     std::printf("startup: %.2f\n", ratio);
     return 0;
 }

@@ -226,8 +226,8 @@ constexpr OptionHelp TestingOptions[] = {
     {"--script", "FILE",
      "run the commands of FILE (wait, press, tap, drag, wheel, pinch, key, autoplay, "
      "background, foreground, expect-scene, expect-screen, expect-texts-fit, expect-onscreen, "
-     "expect-zoom, wait-scene, wait-screen, wait-playing, screenshot, resize), print \"script "
-     "ok\" and quit"},
+     "expect-zoom, wait-scene, wait-screen, wait-playing, screenshot, print, resize), print "
+     "\"script ok\" and quit"},
     {"--memory-report", nullptr,
      "when the run ends, list what it holds in memory (textures, buffers, fonts, caches, "
      "pools) and the total"},
@@ -235,8 +235,8 @@ constexpr OptionHelp TestingOptions[] = {
     {"--consent", "required|not-required",
      "whether this run asks for advertising consent (default: the project profile's answer)"},
     {"--startup-report", nullptr,
-     "print when the first scene was shown and when the main menu took taps (steady-clock "
-     "nanoseconds), then quit"},
+     "print when the first scene was shown and when the main menu took taps, or with a "
+     "level, when its whole board was first drawn (steady-clock nanoseconds), then quit"},
 };
 
 std::string Signature(const OptionHelp& option) {

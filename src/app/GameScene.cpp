@@ -27,6 +27,7 @@
 #include "board/Clearability.hpp"
 #include "board/LayoutFile.hpp"
 #include "board/LevelLayout.hpp"
+#include "board/LevelTileBaker.hpp"
 #include "common/Constants.hpp"
 #include "common/StaffPool.hpp"
 #include "flow/GameController.hpp"
@@ -40,6 +41,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/render/Pictures.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/resources/Resources.hpp"
@@ -221,9 +223,27 @@ bool ReadLayoutFile(const std::string& path, std::shared_ptr<Data::Level::LevelL
 // The scene's interface: the HUD as the default screen and the in-game dialogs (the win
 // screens, or the tutorial's step and completion screens). The desktop keys go through the
 // HUD's own buttons, as a tap would.
-void BuildInterface(bool tutorial) {
+// The board of the next scene built is shown at once (ShowNextBoardAtOnce).
+bool& BoardAtOnce() {
+    static bool atOnce = false;
+    return atOnce;
+}
+
+// The scene appears uncovered: after the scene fade's own handler has begun its uncovering.
+void ShowSceneUncovered() {
+    static Platform::EventToken token{};
+    token = Platform::SceneManager::SceneLoaded().Add([](const std::string&) {
+        Platform::SceneManager::SceneLoaded().Remove(token);
+        Tessaro::SceneFade::Instance().ShowUncovered();
+    });
+}
+
+void BuildInterface(bool tutorial, bool atOnce) {
     const SceneUi ui = SceneUi::Create();
     const GameScreenSet screens = AddGameScreens(ui);
+    if (atOnce) {
+        screens.hud->SetInitializeDelay(0.0f);
+    }
     screens.pause->SetRulesScreen(&AddRulesScreen(ui));
     // The HUD goes with its scene; an action asked for after that does nothing.
     const Platform::Ref<Tessaro::UI::UIHudScreen> hud(screens.hud);
@@ -280,7 +300,7 @@ void BuildLevelScene(bool tutorial) {
     GameObject* background = GameObject::Create("Background");
     auto* backgroundRenderer = background->AddComponent<Platform::Render::SpriteRenderer>();
     backgroundRenderer->SetSortingOrder(BackgroundSortingOrder);
-    background->AddComponent<BackgroundFit>()->SetParts(camera, backgroundRenderer);
+    auto* backgroundFit = background->AddComponent<BackgroundFit>();
 
     // The layer camera follows the board camera and draws the match effects over the tiles.
     GameObject* layerCameraObject = GameObject::Create("Layer Camera");
@@ -340,7 +360,14 @@ void BuildLevelScene(bool tutorial) {
         bot->SetPairPause(AutoplayStore().pairPause);
     }
 
-    BuildInterface(tutorial);
+    const bool atOnce = std::exchange(BoardAtOnce(), false) && !tutorial;
+    backgroundFit->SetAfterBoard(atOnce);
+    backgroundFit->SetParts(camera, backgroundRenderer);
+    if (atOnce) {
+        root->GetComponent<Core::GameController>()->SetBoardAtOnce(true);
+        ShowSceneUncovered();
+    }
+    BuildInterface(tutorial, atOnce);
     root->SetActive(true);
 }
 
@@ -353,6 +380,20 @@ void BuildTutorialScene() {
 }
 
 }  // namespace
+
+void ShowNextBoardAtOnce() {
+    BoardAtOnce() = true;
+    // The pictures of its first frame are decoded on the worker meanwhile: the interface kit
+    // and the tiles now, the background after the board's bake (BackgroundFit).
+    const auto prepareWhole = [](const std::string& path) {
+        if (const auto size = Platform::Render::Pictures::Size(path)) {
+            Platform::Render::Pictures::Prepare(path, size->first, size->second);
+        }
+    };
+    prepareWhole(InterfaceKitPath());
+    prepareWhole(
+        Tessaro::SpriteAtlasController::AtlasPath(Tessaro::ToString(Tessaro::Settings::Tileset())));
+}
 
 GameStart NextGameStart(const GameStart& start) {
     GameStart next = start;
@@ -626,6 +667,9 @@ void BackgroundFit::HandleBackgroundStyleChanged() {
     const int height = _camera != nullptr ? _camera->PixelHeight() : 0;
     _coverWidth = width;
     _coverHeight = height;
+    if (_afterBoard) {
+        return;  // comes with the board
+    }
     _renderer->SetSprite(
         Tessaro::UI::LoadBackground(Tessaro::Settings::BackgroundStyle(), width, height));
 }
@@ -633,6 +677,15 @@ void BackgroundFit::HandleBackgroundStyleChanged() {
 void BackgroundFit::LateUpdate() {
     if (_camera == nullptr || _renderer == nullptr) {
         return;
+    }
+    if (_afterBoard && Core::LevelTileBaker::Finished) {
+        // The board is there: the picture behind it is decoded on the worker (which had the
+        // board's bake to do first) and shown once it is made.
+        _afterBoard = false;
+        Tessaro::UI::PrepareBackground(Tessaro::Settings::BackgroundStyle(), _coverWidth,
+                                       _coverHeight);
+        _renderer->SetSprite(Tessaro::UI::LoadBackground(Tessaro::Settings::BackgroundStyle(),
+                                                         _coverWidth, _coverHeight));
     }
     // A window grown beyond what the picture was decoded for gets it decoded again, with a
     // quarter more room so that dragging the window's edge does not decode it every frame.

@@ -59,6 +59,10 @@ struct GameStart {
 // with a message for the player when the level cannot be served (an unknown chapter, a level
 // outside it, a missing or malformed layout).
 bool StartGame(const GameStart& start, std::string& error);
+// The next game scene built shows its board at once: uncovered from its first frame, the level
+// started without the HUD's opening delay, every tile in place without the layers' entry (a
+// level the program was started on, which has no scene change to wait out).
+void ShowNextBoardAtOnce();
 
 // The game a player moving on after this one plays: the next level of the chapter, past its
 // last the first of the next chapter by index (past the last chapter, the lowest index again);
@@ -136,6 +140,9 @@ private:
 class BackgroundFit : public Platform::Component {
 public:
     void SetParts(Platform::Render::Camera* camera, Platform::Render::SpriteRenderer* renderer);
+    // The picture comes once the board is built, decoded on the worker meanwhile the board is
+    // shown on the camera's colour (a board shown at once; set before SetParts).
+    void SetAfterBoard(bool afterBoard) { _afterBoard = afterBoard; }
 
 protected:
     void Awake() override;
@@ -151,6 +158,7 @@ private:
     int _coverWidth = 0;
     int _coverHeight = 0;
     bool _subscribed = false;
+    bool _afterBoard = false;
 };
 
 }  // namespace App

@@ -15,9 +15,12 @@
 #include "common/Constants.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Pacing.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Templates.hpp"
+#include "platform/core/Time.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/Display.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Layout.hpp"
@@ -30,6 +33,7 @@
 #include "screens/menu/UISplash.hpp"
 #include "ui/LocalizedLabel.hpp"
 #include "ui/SceneFade.hpp"
+#include "ui/UIBackgroundView.hpp"
 #include "ui/UIManager.hpp"
 #include "ui/UIVersionBuildLabel.hpp"
 
@@ -720,8 +724,12 @@ void BuildSplashScene() {
     splash->_logoAtlas = InterfaceKitPath();
     splash->_logoSprite = "logo";
     splash->_splashScreenDelay = SplashDelay;
-    splash->_prefetchSprites = {"Backgrounds/" +
-                                Tessaro::ToString(Tessaro::Settings::BackgroundStyle())};
+    // The menu's picture, at the size of the square that covers the window.
+    splash->_prefetch = [] {
+        const int side = std::max(Platform::Render::Display::PixelWidth(),
+                                  Platform::Render::Display::PixelHeight());
+        Tessaro::UI::PrepareBackground(Tessaro::Settings::BackgroundStyle(), side, side);
+    };
 }
 
 }  // namespace
@@ -780,7 +788,8 @@ void BackgroundPicture::Awake() {
     Tessaro::Settings::OnBackgroundStyleChanged.Add(
         this, &BackgroundPicture::HandleBackgroundStyleChanged);
     _subscribed = true;
-    HandleBackgroundStyleChanged();
+    // Shown in the frame that opens its screen already.
+    Fit();
 }
 
 void BackgroundPicture::OnDestroy() {
@@ -792,36 +801,68 @@ void BackgroundPicture::OnDestroy() {
 }
 
 void BackgroundPicture::HandleBackgroundStyleChanged() {
+    Load(_side);
+}
+
+void BackgroundPicture::Load(int side) {
     auto* image = GetGameObject().GetComponent<Platform::UI::Image>();
-    if (image == nullptr) {
+    if (image == nullptr || side < 1) {
         return;
     }
-    const std::string path =
-        "Backgrounds/" + Tessaro::ToString(Tessaro::Settings::BackgroundStyle());
-    auto sprite = Platform::Resources::Load<Platform::Render::Sprite>(path);
-    if (sprite == nullptr) {
-        Platform::Log::Write(Platform::Log::Severity::Warning,
-                             "no background picture " + path + ": plain colour instead");
-        image->SetColor(SceneColor);
-    } else {
-        image->SetColor(White);
-    }
+    // Decoded at the size it is shown at (the screens of the scene share it), so it is drawn
+    // without scaling.
+    auto sprite = Tessaro::UI::LoadBackground(Tessaro::Settings::BackgroundStyle(), side, side);
+    image->SetColor(sprite == nullptr ? SceneColor : White);
     image->SetSprite(std::move(sprite));
+    _loaded = side;
 }
 
 void BackgroundPicture::LateUpdate() {
+    Fit();
+}
+
+void BackgroundPicture::Fit() {
     RectTransform* rect = Platform::UI::AsRect(GetTransform());
     if (rect == nullptr) {
         return;
     }
     // The pictures are square: one as large as the longer side covers the parent.
+    const Platform::UI::Canvas* canvas = Platform::UI::Canvas::Of(GetGameObject());
+    const float factor = canvas != nullptr ? canvas->RawScaleFactor() : 1.0f;
     const Vector2 room = rect->ParentRect().Size();
     const float side = std::max(room.x, room.y);
+    const int pixels = static_cast<int>(std::lround(side * factor));
+    const double now = Platform::Time::RealtimeExact();
+    if (pixels != _side) {
+        _side = pixels;
+        _sideSince = now;
+    }
+    if (_loaded == 0) {
+        Load(_side);
+    } else if (_loaded != _side) {
+        // A window being resized: the picture is scaled to the new size meanwhile, and decoded
+        // again once the size has held for a moment.
+        if (now - _sideSince >= ResizeSettle) {
+            Load(_side);
+        } else {
+            Platform::Pacing::RequestFrameInRealtime(
+                static_cast<float>(ResizeSettle - (now - _sideSince)));
+        }
+    }
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect->SetPivot({0.5f, 0.5f});
     rect->SetAnchoredPosition({0.0f, 0.0f});
-    if (rect->SizeDelta() != Vector2{side, side}) {
-        rect->SetSizeDelta({side, side});
+    // Decoded at this size (not a picture smaller than the window, which is never enlarged
+    // when decoded), it is drawn at its own size: half a pixel more, since the drawing takes
+    // whole pixels of the rectangle.
+    const auto* image = GetGameObject().GetComponent<Platform::UI::Image>();
+    const auto& sprite = image != nullptr ? image->GetSprite() : nullptr;
+    float shown = side;
+    if (sprite != nullptr && sprite->rect.w == _side && factor > 0.0f) {
+        shown = (static_cast<float>(sprite->rect.w) + 0.5f) / factor;
+    }
+    if (rect->SizeDelta() != Vector2{shown, shown}) {
+        rect->SetSizeDelta({shown, shown});
     }
 }
 

@@ -27,8 +27,13 @@ Tessaro::UI::UIHowToPlayScreen& AddRulesScreen(const SceneUi& ui);
 
 // Fills its rectangle's parent with the picture of the player's background style, cropped to
 // the parent's aspect (the pictures are square), and follows the setting. The picture is
-// loaded when the component wakes: only the chosen style's.
+// decoded at the size it is shown at, once its size is known (the first LateUpdate): only the
+// chosen style's, drawn without scaling.
 class BackgroundPicture : public Platform::Component {
+public:
+    // Seconds a new size must hold before the picture is decoded again at it.
+    static constexpr double ResizeSettle = 0.25;
+
 protected:
     void Awake() override;
     void LateUpdate() override;
@@ -36,8 +41,14 @@ protected:
 
 private:
     void HandleBackgroundStyleChanged();
+    // Sizes the rectangle and decodes the picture for the size it needs.
+    void Fit();
+    void Load(int side);
 
     bool _subscribed = false;
+    int _side = 0;    // pixels of the square's side the parent needs now
+    int _loaded = 0;  // pixels of the side the picture was decoded for
+    double _sideSince = 0.0;
 };
 
 }  // namespace App

@@ -47,11 +47,11 @@ ButtonLook LookOf(ButtonStyle style) {
 }  // namespace
 
 std::string InterfaceKitPath() {
-    return Tessaro::MobileExtensions::DeviceInfo::UseSd() ? "UI/Kit_SD" : "UI/Kit";
+    return Tessaro::MobileExtensions::DeviceInfo::UseReducedArt() ? "UI/Kit_SD" : "UI/Kit";
 }
 
 std::shared_ptr<Platform::Render::SpriteAtlas> InterfaceKit() {
-    if (Tessaro::MobileExtensions::DeviceInfo::UseSd()) {
+    if (Tessaro::MobileExtensions::DeviceInfo::UseReducedArt()) {
         // A missing or broken reduced kit (logged) leaves the full one.
         if (auto reduced = Platform::Render::SpriteAtlas::Load(InterfaceKitPath())) {
             return reduced;

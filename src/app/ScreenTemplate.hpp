@@ -45,16 +45,18 @@
 //       .InLandscape(Place::Corner({1, 0}, {560, 130}, {48, 48}));
 //
 // Places are given in canvas units relative to the parent rectangle; sprites are frames of the
-// interface kit ("UI/Kit", or "UI/Kit_SD" on low-end devices); texts are localization terms
+// interface kit ("UI/Kit", or "UI/Kit_SD" where the reduced art suits: on low-end devices and
+// in small windows); texts are localization terms
 // (re-translated when the language changes) or plain text; buttons call a method of the screen
 // they belong to, or any function. Everything is built before the scene's screen manager
 // starts, which then initialises the screens and opens the default one.
 namespace App {
 
-// The interface kit atlas for this device (reduced on low-end devices); nullptr (logged)
-// when it cannot be loaded, in which case images draw as plain rectangles.
+// The interface kit atlas for this device and window (reduced where that art suits,
+// DeviceInfo::UseReducedArt); nullptr (logged) when it cannot be loaded, in which case images
+// draw as plain rectangles.
 std::shared_ptr<Platform::Render::SpriteAtlas> InterfaceKit();
-// Its resource path: "UI/Kit", or "UI/Kit_SD" on low-end devices.
+// Its resource path: "UI/Kit", or "UI/Kit_SD" where the reduced art suits.
 std::string InterfaceKitPath();
 
 // Every side of a screen's safe area kept clear of the unsafe zones.

@@ -84,6 +84,7 @@ constexpr Grammar Commands[] = {
     {"controller", 1, 1, "controller connect|disconnect"},
     {"button", 1, 1, "button NAME"},
     {"stick", 2, 2, "stick X Y"},
+    {"print", 0, 64, "print TEXT"},
 };
 
 // The largest window side a script may ask for.
@@ -788,6 +789,11 @@ private:
         }
         if (verb == "screenshot") {
             return Screenshot(args[0]);
+        }
+        if (verb == "print") {
+            const std::string text = Joined(args);
+            Out(text);
+            return true;
         }
         if (verb == "resize") {
             int width = 0;

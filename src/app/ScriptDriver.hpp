@@ -34,6 +34,9 @@
 //   screenshot FILE              write the last frame as PNG
 //   expect-texts-fit             every text shown fits its rectangle, its panel and the window
 //                                at a size no less than half its own (app/TextFit.hpp), now
+//   print TEXT                   write the words of TEXT, one space apart, as a line of
+//                                standard output (where a watcher of the run can see how far
+//                                it got)
 //   resize W H                   resize the window (or the headless frame) to W x H pixels and
 //                                let the screens lay themselves out for it
 //   expect-onscreen HANDLER [N]  the N-th control bound to that handler lies whole inside the

@@ -302,7 +302,8 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     // Game controllers: those plugged in now and later (the game plays on without them).
     Platform::Input::Controllers::Start();
     // Opening a device can take a tenth of a second: it opens beside the first frame.
-    Platform::Audio::InitInBackground({.forceSilent = options.silentAudio});
+    Platform::Audio::InitInBackground(
+        {.forceSilent = options.silentAudio, .idleSeconds = options.audioIdleSeconds});
 
     program->_bridge = std::make_unique<WindowBridge>();
     if (!options.orientation.empty() && !options.window) {

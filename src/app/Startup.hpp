@@ -52,6 +52,8 @@ struct ProgramOptions {
     bool unpaced = false;
     // Play nothing aloud (the record of what was played is kept all the same).
     bool silentAudio = false;
+    // Seconds of nothing heard after which the audio device is closed (0: kept open).
+    float audioIdleSeconds = 2.0f;
     // "portrait" or "landscape" turns the window to that aspect; empty: as it opens.
     std::string orientation;
     // The window (or the headless frame) at this size in pixels, turned to `orientation` when

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <iostream>
 
+#include "flow/GameController.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/device/Device.hpp"
 #include "progress/Settings.hpp"
 #include "screens/menu/UIMenuScreen.hpp"
+#include "visual/SkinController.hpp"
 
 namespace App {
 
@@ -45,6 +47,24 @@ void StartupReport::AfterFrame() {
             _firstReported = true;
             Print("first-frame");
         }
+    }
+    if (_boardReported) {
+        return;
+    }
+    // A level started directly: its board is whole once the game is played (the board built,
+    // every layer in place).
+    const auto* game = Platform::FindObjectOfType<Core::GameController>();
+    const auto& skin = Core::SkinController::Skin();
+    // The tiles were drawn: their atlas is uploaded.
+    const bool tilesDrawn = skin != nullptr && skin->Atlas != nullptr &&
+                            skin->Atlas->GetTexture() != nullptr &&
+                            skin->Atlas->GetTexture()->UploadedBytes() > 0;
+    if (game != nullptr && game->State() == Core::GameController::PlayingState && tilesDrawn &&
+        _firstReported) {
+        _boardReported = true;
+        Print("board-complete");
+        Platform::Device::Quit();
+        return;
     }
     if (_menuReported || !Tessaro::Settings::HasPassedEntryPoint()) {
         return;

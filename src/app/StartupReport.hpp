@@ -12,6 +12,9 @@
 //
 //   startup: first-frame <steady-clock ns>     the first scene has been drawn once
 //   startup: menu-interactive <steady-clock ns> the main menu's buttons take taps
+//   startup: board-complete <steady-clock ns>   (a level started directly) the first frame
+//                                               drawn with every tile of the board in its
+//                                               place, shown whole
 //
 // then the run is asked to end. The times are of std::chrono::steady_clock (CLOCK_MONOTONIC),
 // which the benchmark reads too, so that it can take them from the moment it started the
@@ -30,7 +33,7 @@ public:
     // Called after every frame of the program's loop.
     void AfterFrame();
 
-    bool Done() const { return _menuReported; }
+    bool Done() const { return _menuReported || _boardReported; }
 
 private:
     void Print(const char* moment);
@@ -42,6 +45,7 @@ private:
     std::optional<int64_t> _loadFrame;
     bool _firstReported = false;
     bool _menuReported = false;
+    bool _boardReported = false;
 };
 
 }  // namespace App

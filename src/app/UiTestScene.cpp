@@ -126,7 +126,7 @@ UI::Label* Text(GameObject& parent, const char* name, const std::string& text, f
 // icons, a recycling list and a pager, with the safe area outlined.
 void BuildInterface(Render::ParticleSystem* particles) {
     const auto kit = Render::SpriteAtlas::Load(
-        Tessaro::MobileExtensions::DeviceInfo::UseSd() ? "UI/Kit_SD" : "UI/Kit");
+        Tessaro::MobileExtensions::DeviceInfo::UseReducedArt() ? "UI/Kit_SD" : "UI/Kit");
     GameObject* root = &UI::CreateRect("Canvas").GetGameObject();
     auto* canvas = root->AddComponent<UI::Canvas>();
 

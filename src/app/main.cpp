@@ -196,6 +196,10 @@ int Run(const App::CommandLine& line, const std::string& executableDirectory) {
         if (line.startupReport) {
             report.emplace();
         }
+        // A level started here shows its board in the first frames.
+        if (line.scene == Tessaro::Constants::Scenes::Game) {
+            App::ShowNextBoardAtOnce();
+        }
         // Built before the first frame, so that the first frame shown is the scene's.
         Platform::SceneManager::LoadSceneNow(line.scene);
         program->Run([&report] {

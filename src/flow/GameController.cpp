@@ -324,7 +324,8 @@ void GameController::UpdateLevelConstructionState() {
         LevelController* level = TheLevel();
         _layerNumber = level != nullptr ? level->LayerNumber() : 0;
     }
-    if (LayerWaitOver(_levelGenerationTimeStamp)) {
+    if (_boardAtOnce || LayerWaitOver(_levelGenerationTimeStamp)) {
+        _boardAtOnce = false;
         _stateMachine->SetState(PlayingState);
     }
 }

@@ -115,6 +115,11 @@ public:
     // The asset in use (the content's defaults until InitSingleton has run).
     const DefaultNamespace::Data::GameSettings& Settings() const;
 
+    // The next board built is shown at once, every tile at its place, instead of layer by layer
+    // (a level the program was started on: its board in the first frames). Used up by it.
+    void SetBoardAtOnce(bool atOnce) { _boardAtOnce = atOnce; }
+    bool BoardAtOnce() const { return _boardAtOnce; }
+
 protected:
     void InitSingleton() override;
     void Update() override;
@@ -166,6 +171,7 @@ private:
     float _levelHideTimeStamp = 0.0f;
     float _levelShowTimeStamp = 0.0f;
     int32_t _layerNumber = 0;
+    bool _boardAtOnce = false;
     float _reshufflePauseStarted = 0.0f;
     float _hideWhenOneFreeHideTimeStamp = 0.0f;
     float _reshuffleWhenOneFreePauseStarted = 0.0f;

@@ -561,15 +561,21 @@ void LevelController::ResetMoveState() {
 void LevelController::ShowTileViews() {
     FindLimitCoords();
     BaseVisualizationController* visual = Visual();
+    // A board shown at once has its tiles at rest from its first frame, without the layers'
+    // entry or its sounds.
+    const GameController* game = Game();
+    const bool atOnce = game != nullptr && game->BoardAtOnce();
     int32_t largest = -1;
     for (TileView* view : _tiles) {
         view->GetGameObject().SetActive(true);
-        if (visual != nullptr) {
+        if (visual != nullptr && !atOnce) {
             visual->ShowTile(*view, GetDeltaForShowHidePreview(*view));
         }
         largest = std::max(largest, view->TileDescription.LayerIndex);
     }
-    StartRoutine(PlayLayerSounds(largest));
+    if (!atOnce) {
+        StartRoutine(PlayLayerSounds(largest));
+    }
 }
 
 void LevelController::HideTileViews() {

@@ -40,6 +40,12 @@ void ChapterInfo::UnloadPreviews() {
     Previews.clear();
 }
 
+std::string ChapterInfo::PreviewPath(size_t index) const {
+    return index < Previews.size() && Previews[index] != nullptr && index < _previewPaths.size()
+               ? _previewPaths[index]
+               : std::string();
+}
+
 ChapterInfoReadResult ReadChapterInfo(std::string_view bytes, const std::string& name) {
     ChapterInfoReadResult result;
     auto problem = [&](const std::string& text) {

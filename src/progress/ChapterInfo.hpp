@@ -36,6 +36,8 @@ struct ChapterInfo {
     void LoadPreviews();
     // Releases every picture of Previews and empties the list.
     void UnloadPreviews();
+    // The resource path of the picture of Previews[index] ("" when there is none).
+    std::string PreviewPath(size_t index) const;
 
 private:
     std::vector<std::string> _previewPaths;

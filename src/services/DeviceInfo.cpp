@@ -102,4 +102,21 @@ bool DeviceInfo::UseSd() {
     return cache.deviceClass == DeviceClass::LowEnd;
 }
 
+bool DeviceInfo::ReducedArtSuits(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    const double scale = std::sqrt(static_cast<double>(width) / DesignWidth *
+                                   (static_cast<double>(height) / DesignHeight));
+    return scale <= static_cast<double>(ReducedArtScale) * ReducedArtMargin;
+}
+
+bool DeviceInfo::UseReducedArt() {
+    if (UseSd()) {
+        return true;
+    }
+    const Platform::Device::PixelSize window = Platform::Device::WindowPixels();
+    return ReducedArtSuits(window.width, window.height);
+}
+
 }  // namespace Tessaro::MobileExtensions

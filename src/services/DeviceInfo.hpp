@@ -43,6 +43,18 @@ public:
     // A low-end device, which loads the reduced ("_SD") atlases: classified once (per device
     // profile) by Classify from the device's memory class, processors and screen height.
     static bool UseSd();
+    // The art made at half the design size (the "_SD" atlases and interface kit) is enough:
+    // on a low-end device (UseSd), and in a window whose scale against the design size
+    // (1080 x 1920, taken as the canvas takes it: the geometric mean of the two sides' ratios)
+    // shows that art at its own size, or at most ReducedArtMargin larger. Read when art is
+    // loaded; a window of unknown size gets the full art.
+    static bool UseReducedArt();
+    static constexpr float ReducedArtScale = 0.5f;
+    static constexpr int DesignWidth = 1080;
+    static constexpr int DesignHeight = 1920;
+    static constexpr float ReducedArtMargin = 1.05f;
+    // The rule on its own: the reduced art suits a window of width x height pixels.
+    static bool ReducedArtSuits(int width, int height);
 
     // The rules on their own: the diagonal of w x h pixels at `dpi`, and the class of a device
     // with this memory class (none: the system has no such figure), these processors and

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/UIBackgroundView.hpp"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.hpp"
 #include "platform/resources/Resources.hpp"
@@ -10,14 +12,38 @@
 
 namespace Tessaro::UI {
 
-std::shared_ptr<Platform::Render::Sprite> LoadBackground(BackgroundStyle style, int width,
-                                                         int height) {
+namespace {
+
+// The file of a style's picture: the reduced one on a low-end device when there is one.
+std::string BackgroundPath(BackgroundStyle style) {
     const std::string path = "Backgrounds/" + ToString(style);
-    std::string chosen = path;
     if (MobileExtensions::DeviceInfo::UseSd()) {
         const std::string reduced = path + "_SD";
         if (Platform::Resources::Exists(reduced, ".png")) {
-            chosen = reduced;
+            return reduced;
+        }
+    }
+    return path;
+}
+
+}  // namespace
+
+std::shared_ptr<Platform::Render::Sprite> LoadBackground(BackgroundStyle style, int width,
+                                                         int height) {
+    const std::string chosen = BackgroundPath(style);
+    // Every screen showing the same picture (the same file) at the same size shares one.
+    const std::string file = Platform::Resources::FilePath(chosen, ".png");
+    struct Shared {
+        std::string file;
+        int width = 0;
+        int height = 0;
+        std::weak_ptr<Platform::Render::Sprite> sprite;
+    };
+    static std::vector<Shared> shared;
+    std::erase_if(shared, [](const Shared& entry) { return entry.sprite.expired(); });
+    for (const Shared& entry : shared) {
+        if (entry.file == file && entry.width == width && entry.height == height) {
+            return entry.sprite.lock();
         }
     }
     auto sprite =
@@ -25,8 +51,14 @@ std::shared_ptr<Platform::Render::Sprite> LoadBackground(BackgroundStyle style, 
     if (sprite == nullptr) {
         Platform::Log::Write(Platform::Log::Severity::Warning,
                              "no background picture " + chosen + ": plain colour instead");
+        return nullptr;
     }
+    shared.push_back({file, width, height, sprite});
     return sprite;
+}
+
+void PrepareBackground(BackgroundStyle style, int width, int height) {
+    Platform::Render::Sprite::PrepareCovering(BackgroundPath(style), width, height);
 }
 
 void UIBackgroundView::Awake() {

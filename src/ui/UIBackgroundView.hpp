@@ -17,8 +17,12 @@ namespace Tessaro::UI {
 // that covers the screen (Sprite::LoadCovering; BackgroundPixelsPerUnit at full size). nullptr,
 // logged with the file, when the picture is missing: the scene then shows its plain colour.
 inline constexpr float BackgroundPixelsPerUnit = 100.0f;
+// Screens that show the same picture at the same size at once share one sprite.
 std::shared_ptr<Platform::Render::Sprite> LoadBackground(BackgroundStyle style, int width,
                                                          int height);
+// Decodes on a worker what LoadBackground(style, width, height) shows, so that its first frame
+// finds the picture made (Sprite::PrepareCovering).
+void PrepareBackground(BackgroundStyle style, int width, int height);
 
 // The background picture of a scene: shows the sprite of the player's background style and
 // follows the setting for as long as it exists. The sprites are indexed by BackgroundStyle

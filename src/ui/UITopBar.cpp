@@ -26,13 +26,6 @@ std::optional<Platform::Render::RectF> PixelsOf(const Platform::UI::RectTransfor
     return canvas->CanvasToPixels(rect->CanvasRect());
 }
 
-// Grown to whole pixels, and by one more for SDL's rounding of float rectangles.
-Region Covering(const std::optional<Platform::Render::RectF>& pixels, float growLeft = 0.0f) {
-    return pixels ? Region::Covering(pixels->x - growLeft, pixels->y, pixels->w + growLeft,
-                                     pixels->h, 1)
-                  : Region{};
-}
-
 }  // namespace
 
 Platform::UI::RectTransform& UITopBar::Rect() const {
@@ -116,22 +109,44 @@ void UITopBar::PlaceHandle(float value) {
 }
 
 Platform::Pacing::Region UITopBar::ClockArea() const {
-    // The bar's whole panel: it is drawn in nine slices scaled to its size, and a region that cut
-    // through a scaled slice would have it resampled a shade differently from a whole frame.
-    Region area = _rectTransform != nullptr || Platform::UI::AsRect(GetTransform()) != nullptr
-                      ? Covering(PixelsOf(&Rect()))
-                      : Region{};
+    // Whole pixels, without a margin: the text is drawn at whole pixels, and SDL puts a float
+    // rectangle within the whole pixels around it. The two areas must not overlap to be drawn
+    // alone (see Canvas::KeepUnderlay).
+    const auto exact = [](const std::optional<Platform::Render::RectF>& pixels) {
+        return pixels ? Region::Covering(pixels->x, pixels->y, pixels->w, pixels->h) : Region{};
+    };
+    const auto keep = [](const Platform::UI::Graphic* graphic, const Region& area) {
+        if (graphic != nullptr && !area.Empty() && graphic->IsActiveAndEnabled()) {
+            Platform::UI::Canvas::KeepUnderlay(*graphic, {area.x, area.y, area.width, area.height});
+        }
+    };
+    Region time;
     if (_time != nullptr) {
-        area = area.United(Covering(_time->PixelRect())).United(Covering(_time->TextPixels()));
+        // Across the label, as high as its text: the same area whatever the seconds show, and
+        // clear of the time bar below.
+        const std::optional<Platform::Render::RectF> rect = _time->PixelRect();
+        const std::optional<Platform::Render::RectF> text = _time->TextPixels();
+        time = exact(text);
+        if (rect && text) {
+            time = time.United(exact(Platform::Render::RectF{rect->x, text->y, rect->w, text->h}));
+        }
+        keep(_time, time);
+    }
+    // The fill inside the track and the handle wherever the time left puts it: along
+    // the track from end to end, reaching a handle's width past both ends (the same area
+    // wherever the handle is now).
+    const std::optional<Platform::Render::RectF> track = PixelsOf(_fillArea);
+    Region bar = exact(track);
+    if (const std::optional<Platform::Render::RectF> handle = PixelsOf(_handle); handle && track) {
+        bar = bar.United(exact(Platform::Render::RectF{track->x - handle->w, handle->y,
+                                                       track->w + 2.0f * handle->w, handle->h}));
     }
     if (_fill != nullptr) {
-        area = area.United(Covering(_fill->PixelRect()));
+        bar = bar.United(exact(_fill->PixelRect()));
     }
-    const std::optional<Platform::Render::RectF> track = PixelsOf(_fillArea);
-    area = area.United(Covering(track));
-    // The handle wherever the time left puts it: from the end of the track to its start.
-    area = area.United(Covering(PixelsOf(_handle), track ? track->w : 0.0f));
-    return area;
+    // Kept from the fill on: the track beneath it does not change, and is put back, not drawn.
+    keep(_fill, bar);
+    return time.United(bar);
 }
 
 void UITopBar::UpdateProgress(float value) {

@@ -47,8 +47,10 @@ public:
     // the track's start (where the empty fill ends) instead of pushing it off the bar.
     void UpdateProgress(float value);
     // The frame pixels the clock can change: the time's label with its text, and the time
-    // bar's track with the handle wherever it can go, within the bar's own rectangle. Empty
-    // when none of them is placed.
+    // bar's track with the handle wherever it can go. Empty when none of them is placed.
+    // Each of the two is kept as an underlay of the canvas (UI::Canvas::KeepUnderlay), so
+    // that a frame changing only the clock puts back the pixels beneath them and draws them
+    // alone, not the panel, the other entries or the board.
     Platform::Pacing::Region ClockArea() const;
     // Lays the bar out for UIManager::CurrentOrientation.
     void ApplyOrientationChange();

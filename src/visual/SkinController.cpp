@@ -5,12 +5,15 @@
 #include "platform/core/Log.hpp"
 #include "platform/resources/Resources.hpp"
 #include "progress/Settings.hpp"
+#include "services/DeviceInfo.hpp"
 
 namespace Core {
 
 namespace {
 
 int g_loadCount = 0;
+// The loaded skin's atlas is the reduced one.
+bool g_reducedArt = false;
 
 }  // namespace
 
@@ -33,8 +36,15 @@ void SkinController::Initialize() {
 }
 
 void SkinController::LoadFor(Tessaro::Tileset tileset) {
+    const bool reduced = Tessaro::MobileExtensions::DeviceInfo::UseReducedArt();
+    if (CurrentSkin() != nullptr && reduced != g_reducedArt && CurrentTileset()) {
+        // The same tiles at the size the window takes now.
+        Platform::Resources::Release<Data::Skin::SkinDescription>(SkinPath(*CurrentTileset()));
+        CurrentSkin().reset();
+    }
     UnloadCurrentSkin(tileset);
     LoadSkin(tileset);
+    g_reducedArt = reduced;
 }
 
 void SkinController::UnloadCurrentSkin(Tessaro::Tileset tileset) {

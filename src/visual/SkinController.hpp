@@ -13,8 +13,9 @@ namespace Core {
 
 // Keeps the skin of the selected tileset loaded. The loaded skin and its tileset are
 // class-wide, so the skin survives scene changes and is reloaded only when the player has
-// chosen another tileset. The game controller calls Initialize() before the first tile of a
-// level is built.
+// chosen another tileset, or when the window has changed so that the other size of the tile
+// art suits it (DeviceInfo::UseReducedArt). The game controller calls Initialize() before the first
+// tile of a level is built.
 class SkinController : public Staff::Singleton::SceneSingleton<SkinController> {
 public:
     // Loads the skin of the selected tileset unless it is already loaded.
@@ -25,7 +26,8 @@ public:
 
     // "Skins/<member name>Skin".
     static std::string SkinPath(Tessaro::Tileset tileset);
-    // Loads the skin for the tileset when it differs from the loaded one (no component needed).
+    // Loads the skin for the tileset when it differs from the loaded one, or when the loaded
+    // one's art is of the size the window no longer takes (no component needed).
     static void LoadFor(Tessaro::Tileset tileset);
     // How many times a skin asset was read (for the tests of the reload rule).
     static int LoadCount();

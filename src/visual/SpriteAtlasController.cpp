@@ -10,7 +10,7 @@ using Platform::Render::SpriteAtlas;
 
 std::string SpriteAtlasController::AtlasPath(const std::string& atlasTag) {
     return std::string(Constants::Resources::Atlases) + "/" + atlasTag +
-           (MobileExtensions::DeviceInfo::UseSd() ? "_SD" : "");
+           (MobileExtensions::DeviceInfo::UseReducedArt() ? "_SD" : "");
 }
 
 void SpriteAtlasController::RequestAtlas(const std::string& atlasTag,
@@ -19,7 +19,7 @@ void SpriteAtlasController::RequestAtlas(const std::string& atlasTag,
         return;
     }
     auto atlas = SpriteAtlas::Load(AtlasPath(atlasTag));
-    if (atlas == nullptr && MobileExtensions::DeviceInfo::UseSd()) {
+    if (atlas == nullptr && MobileExtensions::DeviceInfo::UseReducedArt()) {
         // The reduced atlas is missing or broken (logged): the full one still shows the tiles.
         atlas = SpriteAtlas::Load(std::string(Constants::Resources::Atlases) + "/" + atlasTag);
     }

@@ -8,8 +8,9 @@
 
 namespace Tessaro {
 
-// Answers the engine's requests for sprite atlases by tag: "Atlases/<tag>" on ordinary
-// devices, "Atlases/<tag>_SD" on low-end ones (MobileExtensions::DeviceInfo::UseSd). Registered
+// Answers the engine's requests for sprite atlases by tag: "Atlases/<tag>", or "Atlases/<tag>_SD"
+// where the reduced art suits: on low-end devices and in windows small enough to show it at
+// its own size (MobileExtensions::DeviceInfo::UseReducedArt). Registered
 // while enabled; start-up touches the instance once so that it exists from the first scene on.
 class SpriteAtlasController : public SingletonComponent<SpriteAtlasController> {
 public:

@@ -20,6 +20,7 @@
 #include "app/Autoplay.hpp"
 #include "app/GameScene.hpp"
 #include "app/MenuScene.hpp"
+#include "app/StartupReport.hpp"
 #include "app/UiDemoScene.hpp"
 #include "board/CustomRandom.hpp"
 #include "board/LayoutFile.hpp"
@@ -270,6 +271,53 @@ TEST_F(GameSceneTest, TheBotWinsTheTurtleChosenAsInTheLevelList) {
     EXPECT_TRUE(WinScreenRequested());
     EXPECT_EQ(Tessaro::Player::Instance().ChapterIndex(), -1);
     EXPECT_EQ(Tessaro::Player::Instance().LevelIndex(), 0);
+}
+
+// A level the program was started on: its level starts in the first frame (no opening delay),
+// and the frame after its board is built is played with every tile at rest, where the usual
+// entry slides the layers in one after another. The start-up report names that frame.
+TEST_F(GameSceneTest, ALevelStartedDirectlyIsPlayedWholeTheFrameAfterItsBoardIsBuilt) {
+    for (const bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "shown at once" : "entered as from a list");
+        Core::LevelTileBaker::Finished = false;
+        Core::CustomRandom::InitWithSeed(3);
+        Core::LevelController::CurrentLevel = SmallBoard();
+        if (atOnce) {
+            App::ShowNextBoardAtOnce();
+        }
+        std::vector<std::string> reported;
+        App::StartupReport report([&](const std::string& line) { reported.push_back(line); });
+        Platform::SceneManager::LoadSceneNow(Tessaro::Constants::Scenes::Game);
+        runner.Step();
+        report.AfterFrame();
+        const GameController* game = GameController::Instance();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->State() == GameController::LevelConstructionState, atOnce)
+            << "the level starts in the first frame";
+        ASSERT_TRUE(RunUntil([&] {
+            report.AfterFrame();
+            return Core::LevelTileBaker::Finished;
+        }));
+        int framesToPlay = 0;
+        while (!Playing() && framesToPlay < 600) {
+            runner.Step();
+            report.AfterFrame();
+            ++framesToPlay;
+        }
+        ASSERT_TRUE(Playing());
+        if (atOnce) {
+            EXPECT_LE(framesToPlay, 1);
+            for (Visualization::TileView* view : LevelController::Instance()->Tiles()) {
+                EXPECT_EQ(view->Transform().Position(), view->OriginPosition());
+            }
+            ASSERT_EQ(reported.size(), 2u);
+            EXPECT_EQ(reported.back().rfind("startup: board-complete ", 0), 0u) << reported.back();
+        } else {
+            EXPECT_GT(framesToPlay, 20) << "the layers slide in one after another";
+        }
+        Platform::SceneManager::LoadSceneNow(Tessaro::Constants::Scenes::Menu);
+        runner.Step(2);
+    }
 }
 
 TEST_F(GameSceneTest, TheSceneHoldsItsControllersAndDrawsTheEffectsOverTheBoard) {

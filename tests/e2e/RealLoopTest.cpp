@@ -221,6 +221,8 @@ protected:
         options.dataDirectory = _data.string();
         options.seed = 7;
         options.headless = !_window;
+        // The recording is the test's clock: the device stays open through silence.
+        options.audioIdleSeconds = 0.0f;
         App::StartupFailure failure;
         _program = App::Program::Start(options, failure);
         ASSERT_NE(_program, nullptr) << failure.message;
@@ -407,6 +409,8 @@ TEST_F(RealLoop, TheClocksSecondRedrawsOnlyItsRegionAndMatchesAWholeRedraw) {
     std::string clockBefore;
     std::string clockAfter;
     uint64_t shown = 0;
+    uint64_t aloneBefore = 0;
+    uint64_t redrawnAlone = 0;
     const SDL_Rect marker{10, 400, 40, 40};  // on the board's backdrop, far from the clock
     Run([&] {
         switch (script.stage) {
@@ -424,6 +428,7 @@ TEST_F(RealLoop, TheClocksSecondRedrawsOnlyItsRegionAndMatchesAWholeRedraw) {
                     script.Next();
                     clockBefore = HudClock();
                     shown = Display::FramesPresented();
+                    aloneBefore = Platform::UI::Canvas::PartsRedrawnAlone();
                     // Something the game did not draw: a part frame leaves it where it is.
                     SDL_SetRenderDrawColor(Display::Renderer(), 255, 0, 255, 255);
                     SDL_RenderFillRect(Display::Renderer(), &marker);
@@ -435,6 +440,7 @@ TEST_F(RealLoop, TheClocksSecondRedrawsOnlyItsRegionAndMatchesAWholeRedraw) {
                 }
                 script.Next();
                 area = Display::LastFrameArea();
+                redrawnAlone = Platform::UI::Canvas::PartsRedrawnAlone() - aloneBefore;
                 clockAfter = HudClock();
                 clockArea = Hud()->TopBar()->ClockArea();
                 part = Display::Capture();
@@ -454,6 +460,8 @@ TEST_F(RealLoop, TheClocksSecondRedrawsOnlyItsRegionAndMatchesAWholeRedraw) {
     ASSERT_NE(whole, nullptr);
     EXPECT_NE(clockAfter, clockBefore) << "the frame showed the next second";
     EXPECT_FALSE(area.whole) << "the clock's second alone redraws a region";
+    // From the pixels kept under the clock's text and bar: neither the board nor the panel.
+    EXPECT_EQ(redrawnAlone, 1u);
     // The region the HUD names, cut to the frame.
     const int right = std::min(clockArea.x + clockArea.width, part->w);
     const int bottom = std::min(clockArea.y + clockArea.height, part->h);

@@ -73,10 +73,14 @@ protected:
         for (std::string line; std::getline(log, line);) {
             const auto entry = nlohmann::json::parse(line);
             if (entry.contains("event")) {
-                names.push_back(entry["event"].get<std::string>() +
-                                (entry["parameters"].contains("Level")
-                                     ? " " + entry["parameters"]["Level"].get<std::string>()
-                                     : ""));
+                // Appended piece by piece: GCC 12's optimiser wrongly warns (-Wrestrict) about
+                // " " + string.
+                std::string name = entry["event"].get<std::string>();
+                if (entry["parameters"].contains("Level")) {
+                    name += ' ';
+                    name += entry["parameters"]["Level"].get<std::string>();
+                }
+                names.push_back(std::move(name));
             }
         }
         return names;
@@ -96,6 +100,7 @@ screenshot SHOT
 press HandleNoButtonClicked
 wait-scene Game
 wait-playing
+print   level   being played
 )";
 
 TEST_F(ScriptCommand, ASessionThatHoldsPrintsScriptOkAndLeavesItsEventLog) {
@@ -104,6 +109,8 @@ TEST_F(ScriptCommand, ASessionThatHoldsPrintsScriptOkAndLeavesItsEventLog) {
     const GameRun run = RunScript(script);
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("script ok\n"), std::string::npos) << run.out;
+    // What print says comes on a line of its own, before the end.
+    EXPECT_LT(run.out.find("\nlevel being played\n"), run.out.find("script ok\n")) << run.out;
     EXPECT_TRUE(fs::exists(_dir / "shots" / "prompt.png"));
     // The classic collection's first level, in the events of the Part that owns them.
     EXPECT_EQ(LoggedEvents(), (std::vector<std::string>{"Tutorial_Skipped", "Game_Start -1_0"}));

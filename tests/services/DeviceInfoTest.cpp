@@ -68,6 +68,24 @@ TEST(DeviceInfoTest, ALowEndDeviceHasLittleMemoryFewProcessorsOrALowScreen) {
     }
 }
 
+// The reduced art is half the design size: it suits a window of that scale or smaller, in
+// either orientation, and is never chosen for a window of unknown size.
+TEST(DeviceInfoTest, TheReducedArtSuitsWindowsThatShowItAtItsOwnSize) {
+    struct Case {
+        int width, height;
+        bool suits;
+    };
+    const Case cases[] = {
+        {540, 960, true},   {960, 540, true},   {560, 996, true},   {480, 854, true},
+        {720, 1280, false}, {1280, 720, false}, {600, 1066, false}, {1080, 2340, false},
+        {0, 0, false},      {540, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeviceInfo::ReducedArtSuits(c.width, c.height), c.suits)
+            << c.width << " x " << c.height;
+    }
+}
+
 TEST(DeviceInfoTest, TheDeviceProfilesAreClassifiedOncePerProfile) {
     Platform::Testing::HeadlessRunner runner;
     std::string error;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "platform/core/Log.hpp"
 #include "platform/device/Device.hpp"
@@ -71,6 +72,21 @@ TEST_F(SkinTest, TheSkinReloadsOnlyWhenTheTilesetChanges) {
     ASSERT_NE(SkinController::Skin(), nullptr);
     EXPECT_EQ(SkinController::Skin()->Name, "Letters");
     EXPECT_EQ(SkinController::CurrentTileset(), Tileset::Letters);
+
+    // A window grown past what the reduced tiles suit gets the full ones at the next level, and
+    // back; the same size again reloads nothing.
+    SpriteAtlasController::Instance().Touch();
+    for (const auto& [width, height, atlas, loads] :
+         {std::tuple{540, 960, "Atlases/Letters_SD", 3}, std::tuple{540, 960, "", 3},
+          std::tuple{1080, 1920, "Atlases/Letters", 4}}) {
+        Platform::Device::HandleWindowResized({width, height});
+        controller->Initialize();
+        EXPECT_EQ(SkinController::LoadCount(), before + loads);
+        if (*atlas != '\0') {
+            EXPECT_EQ(SkinController::Skin()->Atlas->TexturePath(), atlas);
+        }
+    }
+    Platform::Device::HandleWindowResized({0, 0});
 }
 
 TEST_F(SkinTest, LowMemoryDevicesAreServedTheReducedAtlas) {
@@ -96,6 +112,25 @@ TEST_F(SkinTest, LowMemoryDevicesAreServedTheReducedAtlas) {
         // Both atlases describe the same world sizes.
         EXPECT_NEAR(served->GetSprite("tile")->WorldSize().x, 1.0f, 1e-4f);
     }
+    // Whatever the device, a window that shows the reduced art at its own size gets it; a
+    // larger one (the low-end profile's own) keeps what the device gets.
+    struct Window {
+        const char* profile;
+        int width, height;
+        const char* path;
+    };
+    for (const Window& w : {Window{"desktop", 540, 960, "Atlases/Default_SD"},
+                            Window{"desktop", 720, 1280, "Atlases/Default"},
+                            Window{"phone", 500, 1083, "Atlases/Default_SD"},
+                            Window{"lowend", 720, 1280, "Atlases/Default_SD"}}) {
+        SCOPED_TRACE(std::string(w.profile) + " in " + std::to_string(w.width) + " x " +
+                     std::to_string(w.height));
+        std::string error;
+        ASSERT_TRUE(Platform::Device::SelectProfile(w.profile, error)) << error;
+        Platform::Device::HandleWindowResized({w.width, w.height});
+        EXPECT_EQ(SpriteAtlasController::AtlasPath("Default"), w.path);
+    }
+    Platform::Device::HandleWindowResized({0, 0});
     std::shared_ptr<Platform::Render::SpriteAtlas> missing =
         std::make_shared<Platform::Render::SpriteAtlas>();
     Platform::Render::SpriteAtlas::RequestByTag(

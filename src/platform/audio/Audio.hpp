@@ -8,24 +8,28 @@
 #include <string_view>
 #include <vector>
 
-// Sound effects and one music track on SDL2_mixer.
+// Sound effects and one music track, mixed here onto SDL's audio device (16-bit stereo);
+// WAV files are read by SDL, Ogg Vorbis files by libvorbisfile (music decoded as it plays).
 //
 // Clips are loaded by resource path without extension ("Sounds/Tile"). The file is
 // "<path>.ogg" when that exists, otherwise "<path>.wav"; the first one found is used, so a
 // designer can replace a WAV by an OGG of the same name without touching code.
 //
 // Two backends play them:
-//   Real   — SDL2_mixer opened a device (Mix_OpenAudio succeeded).
+//   Real   — a device opened. It is closed again once nothing has been heard for a while
+//            (Options::idleSeconds: no effect playing, and the track stopped, ended or at
+//            volume 0), so that a silent game costs nothing, and opened again, beside the
+//            frame, when something is to be heard; the track goes on meanwhile as if it had
+//            played (a muted track resumes where it has got to).
 //   Silent — no device could be opened, or silence was asked for (Options::forceSilent or the
 //            environment variable TWINSTACK_AUDIO=silent). Nothing is heard; everything else,
 //            including the record of what was played, behaves the same.
 // Both backends keep the same record of the latest plays and volume changes (Played()), which
 // tests read.
 //
-// Volumes are 0..1; values outside are clamped and NaN counts as 0. Effects overlap freely:
-// each play takes a mixer channel of its own. The effects volume scales every effect, also the
-// ones already playing; the music volume applies to the track at once without restarting it.
-// Main thread only.
+// Volumes are 0..1; values outside are clamped and NaN counts as 0. Effects overlap freely
+// (up to 256 at once). The effects volume scales every effect, also the ones already playing;
+// the music volume applies to the track at once without restarting it. Main thread only.
 namespace Platform::Audio {
 
 namespace Detail {
@@ -72,8 +76,10 @@ const char* ToString(Backend backend);
 struct Options {
     bool forceSilent = false;
     int frequency = 44100;
-    // Mixer channels to start with; more are allocated when every one is busy.
+    // Effects the mixer has room for at first; more is made when they are all playing.
     int channels = 16;
+    // Seconds of nothing heard after which the device is closed (0: never).
+    float idleSeconds = 2.0f;
 };
 
 // Opens the audio system: the real backend when a device opens, else the silent one (with a
@@ -88,7 +94,9 @@ Backend Init(const Options& options = {});
 Backend InitInBackground(const Options& options = {});
 // True while the device is being opened by InitInBackground.
 bool IsOpening();
-// Stops everything, frees what the mixer decoded and closes the device. The record is kept.
+// Whether a device is open now (the real backend closes it while nothing is heard).
+bool IsDeviceOpen();
+// Stops everything, frees what was decoded and closes the device. The record is kept.
 void Shutdown();
 Backend CurrentBackend();
 
@@ -98,6 +106,8 @@ void SetEffectsVolume(float volume);
 float EffectsVolume();
 // Stops every effect that is still playing.
 void StopEffects();
+// How many effects the real backend is mixing now (0 for the silent one).
+size_t PlayingEffects();
 
 // Starts the clip as the music track from its beginning, replacing the current track.
 void PlayMusic(const std::shared_ptr<Clip>& clip, bool loop, float volume = 1.0f);

@@ -23,6 +23,7 @@
 #include "platform/core/Pacing.hpp"
 #include "platform/render/DisplayConnection.hpp"
 #include "platform/render/Draw.hpp"
+#include "platform/render/Pictures.hpp"
 #include "platform/render/RenderMemory.hpp"
 #include "platform/render/RendererProbe.hpp"
 #include "platform/render/Text.hpp"
@@ -73,6 +74,9 @@ struct State {
     bool partial = false;  // the frame in progress redraws only `part`
     RectInt part{};
     Display::FrameArea lastArea{};
+    std::function<Display::PartDrawing(const RectInt&)> partRedraw;
+    uint64_t softwareGeneration = 0;
+    bool software = false;
 };
 
 // The event WakeUp pushes: it only ends a wait (registered once per process).
@@ -657,6 +661,7 @@ void Display::Close() {
         return;
     }
     Text::Reset();
+    Pictures::Forget();
     DestroyRenderer();
     if (s.window != nullptr) {
         SDL_DestroyWindow(s.window);
@@ -829,7 +834,7 @@ void Display::BeginFrame(Color clear) {
     s.drawing = s.target;
 }
 
-bool Display::BeginFrameIn(const RectInt& region, Color clear) {
+bool Display::BeginFrameIn(const RectInt& region, Color clear, bool fill) {
     State& s = S();
     if (!s.open || s.inFrame) {
         return false;
@@ -854,7 +859,7 @@ bool Display::BeginFrameIn(const RectInt& region, Color clear) {
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(s.renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b),
                            ToByte(clear.a));
-    if (part.w > 0 && part.h > 0) {
+    if (fill && part.w > 0 && part.h > 0) {
         SDL_RenderFillRect(s.renderer, &part);
     }
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
@@ -888,8 +893,9 @@ void Display::EndFrame() {
     if (!s.partial && s.drawing == s.target) {
         s.kept = s.target;
     }
+    const bool whole = !s.partial;
     s.partial = false;
-    Text::EndFrame();
+    Text::EndFrame(whole);
 }
 
 Display::FrameArea Display::LastFrameArea() {
@@ -898,6 +904,23 @@ Display::FrameArea Display::LastFrameArea() {
 
 bool Display::InFrame() {
     return S().inFrame;
+}
+
+bool Display::DrawingPart() {
+    return S().inFrame && S().partial;
+}
+
+void Display::SetPartRedraw(std::function<PartDrawing(const RectInt& part)> redraw) {
+    S().partRedraw = std::move(redraw);
+}
+
+bool Display::SoftwareRenderer() {
+    State& s = S();
+    if (s.softwareGeneration != s.generation) {
+        s.softwareGeneration = s.generation;
+        s.software = RendererName() == "software";
+    }
+    return s.software;
 }
 
 SDL_Surface* Display::Capture() {
@@ -1077,9 +1100,14 @@ void Display::InstallFrameHooks() {
                 return;
             case Pacing::Drawing::Part: {
                 const Pacing::Region region = Pacing::FrameRegion();
-                if (BeginFrameIn({region.x, region.y, region.width, region.height},
-                                 S().clearColor)) {
-                    World::Render();
+                const RectInt part{region.x, region.y, region.width, region.height};
+                // What lies beneath may be put back from kept pixels instead of drawn.
+                const PartDrawing how = S().partRedraw ? S().partRedraw(part) : PartDrawing::Part;
+                if (how != PartDrawing::Whole &&
+                    BeginFrameIn(part, S().clearColor, how != PartDrawing::Alone)) {
+                    if (how == PartDrawing::Part) {
+                        World::Render();
+                    }
                     return;
                 }
                 break;  // the last picture is not there to keep: draw all of it

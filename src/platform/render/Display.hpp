@@ -122,11 +122,26 @@ public:
     // last frame's pixels. False, with nothing started, when the frame does not hold a whole
     // frame to keep (none drawn yet since the display opened, was resized or made its
     // renderer or frame anew, or a frame is already in progress).
-    static bool BeginFrameIn(const RectInt& region, Color clear = Colors::Black());
+    // With `fill` false the part is not filled first: it keeps the last frame's pixels until
+    // drawn over.
+    static bool BeginFrameIn(const RectInt& region, Color clear = Colors::Black(),
+                             bool fill = true);
     // Ends the frame: shows it in the window (headless: finishes the drawing into the surface)
     // and ages the text cache. Without a BeginFrame it does nothing.
     static void EndFrame();
     static bool InFrame();
+    // The frame in progress redraws only a part (BeginFrameIn).
+    static bool DrawingPart();
+    // Installed by a layer drawn in the UI pass that can redraw a part of the picture alone,
+    // from pixels it kept under what changes there (UI::Canvas's underlays): asked in each
+    // frame that should redraw only a part how to draw it. Alone: that frame neither fills the
+    // part nor draws the world, and the layer does the rest in its pass; Whole: the whole frame is
+    // drawn instead (the layer could not redraw the part exactly); Part: as any part frame. Empty:
+    // Part.
+    enum class PartDrawing { Part, Alone, Whole };
+    static void SetPartRedraw(std::function<PartDrawing(const RectInt& part)> redraw);
+    // The frame is drawn by SDL's software renderer (reading its pixels back costs a copy).
+    static bool SoftwareRenderer();
     // What the last frame shown drew: all of it, or only `region`.
     struct FrameArea {
         bool whole = true;

@@ -34,16 +34,16 @@ bool Visible(Color tint) {
     return Display::Renderer() != nullptr && !Clips().empty && ToByte(tint.a) > 0;
 }
 
-// Whether pixels drawn within [x0, x1) x [y0, y1) can land inside the clip. Without a clip
-// SDL keeps drawing within the frame itself, and cameras cull what lies beyond it; with one,
-// this spares the calls a part-frame would clip away entirely. A pixel of margin covers the
-// rounding of SDL's float rectangles.
+// Whether pixels drawn within [x0, x1) x [y0, y1) can land inside the clip, or without one
+// inside the frame: this spares the calls a part-frame would clip away entirely, and a picture
+// lying wholly off the frame (a level page beside the one shown) is neither drawn nor decoded
+// for it. A pixel of margin covers the rounding of SDL's float rectangles.
 bool ReachesClip(float x0, float y0, float x1, float y1) {
     const ClipState& clips = Clips();
-    if (clips.stack.empty() && !clips.limited) {
-        return true;
-    }
-    const SDL_Rect& clip = clips.stack.empty() ? clips.part : clips.stack.back();
+    const SDL_Rect frame{0, 0, Display::PixelWidth(), Display::PixelHeight()};
+    const SDL_Rect& clip = !clips.stack.empty() ? clips.stack.back()
+                           : clips.limited      ? clips.part
+                                                : frame;
     constexpr float margin = 1.0f;
     return x1 + margin > static_cast<float>(clip.x) &&
            x0 - margin < static_cast<float>(clip.x + clip.w) &&
@@ -515,6 +515,88 @@ void PopClip() {
         clips.empty = top.w <= 0 || top.h <= 0;
     }
     ApplyClip(Display::Renderer());
+}
+
+KeptPixels::~KeptPixels() {
+    if (_texture != nullptr && _generation == Display::Generation()) {
+        SDL_DestroyTexture(_texture);
+    }
+    if (_pixels != nullptr) {
+        SDL_FreeSurface(_pixels);
+    }
+}
+
+bool KeptPixels::Keep(const RectInt& area) {
+    SDL_Renderer* renderer = Display::Renderer();
+    const SDL_Rect frame{0, 0, Display::PixelWidth(), Display::PixelHeight()};
+    const SDL_Rect wanted{area.x, area.y, std::max(0, area.w), std::max(0, area.h)};
+    SDL_Rect cut{};
+    _area = {};
+    if (renderer == nullptr || SDL_IntersectRect(&wanted, &frame, &cut) == SDL_FALSE) {
+        return false;
+    }
+    if (_texture != nullptr && _generation != Display::Generation()) {
+        _texture = nullptr;  // went with its renderer
+    }
+    // Room is kept for the largest area read so far: reading anew allocates nothing.
+    if (_pixels == nullptr || _pixels->w < cut.w || _pixels->h < cut.h) {
+        const int width = std::max(cut.w, _pixels != nullptr ? _pixels->w : 0);
+        const int height = std::max(cut.h, _pixels != nullptr ? _pixels->h : 0);
+        if (_pixels != nullptr) {
+            SDL_FreeSurface(_pixels);
+        }
+        _pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (_pixels == nullptr) {
+            return false;
+        }
+    }
+    if (SDL_RenderReadPixels(renderer, &cut, SDL_PIXELFORMAT_ARGB8888, _pixels->pixels,
+                             _pixels->pitch) != 0) {
+        return false;
+    }
+    _generation = Display::Generation();
+    _uploaded = false;
+    _area = {cut.x, cut.y, cut.w, cut.h};
+    return true;
+}
+
+bool KeptPixels::Restore() {
+    SDL_Renderer* renderer = Display::Renderer();
+    if (renderer == nullptr || _pixels == nullptr || _area.w <= 0 ||
+        _generation != Display::Generation()) {
+        return false;
+    }
+    // A texture of the room's size: the kept area is its top left part.
+    int width = 0;
+    int height = 0;
+    if (_texture != nullptr &&
+        (SDL_QueryTexture(_texture, nullptr, nullptr, &width, &height) != 0 ||
+         width != _pixels->w || height != _pixels->h)) {
+        SDL_DestroyTexture(_texture);
+        _texture = nullptr;
+    }
+    if (_texture == nullptr) {
+        _texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, _pixels->w, _pixels->h);
+        if (_texture == nullptr) {
+            return false;
+        }
+        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+        _uploaded = false;
+    }
+    const SDL_Rect kept{0, 0, _area.w, _area.h};
+    if (!_uploaded) {
+        if (SDL_UpdateTexture(_texture, &kept, _pixels->pixels, _pixels->pitch) != 0) {
+            return false;
+        }
+        _uploaded = true;
+    }
+    const SDL_Rect at{_area.x, _area.y, _area.w, _area.h};
+    return SDL_RenderCopy(renderer, _texture, &kept, &at) == 0;
+}
+
+size_t KeptPixels::Bytes() const {
+    return _pixels != nullptr ? static_cast<size_t>(_pixels->pitch) * _pixels->h * 2 : 0;
 }
 
 namespace Detail {

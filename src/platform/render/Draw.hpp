@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <SDL.h>
+
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/render/Sprite.hpp"
 #include "platform/render/Texture.hpp"
@@ -68,10 +71,40 @@ void TextureAt(const Texture& texture, float x, float y, Color tint = Colors::Wh
 // PopClip. Clips nest; BeginFrame clears them. In a frame that redraws only a part of the
 // picture (Display::BeginFrameIn), every clip lies within that part.
 //
-// While a clip is set, a drawing whose rectangle (turned: the circle it turns in) lies wholly
-// outside it is skipped before it reaches SDL.
+// A drawing whose rectangle (turned: the circle it turns in) lies wholly outside the clip, or
+// outside the frame while none is set, is skipped before it reaches SDL (and its texture is
+// not made for it).
 void PushClip(const RectF& rect);
 void PopClip();
+
+// Pixels of the frame kept to be put back unchanged in a later frame: what lies under a part of
+// the picture that is redrawn alone (a clock's text over its panel), so that the part is drawn
+// again over them instead of everything beneath it.
+class KeptPixels {
+public:
+    KeptPixels() = default;
+    ~KeptPixels();
+    KeptPixels(const KeptPixels&) = delete;
+    KeptPixels& operator=(const KeptPixels&) = delete;
+
+    // Reads the frame's pixels in the area (cut to the frame) as drawn so far; false (nothing
+    // kept) when the area misses the frame or they cannot be read.
+    bool Keep(const RectInt& area);
+    // Copies them back where they were, replacing what is there, within the clip; false when
+    // none are kept for the current renderer.
+    bool Restore();
+    // Where they were read; empty when none are kept.
+    const RectInt& Area() const { return _area; }
+    // Bytes held.
+    size_t Bytes() const;
+
+private:
+    SDL_Surface* _pixels = nullptr;
+    SDL_Texture* _texture = nullptr;
+    uint64_t _generation = 0;  // the renderer they were read from (and the texture made for)
+    bool _uploaded = false;
+    RectInt _area{};
+};
 
 namespace Detail {
 // Drops every clip (BeginFrame and EndFrame call it).

@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <optional>
 #include <utility>
+
+#include "platform/render/Pictures.hpp"
 
 namespace Platform::Render {
 
@@ -32,41 +31,6 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
 
 namespace {
 
-// The pixel size of a PNG from its header, or of any other image by decoding it; none
-// (logged) when it is missing or not an image.
-std::optional<std::pair<int, int>> ImageSize(std::string_view path) {
-    unsigned char header[24] = {};
-    const std::optional<std::string> start = Resources::ReadBytes(path, ".png", sizeof header);
-    if (!start) {
-        Resources::Detail::LogProblem(path, ".png", "missing");
-        return std::nullopt;
-    }
-    std::memcpy(header, start->data(), std::min(start->size(), sizeof header));
-    static constexpr unsigned char Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (start->size() == sizeof header && std::memcmp(header, Signature, 8) == 0 &&
-        std::memcmp(header + 12, "IHDR", 4) == 0) {
-        const auto big = [&](int at) {
-            return (static_cast<uint32_t>(header[at]) << 24) |
-                   (static_cast<uint32_t>(header[at + 1]) << 16) |
-                   (static_cast<uint32_t>(header[at + 2]) << 8) | header[at + 3];
-        };
-        const uint32_t width = big(16);
-        const uint32_t height = big(20);
-        if (width > 0 && height > 0 && width <= 1u << 15 && height <= 1u << 15) {
-            return std::pair<int, int>(static_cast<int>(width), static_cast<int>(height));
-        }
-        Resources::Detail::LogProblem(path, ".png", "the PNG header gives no usable size");
-        return std::nullopt;
-    }
-    SDL_Surface* decoded = DecodeResource(path);
-    if (decoded == nullptr) {
-        return std::nullopt;
-    }
-    const std::pair<int, int> size{decoded->w, decoded->h};
-    SDL_FreeSurface(decoded);
-    return size;
-}
-
 // The smallest size with the picture's aspect that covers width x height, never larger than
 // the picture.
 std::pair<int, int> CoverSize(int pictureWidth, int pictureHeight, int width, int height) {
@@ -79,48 +43,75 @@ std::pair<int, int> CoverSize(int pictureWidth, int pictureHeight, int width, in
             std::clamp(static_cast<int>(std::ceil(pictureHeight * scale)), 1, pictureHeight)};
 }
 
-// The picture (consumed) scaled to width x height in ARGB8888; nullptr when it cannot be.
-SDL_Surface* Scaled(SDL_Surface* picture, int width, int height) {
-    if (picture == nullptr) {
-        return nullptr;
+// The size a picture of full x full pixels is decoded at for a rectangle of width x height
+// drawn stretched: that size, but never more than the picture in either direction (a size
+// below 1 means the whole picture).
+std::pair<int, int> StretchSize(int fullWidth, int fullHeight, int width, int height) {
+    if (width < 1 || height < 1) {
+        return {fullWidth, fullHeight};
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(picture);
-    if (argb == nullptr || (argb->w == width && argb->h == height)) {
-        return argb;
-    }
-    SDL_Surface* scaled =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (scaled != nullptr && SDL_SoftStretchLinear(argb, nullptr, scaled, nullptr) != 0) {
-        SDL_FreeSurface(scaled);
-        scaled = nullptr;
-    }
-    SDL_FreeSurface(argb);
-    return scaled;
+    return {std::min(width, fullWidth), std::min(height, fullHeight)};
+}
+
+// A sprite of the picture decoded when first drawn, at width x height, from the pixels a
+// worker prepared when there are some.
+std::shared_ptr<Sprite> Deferred(std::string_view path, int fullWidth, int width, int height,
+                                 float pixelsPerUnit, std::string_view note) {
+    const std::string file(path);
+    auto texture = Texture::Deferred(
+        width, height,
+        [file, width, height] {
+            if (SDL_Surface* prepared = Pictures::Take(file, width, height)) {
+                return prepared;
+            }
+            return Pictures::Decode(file, width, height);
+        },
+        [file, width, height] { return Pictures::Ready(file, width, height); });
+    texture->SetName(path, note);
+    auto sprite = Sprite::FromTexture(
+        texture, pixelsPerUnit * static_cast<float>(width) / static_cast<float>(fullWidth));
+    const size_t slash = path.rfind('/');
+    sprite->name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    return sprite;
 }
 
 }  // namespace
 
+void Sprite::PrepareCovering(std::string_view path, int width, int height) {
+    if (const auto size = Pictures::Size(path)) {
+        const auto [w, h] = CoverSize(size->first, size->second, width, height);
+        Pictures::Prepare(path, w, h);
+    }
+}
+
+void Sprite::PrepareScaled(std::string_view path, int width, int height) {
+    if (const auto size = Pictures::Size(path)) {
+        const auto [w, h] = StretchSize(size->first, size->second, width, height);
+        Pictures::Prepare(path, w, h);
+    }
+}
+
 std::shared_ptr<Sprite> Sprite::LoadCovering(std::string_view path, int width, int height,
                                              float pixelsPerUnit) {
-    const auto size = ImageSize(path);
+    const auto size = Pictures::Size(path);
     if (!size) {
         return nullptr;
     }
-    const auto [fullWidth, fullHeight] = *size;
-    const auto [coverWidth, coverHeight] = CoverSize(fullWidth, fullHeight, width, height);
     // Decoded when first drawn, so a backdrop of a style not shown costs nothing.
-    const std::string file(path);
-    // Copied into named captures: the clang in use cannot capture structured bindings yet.
-    auto texture = Texture::Deferred(
-        coverWidth, coverHeight,
-        [file, w = coverWidth, h = coverHeight] { return Scaled(DecodeResource(file), w, h); });
-    texture->SetName(path, coverWidth < fullWidth ? " (scaled to cover)" : "");
-    auto sprite = FromTexture(
-        texture, pixelsPerUnit * static_cast<float>(coverWidth) / static_cast<float>(fullWidth));
-    const size_t slash = path.rfind('/');
-    sprite->name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-    return sprite;
+    const auto [w, h] = CoverSize(size->first, size->second, width, height);
+    return Deferred(path, size->first, w, h, pixelsPerUnit,
+                    w < size->first ? " (scaled to cover)" : "");
+}
+
+std::shared_ptr<Sprite> Sprite::LoadScaled(std::string_view path, int width, int height,
+                                           float pixelsPerUnit) {
+    const auto size = Pictures::Size(path);
+    if (!size) {
+        return nullptr;
+    }
+    const auto [w, h] = StretchSize(size->first, size->second, width, height);
+    return Deferred(path, size->first, w, h, pixelsPerUnit,
+                    w < size->first || h < size->second ? " (scaled to its frame)" : "");
 }
 
 Vector2 Sprite::WorldSize() const {
@@ -139,15 +130,13 @@ std::shared_ptr<Platform::Render::Sprite>
 Platform::Resources::Loader<Platform::Render::Sprite>::Load(std::string_view path,
                                                             std::string_view bytes,
                                                             std::string& error) {
-    auto texture = Render::Texture::FromSource(
-        Render::DecodeImage(bytes, error),
-        [file = std::string(path)] { return Render::DecodeResource(file); });
+    // The same texture as Texture's loader makes: decoded when first drawn when it is a PNG.
+    auto texture = Resources::Loader<Render::Texture>::Load(path, bytes, error);
     if (!texture) {
         if (error.empty()) {
             error = "cannot convert the image";
         }
         return nullptr;
     }
-    texture->SetName(path);
     return Render::Sprite::FromTexture(std::move(texture));
 }

@@ -54,6 +54,19 @@ struct Sprite {
     // (logged with the path) when missing or not an image.
     static std::shared_ptr<Sprite> LoadCovering(std::string_view path, int width, int height,
                                                 float pixelsPerUnit = 100.0f);
+    // A whole PNG decoded and scaled to exactly width x height pixels, its aspect not kept, for
+    // a picture drawn stretched over a rectangle of that size (a level's preview in its frame):
+    // it is then drawn unscaled. Never enlarged: in a direction where the picture is smaller,
+    // it keeps its own size (and is stretched when drawn). Otherwise as LoadCovering.
+    static std::shared_ptr<Sprite> LoadScaled(std::string_view path, int width, int height,
+                                              float pixelsPerUnit = 100.0f);
+    // The same as PrepareCovering, for LoadScaled.
+    static void PrepareScaled(std::string_view path, int width, int height);
+    // Decodes and scales on a worker thread the pixels that LoadCovering(path, width, height)
+    // makes when first drawn, so that its texture finds them made (or waits for the worker
+    // already making them) instead of decoding on the main thread. Pixels of a picture are
+    // kept for one size at a time: preparing or drawing another size of it drops them.
+    static void PrepareCovering(std::string_view path, int width, int height);
 
     // Size of the rect in world units (rect size / pixels per unit).
     Vector2 WorldSize() const;

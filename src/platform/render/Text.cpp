@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/Time.hpp"
 #include "platform/render/Draw.hpp"
 #include "platform/resources/Resources.hpp"
 
@@ -70,7 +71,9 @@ struct KeyEqual {
 
 struct Label {
     std::shared_ptr<Texture> texture;
-    int64_t lastUsed = 0;
+    // The frame it was last drawn or asked for in, and the real time of that.
+    int64_t lastFrame = 0;
+    double lastTime = 0.0;
 };
 
 struct FontFile {
@@ -91,6 +94,10 @@ struct Cache {
     std::vector<LabelMap::node_type> spares;
     std::map<std::string, FontFile, std::less<>> fonts;
     int64_t frame = 0;
+    // The last frame drawn whole: what it drew is on the screen, however many part frames
+    // (a clock's seconds) have come since.
+    int64_t lastWholeFrame = -1;
+    double lastSweep = 0.0;
     uint64_t renders = 0;
     bool ttfStarted = false;
 };
@@ -261,9 +268,11 @@ std::shared_ptr<Texture> Text::Render(std::string_view text, const TextStyle& st
                       std::max(0, style.wrapWidth),
                       static_cast<int>(style.align),
                       Flags(style)};
+    const double now = Time::RealtimeExact();
     auto found = cache.labels.find(key);
     if (found != cache.labels.end()) {
-        found->second.lastUsed = cache.frame;
+        found->second.lastFrame = cache.frame;
+        found->second.lastTime = now;
         return found->second.texture;
     }
     SDL_Surface* surface = RenderSurface(text, style);
@@ -273,7 +282,7 @@ std::shared_ptr<Texture> Text::Render(std::string_view text, const TextStyle& st
     if (cache.spares.empty()) {
         auto [it, added] = cache.labels.emplace(Key{std::string(key.text), std::string(key.font),
                                                     key.size, key.wrapWidth, key.align, key.flags},
-                                                Label{nullptr, cache.frame});
+                                                Label{nullptr, cache.frame, now});
         // The pixels are made again from the label's key, which stays where it is for as long
         // as the label lives.
         const Key* source = &it->first;
@@ -310,7 +319,8 @@ std::shared_ptr<Texture> Text::Render(std::string_view text, const TextStyle& st
         }
     }
     NameLabel(*label.texture, text);
-    label.lastUsed = cache.frame;
+    label.lastFrame = cache.frame;
+    label.lastTime = now;
     std::shared_ptr<Texture> texture = label.texture;
     cache.labels.insert(std::move(node));
     return texture;
@@ -357,17 +367,25 @@ std::vector<Text::FontFileInfo> Text::FontFiles() {
     return files;
 }
 
-void Text::EndFrame() {
+void Text::EndFrame(bool whole) {
     Cache& cache = C();
+    if (whole) {
+        cache.lastWholeFrame = cache.frame;
+    }
     ++cache.frame;
-    if (cache.frame % 60 != 0) {
+    // Aged by real time, so that a still screen drawing one frame a second keeps no more than
+    // a busy one; looked over once a second.
+    const double now = Time::RealtimeExact();
+    if (now >= cache.lastSweep && now - cache.lastSweep < 1.0) {
         return;
     }
+    cache.lastSweep = now;
     if (cache.spares.capacity() < SpareNodes) {
         cache.spares.reserve(SpareNodes);
     }
     for (auto it = cache.labels.begin(); it != cache.labels.end();) {
-        if (cache.frame - it->second.lastUsed <= RetainFrames) {
+        const Label& label = it->second;
+        if (label.lastFrame == cache.lastWholeFrame || now - label.lastTime <= RetainSeconds) {
             ++it;
             continue;
         }
@@ -389,6 +407,8 @@ void Text::Reset() {
     }
     cache.labels.clear();
     cache.spares.clear();
+    cache.lastWholeFrame = -1;
+    cache.lastSweep = 0.0;
     for (auto& [path, file] : cache.fonts) {
         for (auto& [size, font] : file.sizes) {
             TTF_CloseFont(font);

@@ -18,9 +18,10 @@
 //   labels by (text, font path, size, wrap width, alignment, style): each distinct label is
 //          rendered once, in white, and tinted when drawn, so a label that does not change
 //          costs nothing, and neither do colour or opacity changes (tweens).
-// A label not drawn or requested for a while (TextCache::RetainFrames frames) is dropped at
-// the end of a frame. A font that cannot be read or opened is logged once with its file, and
-// its texts are drawn with the fallback font instead. Font paths are resource paths under the
+// A label not drawn or requested for a while (RetainSeconds of real time) is dropped at the end
+// of a frame, unless the last frame drawn whole drew it: what is on the screen stays, however
+// long a still screen shows it. A font that cannot be read or opened is logged once with its file,
+// and its texts are drawn with the fallback font instead. Font paths are resource paths under the
 // content root with ".ttf"
 // ("Fonts/Main"), or a file path when they end in ".ttf" or ".otf". Main thread only.
 namespace Platform::Render {
@@ -54,8 +55,9 @@ public:
     // Number of labels in the cache, and how many renders have happened since the start.
     static size_t CachedCount();
     static uint64_t RenderCount();
-    // A label unused for this many frames is dropped at the end of a frame.
-    static constexpr int RetainFrames = 300;
+    // A label unused for this many seconds of real time (Time::RealtimeExact) is dropped at
+    // the end of a frame.
+    static constexpr double RetainSeconds = 5.0;
 
     // The font a text is drawn with when its own cannot be read or opened ("" for none);
     // "Fonts/NotoSans-Regular" unless set.
@@ -71,8 +73,9 @@ public:
     };
     static std::vector<FontFileInfo> FontFiles();
 
-    // Called by Display::EndFrame: ages the cache.
-    static void EndFrame();
+    // Called by Display::EndFrame: ages the cache. `whole`: the frame drew the whole picture
+    // (not only a part of it).
+    static void EndFrame(bool whole = true);
     // Drops every label and font (Display::Close calls it) and shuts SDL_ttf down.
     static void Reset();
 };

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/render/Display.hpp"
+#include "platform/render/Pictures.hpp"
 
 namespace Platform::Render {
 
@@ -67,11 +68,13 @@ std::shared_ptr<Texture> Texture::FromSource(SDL_Surface* surface, Source source
     return texture;
 }
 
-std::shared_ptr<Texture> Texture::Deferred(int width, int height, Source source) {
+std::shared_ptr<Texture> Texture::Deferred(int width, int height, Source source, Ready ready) {
     if (width < 1 || height < 1 || !source) {
         return nullptr;
     }
-    return std::make_shared<Texture>(width, height, std::move(source));
+    auto texture = std::make_shared<Texture>(width, height, std::move(source));
+    texture->_ready = std::move(ready);
+    return texture;
 }
 
 void Texture::Unload() {
@@ -165,6 +168,9 @@ SDL_Texture* Texture::Handle() const {
     }
     if (_failedGeneration == current) {
         return nullptr;  // said once for this renderer
+    }
+    if (_surface == nullptr && _ready && !_ready()) {
+        return nullptr;  // its pixels are on their way
     }
     if (_texture != nullptr && _generation == current) {
         SDL_DestroyTexture(_texture);
@@ -265,6 +271,23 @@ std::shared_ptr<Platform::Render::Texture>
 Platform::Resources::Loader<Platform::Render::Texture>::Load(std::string_view path,
                                                              std::string_view bytes,
                                                              std::string& error) {
+    if (const auto size = Render::Pictures::PngSize(bytes)) {
+        // A whole PNG is decoded when first drawn (from what a worker prepared, if it did): an
+        // atlas that nothing shows yet holds no pixels.
+        auto texture = Render::Texture::Deferred(
+            size->first, size->second,
+            [file = std::string(path), w = size->first, h = size->second] {
+                if (SDL_Surface* prepared = Render::Pictures::Take(file, w, h)) {
+                    return prepared;
+                }
+                return Render::Pictures::Decode(file, w, h);
+            },
+            [file = std::string(path), w = size->first, h = size->second] {
+                return Render::Pictures::Ready(file, w, h);
+            });
+        texture->SetName(path);
+        return texture;
+    }
     auto texture = Render::Texture::FromSource(
         Render::DecodeImage(bytes, error),
         [file = std::string(path)] { return Render::DecodeResource(file); });

@@ -36,12 +36,17 @@ public:
     // Takes the first pixels and the source that makes them again; the pixels are freed once
     // uploaded. nullptr for a null surface or when the conversion fails.
     static std::shared_ptr<Texture> FromSource(SDL_Surface* surface, Source source);
+    // Whether pixels being made elsewhere (a worker) are there yet for the source to take.
+    using Ready = std::function<bool()>;
     // A texture of that size whose pixels the source makes when it is first drawn. nullptr
-    // for a size that is not positive or an empty source.
-    static std::shared_ptr<Texture> Deferred(int width, int height, Source source);
+    // for a size that is not positive or an empty source. With `ready`, a texture whose pixels
+    // are not ready yet draws nothing (and is not made) until they are.
+    static std::shared_ptr<Texture> Deferred(int width, int height, Source source,
+                                             Ready ready = {});
     // A PNG from the content root ("Atlases/Default" -> <content>/Atlases/Default.png), cached
-    // by the resource cache; nullptr (logged) when missing or not an image. Its source decodes
-    // the file again.
+    // by the resource cache; nullptr (logged) when missing or not an image. A whole PNG is
+    // decoded when first drawn (from pixels a worker prepared, when Pictures::Prepare was
+    // asked); its source decodes the file again.
     static std::shared_ptr<Texture> Load(std::string_view path);
 
     explicit Texture(SDL_Surface* surface);         // use FromSurface or FromSource
@@ -97,6 +102,7 @@ private:
     int _height = 0;
     mutable SDL_Surface* _surface;
     Source _source;
+    Ready _ready;
     mutable SDL_Texture* _texture = nullptr;
     mutable uint64_t _generation = 0;  // renderer the texture was made for
     mutable uint64_t _failedGeneration = 0;

@@ -207,6 +207,19 @@ namespace {
 
 using LoopClock = std::chrono::steady_clock;
 
+// The loop comes to rest after `busyFrames` frames: after a busy stretch (a screen sliding in,
+// a level built), the heap's freed pages go back to the system, so that a still screen holds no
+// more than it uses; a lone frame (a clock's second) does not ask for it.
+void ReleaseFreedMemory(int64_t busyFrames) {
+#if defined(__GLIBC__)
+    if (busyFrames >= 3) {
+        malloc_trim(0);
+    }
+#else
+    (void)busyFrames;
+#endif
+}
+
 // Milliseconds from now until `deadline`, rounded up so the wait never ends before it, and at
 // most an hour (the loop then waits again).
 int WaitMilliseconds(LoopClock::time_point now, LoopClock::time_point deadline) {
@@ -223,6 +236,8 @@ int64_t Runtime::RunUntilQuit(const IdlePolicy& idle) {
     // A fixed-step run is a script: every frame is one step, and it never waits for events.
     const bool canIdle = idle.waitForEvents && !Shared().options.fixedTimeStep;
     int64_t frames = 0;
+    // Frames run since the loop last waited idle.
+    int64_t framesSinceIdle = 0;
     LoopClock::time_point due = LoopClock::now();
     FrameWake wake;
     while (!Engine::QuitRequested()) {
@@ -230,6 +245,7 @@ int64_t Runtime::RunUntilQuit(const IdlePolicy& idle) {
         StepFrame(wake);
         wake = FrameWake{};
         ++frames;
+        ++framesSinceIdle;
         if (idle.afterFrame) {
             idle.afterFrame();
         }
@@ -246,6 +262,8 @@ int64_t Runtime::RunUntilQuit(const IdlePolicy& idle) {
             if (!next || *next > period) {
                 // Nothing moves: sleep until an OS event arrives or the next thing is due, and
                 // draw nothing in between.
+                ReleaseFreedMemory(framesSinceIdle);
+                framesSinceIdle = 0;
                 const LoopClock::time_point from = LoopClock::now();
                 std::optional<LoopClock::time_point> deadline;
                 int timeoutMs = -1;

@@ -60,6 +60,21 @@ public:
     // Draws every enabled canvas now (the UI pass does this each frame).
     static void DrawAll();
 
+    // Underlays: a graphic that changes alone while the rest of the screen stands still (a
+    // clock's text, a timer's bar), with the area (whole frame pixels) it and whatever is
+    // drawn after it may change there. A whole frame that is likely the last before the loop idles
+    // (nothing asks for the next frame) keeps the frame's pixels in the area just before the
+    // graphic draws. A later frame that redraws only a part (Display::BeginFrameIn) lying within
+    // the areas kept in the last whole frame puts those pixels back and draws the graphic and
+    // whatever is drawn after it there, clipped to the area: neither the world nor the rest of the
+    // interface is drawn again, and the pixels are the same as a whole frame's. Set again
+    // whenever the area moves; a graphic that goes away is forgotten with it.
+    static void KeepUnderlay(const Graphic& graphic, const Render::RectInt& area);
+    static void ForgetUnderlay(const Graphic& graphic);
+    // Bytes of the pixels kept under graphics, and how many part frames were drawn from them.
+    static size_t UnderlayBytes();
+    static uint64_t PartsRedrawnAlone();
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -170,7 +170,9 @@ void UIHudScreen::Close(Done done) {
 }
 
 Platform::Routine UIHudScreen::OpeningRoutine() {
-    co_await Platform::WaitForSeconds{InitializeDelay};
+    if (_initializeDelay > 0.0f) {
+        co_await Platform::WaitForSeconds{_initializeDelay};
+    }
     if (Core::GameController* game = Core::GameController::Instance()) {
         game->Initialize();
     }

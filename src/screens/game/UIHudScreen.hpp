@@ -42,6 +42,9 @@ public:
     static constexpr const char* TypeName = "UIHudScreen";
     // Game time between the opening and the start of the level.
     static constexpr float InitializeDelay = 0.35f;
+    // The delay of this HUD: none for a level the program was started on, which has no scene
+    // change to wait out.
+    void SetInitializeDelay(float seconds) { _initializeDelay = seconds; }
 
     // The parts the template builds.
     struct Parts {
@@ -149,6 +152,7 @@ private:
     bool _clockShown = true;
     Platform::RoutineHandle _opening{};
     bool _escapeRegistered = false;
+    float _initializeDelay = InitializeDelay;
     Platform::EventToken _sentAway{};
 };
 

@@ -68,12 +68,44 @@ void UILevelView::SetStars(int32_t value) {
     }
 }
 
-void UILevelView::SetPreview(std::shared_ptr<Platform::Render::Sprite> picture) {
+void UILevelView::SetPreview(std::shared_ptr<Platform::Render::Sprite> picture, std::string file) {
     if (_parts.preview == nullptr) {
         return;
     }
-    _parts.preview->GetGameObject().SetActive(picture != nullptr);
-    _parts.preview->SetSprite(std::move(picture));
+    _picture = std::move(picture);
+    _file = std::move(file);
+    _scaled.reset();
+    _parts.preview->GetGameObject().SetActive(_picture != nullptr);
+    _parts.preview->SetSprite(_picture);
+}
+
+void UILevelView::ShowPreview(bool near, bool ahead) {
+    if (_parts.preview == nullptr || _picture == nullptr || _file.empty()) {
+        return;
+    }
+    if (!near) {
+        if (_scaled != nullptr) {
+            _scaled.reset();
+            _parts.preview->SetSprite(_picture);
+        }
+        return;
+    }
+    const auto frame = _parts.preview->PixelRect();
+    // SDL draws whole pixels of the rectangle.
+    const int width = frame ? static_cast<int>(frame->w) : 0;
+    const int height = frame ? static_cast<int>(frame->h) : 0;
+    if (width < 1 || height < 1) {
+        return;
+    }
+    if (_scaled != nullptr && _scaled->texture->Width() == std::min(width, _picture->rect.w) &&
+        _scaled->texture->Height() == std::min(height, _picture->rect.h)) {
+        return;
+    }
+    if (ahead) {
+        Platform::Render::Sprite::PrepareScaled(_file, width, height);
+    }
+    _scaled = Platform::Render::Sprite::LoadScaled(_file, width, height);
+    _parts.preview->SetSprite(_scaled != nullptr ? _scaled : _picture);
 }
 
 void UILevelView::SetTime(float seconds) {
@@ -231,6 +263,26 @@ void UILevelsScreen::Open(Done done) {
     }
     ShowPage(start);
     LayOutButtons();
+    ShowPreviewsNear(start);
+}
+
+void UILevelsScreen::ShowPreviewsNear(int32_t page) {
+    _previewsPage = page;
+    for (size_t p = 0; p < _pages.size(); ++p) {
+        const int32_t distance = std::abs(static_cast<int32_t>(p) - page);
+        for (int32_t cell = 0; cell < _pages[p]->LevelViewCount(); ++cell) {
+            if (auto* view = _pages[p]->GetLevelView<UILevelView>(cell)) {
+                view->ShowPreview(distance <= 1, distance == 1);
+            }
+        }
+    }
+}
+
+void UILevelsScreen::LateUpdate() {
+    // The frames may have been laid out anew (a turn, a resize): the pictures follow their size.
+    if (IsOpened() && !_pages.empty() && _previewsPage >= 0) {
+        ShowPreviewsNear(_previewsPage);
+    }
 }
 
 void UILevelsScreen::FillPage(UIPageView& page, int32_t pageIndex, int32_t levelsCount,
@@ -256,7 +308,8 @@ void UILevelsScreen::FillPage(UIPageView& page, int32_t pageIndex, int32_t level
         const LevelData data = EntryOf(record, i);
         const bool unlocked = (data.Unlocked && chapterUnlocked) || classic;
         view->SetTitle(std::to_string(i + 1));
-        view->SetPreview(catalogue.GetLevelPreview(i));
+        view->SetPreview(catalogue.GetLevelPreview(i),
+                         catalogue.GetChapter(chapter).PreviewPath(static_cast<size_t>(i)));
         view->SetUnlocked(unlocked);
         view->SetStars(data.Stars);
         view->SetTime(data.BestTime);
@@ -301,6 +354,7 @@ void UILevelsScreen::Close(Done done) {
 }
 
 void UILevelsScreen::ReleasePages() {
+    _previewsPage = -1;
     for (UIPageView* page : _pages) {
         for (int32_t cell = 0; cell < page->LevelViewCount(); ++cell) {
             if (auto* view = page->GetLevelView<UILevelView>(cell)) {
@@ -457,6 +511,7 @@ void UILevelsScreen::HandlePageChanged(int32_t page) {
         Settings::SetClassicSelectedPage(page);
     }
     ShowPage(page);
+    ShowPreviewsNear(page);
 }
 
 void UILevelsScreen::HandleNextButtonClicked() {
@@ -552,6 +607,11 @@ void UILevelsScreen::ClearAdsCallbacks() {
 void UILevelsScreen::OnDestroy() {
     ContinueQuestion::Unsubscribe(*this, &UILevelsScreen::HandleActionTaked);
     ClearAdsCallbacks();
+    // A level started from the list leaves the scene with the list open: its pictures go with
+    // the scene, not with the level.
+    if (IsOpened()) {
+        ReleasePreviews();
+    }
     UIScreen::OnDestroy();
 }
 

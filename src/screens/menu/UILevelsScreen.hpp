@@ -46,8 +46,13 @@ public:
     void SetTitle(const std::string& text);
     // No stars hides the row.
     void SetStars(int32_t value);
-    // None leaves the frame empty (a preview that is missing or could not be read).
-    void SetPreview(std::shared_ptr<Platform::Render::Sprite> picture);
+    // None leaves the frame empty (a preview that is missing or could not be read). With the
+    // picture's file, the frame shows a copy decoded at the frame's size while ShowPreview says
+    // its page is near; else the picture itself (drawn scaled, were it drawn).
+    void SetPreview(std::shared_ptr<Platform::Render::Sprite> picture, std::string file = {});
+    // Near the page shown (the page or one beside it): the picture at the frame's size, decoded
+    // on a worker beforehand when `ahead` (a page beside). Far: the copy is let go.
+    void ShowPreview(bool near, bool ahead);
     // A level never won (the largest float) shows no time.
     void SetTime(float seconds);
     // The lock overlay shows exactly while the level is locked (a running opening ends).
@@ -66,6 +71,9 @@ private:
     void EndUnlock();
 
     Parts _parts;
+    std::shared_ptr<Platform::Render::Sprite> _picture;
+    std::string _file;
+    std::shared_ptr<Platform::Render::Sprite> _scaled;  // _picture at the frame's size
     Platform::Tweening::Sequence _unlock;
 };
 
@@ -73,6 +81,8 @@ private:
 // snapping pager with dots. Pages are taken from a pool when the screen opens and go back when
 // it has closed. A tap on an open level starts it (after the continue question when a level is
 // saved); a tap on a locked one offers to unlock it with a rewarded video when one can be shown.
+// Only the pictures of the page shown and of the pages beside it are decoded, at the size their
+// frames take.
 class UILevelsScreen : public UIScreen {
 public:
     static constexpr const char* TypeName = "UILevelsScreen";
@@ -125,9 +135,12 @@ public:
     UILevelView* LevelView(int32_t levelIndex) const;
 
 protected:
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
+    // Decodes the pictures near the page (see UILevelView::ShowPreview) and lets the others go.
+    void ShowPreviewsNear(int32_t page);
     void FillPage(UIPageView& page, int32_t pageIndex, int32_t levelsCount, bool chapterUnlocked,
                   bool classic, int32_t& lastUnlocked);
     void ReleasePages();
@@ -142,6 +155,8 @@ private:
     int32_t _selectedLevel = 0;
     std::vector<UIPageView*> _pages;
     bool _offeredUnlock = false;
+    // The page the pictures were last decoded around (-1: none).
+    int32_t _previewsPage = -1;
     // The level a video opened, shown opening when the video has closed; -1 for none.
     int32_t _openedLevel = -1;
 };

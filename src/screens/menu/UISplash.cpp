@@ -39,24 +39,8 @@ void UISplash::Start() {
             });
         });
     }
-    if (!_prefetchSprites.empty()) {
-        // The pictures are cached only while held: the splash holds them until the scene
-        // change, which carries them over for the menu to take from the cache. They are handed
-        // to the main thread whole, so none is let go of on the worker.
-        Platform::Ref<UISplash> self(this);
-        Platform::Tasks::Task::Run([self, paths = _prefetchSprites] {
-            std::vector<std::shared_ptr<Platform::Render::Sprite>> loaded;
-            for (const std::string& path : paths) {
-                if (auto sprite = Platform::Resources::Load<Platform::Render::Sprite>(path)) {
-                    loaded.push_back(std::move(sprite));
-                }
-            }
-            Platform::Tasks::MainThreadQueue::Post([self, loaded = std::move(loaded)]() mutable {
-                if (UISplash* splash = self.Get()) {
-                    splash->_prefetched = std::move(loaded);
-                }
-            });
-        });
+    if (_prefetch) {
+        _prefetch();
     }
     StartRoutine(Show());
 }

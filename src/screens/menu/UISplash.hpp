@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ namespace Tessaro::UI {
 // consent step when one is due, then the "Menu" scene, loaded directly (the splash is not
 // covered by the scene fade). The logo keeps its picture's native size whatever the display
 // does. Meanwhile a worker decodes the pictures the menu shows first, so that the menu is
-// ready soon after the splash; the splash holds them until the menu has taken them.
+// ready soon after the splash.
 class UISplash : public Platform::Component {
 public:
     // Seconds the logo takes to appear once its picture is there.
@@ -33,8 +34,9 @@ public:
     std::string _logoSprite;
     // Seconds the logo stays before the consent step.
     float _splashScreenDelay = 0.5f;
-    // Pictures the next scene shows at once, decoded on a worker while the logo is shown.
-    std::vector<std::string> _prefetchSprites;
+    // Starts, with the splash, what the next scene needs at once: the pictures it shows first,
+    // decoded on a worker while the logo is shown.
+    std::function<void()> _prefetch;
 
     // The menu has been asked for.
     bool Finished() const { return _finished; }
@@ -52,7 +54,6 @@ private:
     void ShowLogo(std::shared_ptr<Platform::Render::Sprite> picture);
 
     std::shared_ptr<Platform::Render::Sprite> _portraitLogo;
-    std::vector<std::shared_ptr<Platform::Render::Sprite>> _prefetched;
     Platform::Tweening::Tween _logoFade;
     bool _finished = false;
     Platform::Vector2 _lastSize{};

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -221,14 +220,12 @@ TEST_F(AudioTest, RealBackendOverlapsEffectsBeyondItsFirstChannels) {
     for (int i = 0; i < 5; ++i) {
         Audio::PlayEffect(longClip, 0.2f * static_cast<float>(i));
     }
-    EXPECT_EQ(Mix_Playing(-1), 5) << "every effect got a channel of its own";
+    EXPECT_EQ(Audio::PlayingEffects(), 5u) << "every effect is mixed, beyond the first room";
     EXPECT_EQ(Audio::Played().size(), 5u);
-    // The per-play volume went to the channel, the effects volume to the master.
-    EXPECT_EQ(Mix_Volume(4, -1), 102) << "0.8 of 128, rounded";
     Audio::SetEffectsVolume(0.5f);
-    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Audio::EffectsVolume(), 0.5f);
     Audio::StopEffects();
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Audio::PlayingEffects(), 0u);
 }
 
 TEST_F(AudioTest, RealBackendLoopsTheTrackOrLetsItEnd) {
@@ -240,11 +237,11 @@ TEST_F(AudioTest, RealBackendLoopsTheTrackOrLetsItEnd) {
     EXPECT_TRUE(Eventually([] { return !Audio::IsMusicPlaying(); })) << "a single play ends";
 
     Audio::PlayMusic(music, true, 0.0f);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(Audio::MusicVolume(), 0.0f);
     SleepSeconds(0.5);
     EXPECT_TRUE(Audio::IsMusicPlaying()) << "a looping track plays on, silent or not";
     Audio::SetMusicVolume(1.0f);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Audio::MusicVolume(), 1.0f);
     Audio::StopMusic();
     EXPECT_FALSE(Audio::IsMusicPlaying());
 
@@ -280,9 +277,9 @@ TEST_F(AudioTest, OpeningInTheBackgroundPlaysTheTrackAskedForMeanwhile) {
         return !Audio::IsOpening();
     }));
     EXPECT_EQ(Audio::CurrentBackend(), Backend::Real);
-    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the track went on to the device";
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
-    EXPECT_TRUE(Audio::IsMusicPlaying());
+    EXPECT_TRUE(Audio::IsDeviceOpen());
+    EXPECT_TRUE(Audio::IsMusicPlaying()) << "the track went on to the device";
+    EXPECT_EQ(Audio::MusicVolume(), 0.5f);
     ASSERT_EQ(Audio::Played().size(), 2u);
     EXPECT_EQ(Audio::Played()[0].kind, PlayKind::Music);
     EXPECT_EQ(Audio::Played()[1].kind, PlayKind::Effect);
@@ -307,13 +304,47 @@ TEST_F(AudioTest, ClipsSurviveTheSystemClosingAndOpeningAgain) {
 
     ASSERT_EQ(Audio::Init(), Backend::Real);
     Audio::PlayEffect(tile);
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(Audio::PlayingEffects(), 1u);
     Audio::PlayMusic(music, true);
     EXPECT_TRUE(Audio::IsMusicPlaying());
     music.reset();  // the system keeps the playing track alive
     EXPECT_TRUE(Audio::IsMusicPlaying());
     Audio::Shutdown();
     tile.reset();  // released after the mixer closed
+}
+
+// Nothing to hear for a while closes the device (no audio thread waking while the game is
+// silent); an effect opens it again, and a muted track goes on meanwhile as if it had played.
+TEST_F(AudioTest, TheDeviceClosesWhileNothingIsHeardAndOpensForTheNextSound) {
+    const auto pumped = [](auto condition) {
+        return Eventually([&] {
+            Platform::Tasks::MainThreadQueue::RunPending();
+            return condition();
+        });
+    };
+    ASSERT_EQ(Audio::Init({.idleSeconds = 0.1f}), Backend::Real);
+    Write("Sounds/Loop.wav", WavBytes(1.0));
+    auto music = Audio::LoadClip("Sounds/Loop");
+    auto tile = Audio::LoadClip("Sounds/Tile");
+    Audio::PlayMusic(music, true, 1.0f);
+    SleepSeconds(0.3);
+    EXPECT_TRUE(Audio::IsDeviceOpen()) << "a track heard keeps it open";
+
+    Audio::SetMusicVolume(0.0f);  // music switched off: the track plays on, silently
+    ASSERT_TRUE(pumped([] { return !Audio::IsDeviceOpen(); }));
+    EXPECT_TRUE(Audio::IsMusicPlaying());
+
+    Audio::PlayEffect(tile);
+    EXPECT_EQ(Audio::PlayingEffects(), 1u) << "waiting for the device";
+    ASSERT_TRUE(pumped([] { return Audio::IsDeviceOpen(); }));
+    ASSERT_TRUE(pumped([] { return Audio::PlayingEffects() == 0; })) << "it was played";
+    ASSERT_TRUE(pumped([] { return !Audio::IsDeviceOpen(); })) << "and then nothing again";
+
+    // A single play ends in its time, device or none.
+    Audio::PlayMusic(music, false, 0.0f);
+    EXPECT_TRUE(Audio::IsMusicPlaying());
+    ASSERT_TRUE(pumped([] { return !Audio::IsMusicPlaying(); }));
+    Audio::Shutdown();
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(SteadyFrameTest, AClockLabelChangingEverySecondAllocatesNothing) {
         ++frame;
     });
     // Warm up past the cache's retention, so dropped labels are there to be reused.
-    Engine::StepFrames(Text::RetainFrames + 240, 1.0f / 60.0f);
+    Engine::StepFrames(static_cast<int>(Text::RetainSeconds * 60) + 240, 1.0f / 60.0f);
     const uint64_t renders = Text::RenderCount();
     TestSupport::Allocations::Start();
     Engine::StepFrames(600, 1.0f / 60.0f);

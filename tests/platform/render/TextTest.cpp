@@ -80,14 +80,37 @@ TEST_F(TextTest, TextIsDrawnInItsColourAndWrapsAtTheWidth) {
 TEST_F(TextTest, LabelsNotUsedForAWhileAreDropped) {
     ASSERT_NE(Text::Render("old", Style()), nullptr);
     const size_t cached = Text::CachedCount();
-    for (int frame = 0; frame < Text::RetainFrames + 61; ++frame) {
-        Display::BeginFrame(Colors::Black());
-        Text::DrawAt("kept", Style(), 0, 0, Colors::White());
-        Display::EndFrame();
-    }
+    auto ui = Display::UiPass().Add([&] { Text::DrawAt("kept", Style(), 0, 0, Colors::White()); });
+    // Real time, not frames, ages a label: a second past the retention at 60 frames a second.
+    Engine::StepFrames(static_cast<int>(Text::RetainSeconds * 60) + 61, 1.0f / 60.0f);
+    Display::UiPass().Remove(ui);
     EXPECT_EQ(Text::CachedCount(), cached);  // "old" went, "kept" came
     const uint64_t renders = Text::RenderCount();
     Text::Render("kept", Style());
+    EXPECT_EQ(Text::RenderCount(), renders);
+}
+
+// A still screen: one whole frame, then a part frame a second redrawing only a clock. The clock's
+// past seconds go once they are old, at one frame a second as at sixty; what the whole frame
+// drew stays, since it is still on the screen.
+TEST_F(TextTest, AStillScreenKeepsWhatItShowsAndDropsTheSecondsItNoLongerShows) {
+    Engine::Reset();  // no frame hooks: this test draws its frames itself
+    Display::BeginFrame(Colors::Black());
+    Text::DrawAt("Turtle", Style(), 0, 0, Colors::White());
+    Display::EndFrame();
+    const size_t title = Text::CachedCount();
+    for (int second = 0; second < 60; ++second) {
+        Engine::Step(1.0f);
+        ASSERT_TRUE(Display::BeginFrameIn({100, 0, 100, 40}, Colors::Black()));
+        char clock[8];
+        std::snprintf(clock, sizeof clock, "00:%02d", 10 + second);
+        Text::DrawAt(clock, Style(), 100, 0, Colors::White());
+        Display::EndFrame();
+    }
+    // The title and the seconds of the last few moments.
+    EXPECT_LE(Text::CachedCount(), title + static_cast<size_t>(Text::RetainSeconds) + 2);
+    const uint64_t renders = Text::RenderCount();
+    Text::Render("Turtle", Style());
     EXPECT_EQ(Text::RenderCount(), renders);
 }
 

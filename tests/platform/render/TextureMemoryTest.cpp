@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
 #include "RenderFixture.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/MemoryReport.hpp"
 #include "platform/render/Draw.hpp"
+#include "platform/render/Pictures.hpp"
 
 // An image is held once: by the renderer once it is uploaded, made again from its file (or a
 // label from its text) when another renderer needs it.
@@ -41,20 +50,22 @@ TEST_F(TextureMemoryTest, ALoadedImageIsFreedOnceUploadedAndDecodedAgainForANewR
     auto texture = Texture::Load("Pictures/Red");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->Name(), "Pictures/Red");
-    EXPECT_TRUE(texture->HoldsPixels()) << "decoded (and checked) when loaded";
-    EXPECT_EQ(texture->PixelBytes(), 8u * 4u * 4u);
+    EXPECT_EQ(texture->Width(), 8);
+    EXPECT_EQ(texture->Height(), 4);
+    EXPECT_FALSE(texture->HoldsPixels()) << "decoded when first drawn, not when loaded";
+    EXPECT_EQ(texture->PixelBytes(), 0u);
 
     EXPECT_TRUE(Near(DrawnColour(*texture), RedPx));
     EXPECT_FALSE(texture->HoldsPixels());
     EXPECT_EQ(texture->PixelBytes(), 0u);
     EXPECT_EQ(texture->UploadedBytes(), 8u * 4u * 4u);
-    EXPECT_EQ(texture->RemakeCount(), 0);
+    EXPECT_EQ(texture->RemakeCount(), 1);
 
     // A headless resize makes a new renderer: the image is decoded from its file again.
     Display::Resize(Size, Size + 1);
     Display::Resize(Size, Size);
     EXPECT_TRUE(Near(DrawnColour(*texture), RedPx));
-    EXPECT_EQ(texture->RemakeCount(), 1);
+    EXPECT_EQ(texture->RemakeCount(), 2);
     EXPECT_FALSE(texture->HoldsPixels());
 
     // The file gone by the next renderer: said once, nothing drawn, nothing broken.
@@ -66,6 +77,24 @@ TEST_F(TextureMemoryTest, ALoadedImageIsFreedOnceUploadedAndDecodedAgainForANewR
     EXPECT_TRUE(Near(DrawnColour(*texture), BlackPx));
     EXPECT_EQ(log.Count(Log::Severity::Error), 2u) << "the missing file, then the texture";
     EXPECT_TRUE(log.Contains("Pictures/Red"));
+}
+
+// A file that is not a whole PNG (cut short, say) is decoded when loaded, so that a broken
+// picture is found then, as before, and not when it should first be shown.
+TEST_F(TextureMemoryTest, AFileCutShortIsFoundBrokenWhenLoaded) {
+    SavePng("Pictures/Whole", MakeSurface(8, 4, Red));
+    std::string bytes;
+    {
+        std::ifstream in(_root / "Pictures/Whole.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 60u);
+    std::ofstream(_root / "Pictures/Cut.png", std::ios::binary)
+        << bytes.substr(0, bytes.size() - 20);
+    Log::Capture log;
+    EXPECT_EQ(Texture::Load("Pictures/Cut"), nullptr);
+    EXPECT_TRUE(log.Contains("Pictures/Cut"));
+    EXPECT_NE(Texture::Load("Pictures/Whole"), nullptr);
 }
 
 TEST_F(TextureMemoryTest, PixelsWithoutASourceStayAndALabelIsRenderedAgainFromItsText) {
@@ -138,6 +167,118 @@ TEST_F(TextureMemoryTest, ACoveringPictureIsDecodedWhenDrawnAtTheSizeItCovers) {
     EXPECT_EQ(Sprite::LoadCovering("Backgrounds/Broken", 100, 100), nullptr);
     EXPECT_TRUE(log.Contains("Backgrounds/Missing"));
     EXPECT_TRUE(log.Contains("Backgrounds/Broken"));
+}
+
+// A picture stretched over its frame is decoded at the frame's size (never larger than it is),
+// and one decoded ahead on a worker gives the same pixels as one decoded when drawn.
+TEST_F(TextureMemoryTest, AScaledPictureIsDecodedAtItsFramesSizeAheadOrWhenDrawn) {
+    SDL_Surface* picture = MakeSurface(400, 200, Red);
+    FillArea(picture, {0, 0, 200, 200}, Blue);
+    SavePng("Previews/Wide", picture);
+    struct Case {
+        int width, height, expectedWidth, expectedHeight;
+    };
+    for (const Case& c : {Case{100, 80, 100, 80}, Case{600, 50, 400, 50}, Case{0, 0, 400, 200}}) {
+        auto sprite = Sprite::LoadScaled("Previews/Wide", c.width, c.height);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->texture->Width(), c.expectedWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(sprite->texture->Height(), c.expectedHeight) << c.width << " x " << c.height;
+        EXPECT_EQ(sprite->texture->UploadedBytes(), 0u);
+    }
+    const auto drawn = [](const Sprite& sprite) {
+        Display::BeginFrame(Colors::Black());
+        Draw::SpriteRect(sprite, {0, 0, 100, 80});
+        Display::EndFrame();
+        SDL_Surface* frame = Display::Capture();
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < 80; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(frame->pixels) + y * frame->pitch);
+            pixels.insert(pixels.end(), row, row + 100);
+        }
+        SDL_FreeSurface(frame);
+        return pixels;
+    };
+    const auto itself = drawn(*Sprite::LoadScaled("Previews/Wide", 100, 80));
+    Sprite::PrepareScaled("Previews/Wide", 100, 80);
+    const auto ahead = Sprite::LoadScaled("Previews/Wide", 100, 80);
+    // Until the worker has made them, the picture draws nothing; then what it made.
+    for (int i = 0; i < 500 && !Platform::Render::Pictures::Ready("Previews/Wide", 100, 80); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(Platform::Render::Pictures::Ready("Previews/Wide", 100, 80));
+    EXPECT_EQ(drawn(*ahead), itself);
+    EXPECT_EQ(ahead->texture->UploadedBytes(), 100u * 80u * 4u);
+    EXPECT_EQ(Platform::Render::Pictures::Take("Previews/Wide", 100, 80), nullptr) << "taken";
+}
+
+// A PNG scaled down is decoded row by row; it comes out as SDL's whole-picture linear stretch
+// does, to within rounding, for every kind of PNG the content could hold.
+TEST_F(TextureMemoryTest, APictureScaledDownWhileDecodedMatchesTheWholeScaledPicture) {
+    SDL_Surface* picture = MakeSurface(97, 61, Red);
+    for (int y = 0; y < picture->h; ++y) {
+        for (int x = 0; x < picture->w; ++x) {
+            static_cast<Uint32*>(picture->pixels)[y * (picture->pitch / 4) + x] =
+                0xff000000u | static_cast<Uint32>(x * 2) << 16 | static_cast<Uint32>(y * 4) << 8 |
+                static_cast<Uint32>((x * y) % 256);
+        }
+    }
+    SavePng("Pictures/Gradient", picture);
+    std::string bytes;
+    {
+        std::ifstream in(_root / "Pictures/Gradient.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{40, 25}, Case{97, 30}, Case{13, 61}, Case{1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        SDL_Surface* streamed = Platform::Render::Pictures::DecodeScaled(bytes, c.width, c.height);
+        ASSERT_NE(streamed, nullptr);
+        SDL_Surface* whole = Platform::Render::Pictures::Decode("Pictures/Gradient", 97, 61);
+        ASSERT_NE(whole, nullptr);
+        SDL_Surface* stretched =
+            SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_EQ(SDL_SoftStretchLinear(whole, nullptr, stretched, nullptr), 0);
+        int worst = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const auto* a =
+                    static_cast<const Uint8*>(streamed->pixels) + y * streamed->pitch + x * 4;
+                const auto* b =
+                    static_cast<const Uint8*>(stretched->pixels) + y * stretched->pitch + x * 4;
+                for (int k = 0; k < 4; ++k) {
+                    worst = std::max(worst, std::abs(a[k] - b[k]));
+                }
+            }
+        }
+        EXPECT_LE(worst, 4) << "a shade at most";
+        SDL_FreeSurface(streamed);
+        SDL_FreeSurface(whole);
+        SDL_FreeSurface(stretched);
+    }
+    EXPECT_EQ(Platform::Render::Pictures::DecodeScaled(bytes.substr(0, bytes.size() / 2), 40, 25),
+              nullptr)
+        << "a file cut short";
+    EXPECT_EQ(Platform::Render::Pictures::DecodeScaled(bytes, 98, 25), nullptr) << "enlarged";
+}
+
+// A picture lying wholly off the frame is not drawn, and so not decoded for it.
+TEST_F(TextureMemoryTest, APictureOffTheFrameIsNeitherDrawnNorDecoded) {
+    SavePng("Previews/Off", MakeSurface(20, 20, Red));
+    auto sprite = Sprite::LoadScaled("Previews/Off", 20, 20);
+    ASSERT_NE(sprite, nullptr);
+    Display::BeginFrame(Colors::Black());
+    Draw::SpriteRect(*sprite, {Size + 5.0f, 10, 20, 20});
+    Draw::SpriteRect(*sprite, {10, -40, 20, 20});
+    Display::EndFrame();
+    EXPECT_EQ(sprite->texture->UploadedBytes(), 0u);
+    EXPECT_EQ(sprite->texture->RemakeCount(), 0);
+    Display::BeginFrame(Colors::Black());
+    Draw::SpriteRect(*sprite, {Size - 5.0f, 10, 20, 20});  // its left edge inside
+    Display::EndFrame();
+    EXPECT_EQ(sprite->texture->UploadedBytes(), 20u * 20u * 4u);
 }
 
 // Images are cached only while something holds them; a scene change carries what the next
