@@ -584,6 +584,23 @@ void DesktopKeys::Update() {
                 break;
         }
     }
+    // A game controller's X and Y are the hint and the undo; Start pauses (and resumes), as
+    // the back key does on the board.
+    for (const SDL_GameControllerButton button : Platform::Input::ControllerButtonsThisFrame()) {
+        switch (button) {
+            case SDL_CONTROLLER_BUTTON_X:
+                press(keys.hint);
+                break;
+            case SDL_CONTROLLER_BUTTON_Y:
+                press(keys.undo);
+                break;
+            case SDL_CONTROLLER_BUTTON_START:
+                Platform::Input::InjectBack();
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 // --- BoardRefit ----------------------------------------------------------------------------

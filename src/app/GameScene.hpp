@@ -113,10 +113,11 @@ struct PlayActions {
 };
 const PlayActions& GamePlayActions();
 
-// Desktop shortcuts of the game scene: H hint, Z or Backspace undo, S reshuffle (Escape is the
-// engine's back key and reaches the screen manager on its own). Each presses its HUD button as
-// a tap on it would, so a key is refused whenever the tap would be: the button hidden (the
-// reshuffle in a daily challenge), not interactable, or covered by a dialog.
+// Desktop shortcuts of the game scene: H hint, Z or Backspace undo, S reshuffle, and a game
+// controller's X hint, Y undo and Start pause (Escape, and the controller's B, are the
+// engine's back key and reach the screen manager on their own; Start stands for it). Each presses
+// its HUD button as a tap on it would, so a key is refused whenever the tap would be: the button
+// hidden (the reshuffle in a daily challenge), not interactable, or covered by a dialog.
 class DesktopKeys : public Platform::Component {
 protected:
     void Update() override;

@@ -3,6 +3,7 @@
 
 #include <SDL_error.h>
 #include <SDL_events.h>
+#include <SDL_gamecontroller.h>
 #include <SDL_keyboard.h>
 
 #include <algorithm>
@@ -26,12 +27,14 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/input/Controllers.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/tasks/WorkerPool.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Controls.hpp"
+#include "platform/ui/Focus.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/ListView.hpp"
 #include "play/LevelController.hpp"
@@ -77,6 +80,10 @@ constexpr Grammar Commands[] = {
     {"background", 0, 0, "background"},
     {"foreground", 0, 0, "foreground"},
     {"expect-texts-fit", 0, 0, "expect-texts-fit"},
+    {"expect-focus", 1, 64, "expect-focus LABEL"},
+    {"controller", 1, 1, "controller connect|disconnect"},
+    {"button", 1, 1, "button NAME"},
+    {"stick", 2, 2, "stick X Y"},
     {"print", 0, 64, "print TEXT"},
 };
 
@@ -121,22 +128,45 @@ bool ParsePixel(const std::string& text, float& pixel) {
     return true;
 }
 
+// The words of a command's arguments joined again: a label that holds spaces.
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return text;
+}
+
 std::string LineError(int line, const std::string& what) {
     return "script: line " + std::to_string(line) + ": " + what;
 }
 
-// A key of the key command, with "Ctrl+" before its name while Ctrl is held.
+// A key of the key command, with the modifiers held for it before its name, in any case:
+// "Tab", "Shift+Tab", "Ctrl+plus", "Alt+Left".
 struct ScriptKey {
     SDL_Keycode key = SDLK_UNKNOWN;
     SDL_Keymod modifiers = KMOD_NONE;
 };
 
-ScriptKey KeyOf(const std::string& name) {
-    constexpr std::string_view Ctrl = "Ctrl+";
-    if (name.size() > Ctrl.size() && name.compare(0, Ctrl.size(), Ctrl) == 0) {
-        return {SDL_GetKeyFromName(name.c_str() + Ctrl.size()), KMOD_LCTRL};
+ScriptKey KeyOf(const std::string& text) {
+    std::string_view name = text;
+    int modifiers = KMOD_NONE;
+    constexpr std::pair<std::string_view, int> Modifiers[] = {
+        {"shift+", KMOD_LSHIFT}, {"ctrl+", KMOD_LCTRL}, {"alt+", KMOD_LALT}};
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto& [prefix, modifier] : Modifiers) {
+            if (name.size() > prefix.size() &&
+                std::equal(prefix.begin(), prefix.end(), name.begin(), [](char a, char b) {
+                    return a == std::tolower(static_cast<unsigned char>(b));
+                })) {
+                name.remove_prefix(prefix.size());
+                modifiers |= modifier;
+                found = true;
+            }
+        }
     }
-    return {SDL_GetKeyFromName(name.c_str()), KMOD_NONE};
+    return {SDL_GetKeyFromName(std::string(name).c_str()), static_cast<SDL_Keymod>(modifiers)};
 }
 
 // Checks the arguments of one command; "" when they are fine.
@@ -230,6 +260,24 @@ std::string CheckArguments(const ScriptCommand& command) {
             if (!ParseCount(arg, number) || number < 1 || number > LargestWindowSide) {
                 return "resize needs a width and a height in pixels (1 to " +
                        std::to_string(LargestWindowSide) + "), not \"" + arg + "\"";
+            }
+        }
+    }
+    if (command.verb == "controller" && command.args[0] != "connect" &&
+        command.args[0] != "disconnect") {
+        return "controller takes connect or disconnect, not \"" + command.args[0] + "\"";
+    }
+    if (command.verb == "button" && SDL_GameControllerGetButtonFromString(
+                                        command.args[0].c_str()) == SDL_CONTROLLER_BUTTON_INVALID) {
+        return "no controller button named \"" + command.args[0] +
+               "\" (a, b, x, y, start, back, dpup, dpdown, dpleft, dpright, leftshoulder, "
+               "rightshoulder)";
+    }
+    if (command.verb == "stick") {
+        for (const std::string& arg : command.args) {
+            float position = 0.0f;
+            if (!ParsePixel(arg, position) || position < -1.0f || position > 1.0f) {
+                return "stick needs positions from -1 to 1, not \"" + arg + "\"";
             }
         }
     }
@@ -663,16 +711,8 @@ private:
             return ExpectZoom(factor);
         }
         if (verb == "key") {
-            // Keys are not taken while a scene change is under way: the key waits for it.
-            const double start = Now();
-            while (SceneChangeUnderway()) {
-                if (SecondsSince(start) > _options.pressTimeout) {
-                    return Fail("expected to press " + args[0] +
-                                ", but a scene change did not end (scene " + SceneName() + ")");
-                }
-                if (!Frame()) {
-                    return false;
-                }
+            if (!WaitForSceneChange(args[0])) {
+                return false;
             }
             const ScriptKey key = KeyOf(args[0]);
             Platform::Input::InjectKey(key.key, key.modifiers);
@@ -751,13 +791,7 @@ private:
             return Screenshot(args[0]);
         }
         if (verb == "print") {
-            std::string text;
-            for (const std::string& word : args) {
-                if (!text.empty()) {
-                    text += ' ';
-                }
-                text += word;
-            }
+            const std::string text = Joined(args);
             Out(text);
             return true;
         }
@@ -812,7 +846,98 @@ private:
             return Fail("expected every text shown to fit, found " +
                         std::to_string(overflows.size()) + " that do not: " + found);
         }
+        if (verb == "controller") {
+            return Controller(args[0] == "connect");
+        }
+        if (verb == "button") {
+            const SDL_GameControllerButton button =
+                SDL_GameControllerGetButtonFromString(args[0].c_str());
+            // Down in one frame, up in the next, as a quick press of a thumb.
+            return WaitForSceneChange(args[0]) &&
+                   Virtual(Platform::Input::Controllers::SetVirtualButton(button, true)) &&
+                   Frame() &&
+                   Virtual(Platform::Input::Controllers::SetVirtualButton(button, false)) &&
+                   Frame();
+        }
+        if (verb == "stick") {
+            float x = 0.0f;
+            float y = 0.0f;
+            ParsePixel(args[0], x);
+            ParsePixel(args[1], y);
+            const auto axis = [](float position) {
+                return static_cast<int16_t>(std::lround(position * 32767.0f));
+            };
+            return Virtual(Platform::Input::Controllers::SetVirtualAxis(SDL_CONTROLLER_AXIS_LEFTX,
+                                                                        axis(x))) &&
+                   Virtual(Platform::Input::Controllers::SetVirtualAxis(SDL_CONTROLLER_AXIS_LEFTY,
+                                                                        axis(y))) &&
+                   Frame();
+        }
+        if (verb == "expect-focus") {
+            // The focus may wait for its screen to take input (a screen still fading in): the
+            // expectation waits as a press does.
+            const std::string expected = Joined(args);
+            const double start = Now();
+            while (Platform::UI::Focus::SpokenLabel() != expected) {
+                if (SecondsSince(start) > _options.pressTimeout) {
+                    const std::string found = Platform::UI::Focus::SpokenLabel();
+                    return Fail(
+                        "expected the focus on \"" + expected + "\", found " +
+                        (found.empty() ? std::string("nothing focused") : "\"" + found + "\"") +
+                        " (scene " + SceneName() + ", " + OpenScreensText() + ")");
+                }
+                if (!Frame()) {
+                    return false;
+                }
+            }
+            return true;
+        }
         return Fail("unknown command \"" + verb + "\"");
+    }
+
+    // Keys and buttons are not taken while a scene change is under way: they wait for it.
+    bool WaitForSceneChange(const std::string& what) {
+        const double start = Now();
+        while (SceneChangeUnderway()) {
+            if (SecondsSince(start) > _options.pressTimeout) {
+                return Fail("expected to press " + what +
+                            ", but a scene change did not end (scene " + SceneName() + ")");
+            }
+            if (!Frame()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Plugs SDL's virtual controller in (and waits until the game has opened it) or unplugs
+    // it (and waits until the game has closed it).
+    bool Controller(bool connect) {
+        namespace Controllers = Platform::Input::Controllers;
+        const int before = Controllers::Count();
+        if (connect) {
+            std::string error;
+            if (!Controllers::AttachVirtual(error)) {
+                return Fail("a controller cannot be connected: " + error);
+            }
+        } else if (!Controllers::DetachVirtual()) {
+            return Fail("no controller to disconnect (controller connect first)");
+        }
+        const double start = Now();
+        while (Controllers::Count() == before) {
+            if (SecondsSince(start) > _options.pressTimeout) {
+                return Fail(std::string("the game did not see the controller ") +
+                            (connect ? "arrive" : "go"));
+            }
+            if (!Frame()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Virtual(bool done) {
+        return done || Fail("no controller is connected (controller connect first)");
     }
 
     bool Wait(float seconds) {

@@ -19,6 +19,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/PortPaths.hpp"
+#include "platform/input/Controllers.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/resources/Resources.hpp"
@@ -298,6 +299,8 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, StartupFa
     Platform::Tasks::MainThreadQueue::SetWakeFunction(&Platform::Render::Display::WakeUp);
     Platform::Render::Display::InstallFrameHooks();
     Platform::Input::Attach();
+    // Game controllers: those plugged in now and later (the game plays on without them).
+    Platform::Input::Controllers::Start();
     // Opening a device can take a tenth of a second: it opens beside the first frame.
     Platform::Audio::InitInBackground(
         {.forceSilent = options.silentAudio, .idleSeconds = options.audioIdleSeconds});
@@ -339,6 +342,7 @@ void Program::Stop() {
         Platform::Tasks::WorkerPool::Shared().WaitIdle();
         Platform::Tasks::MainThreadQueue::SetWakeFunction(nullptr);
         Platform::Audio::Shutdown();
+        Platform::Input::Controllers::Stop();
         Platform::Input::Reset();
         Platform::Render::Display::Close();
         _displayOpen = false;

@@ -2,12 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/SceneSingleton.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Focus.hpp"
+
+namespace Visualization {
+class TileView;
+}
 
 namespace Visualization {
 class TileView;
@@ -32,7 +38,13 @@ struct LayerPhysics {
 // (a second one may join it for a pinch), is a tap only when it is released without having
 // dragged or pinched, and then it picks the tile under the pointer where it went down, as the
 // board was drawn then. The mouse's press on a board at the fit picks at once.
-class InputController : public Staff::Singleton::SceneSingleton<InputController> {
+//
+// It is also the board's share of the keyboard's and the controller's focus: while the board is
+// shown and nothing covers it, the focus rests on one free tile at a time; the arrows move it
+// to the nearest free tile in that direction on the screen, and Enter picks the tile as a tap
+// on it would.
+class InputController : public Staff::Singleton::SceneSingleton<InputController>,
+                        public Platform::UI::FocusArea {
 public:
     static constexpr const char* TypeName = "InputController";
 
@@ -47,8 +59,28 @@ public:
     // The wheel, the keys, a pinch and a drag of this frame applied to the zoom.
     void UpdateZoom();
 
+    // What a screen reader says of a tile: its face ("Bamboo 3") and whether it is picked.
+    static std::string SpokenFace(int32_t cardDescriptionId);
+    static std::string SpokenTile(const ::Visualization::TileView& tile, bool selected);
+    // Where the tile is drawn now, in frame pixels (y down); false without a camera.
+    bool TileRect(const ::Visualization::TileView& tile, Platform::Render::RectF& rect) const;
+    // The free tiles the focus can rest on (those a tap reaches now), and their rectangles in
+    // frame pixels (y down).
+    void FreeTiles(std::vector<::Visualization::TileView*>& tiles,
+                   std::vector<Platform::Render::RectF>& rects) const;
+    // The tile the focus rests on (nullptr: none).
+    ::Visualization::TileView* FocusedTile() const;
+
+    bool FocusAvailable() const override;
+    void FocusEnter() override;
+    bool FocusMove(Platform::UI::MoveDirection direction) override;
+    void FocusSubmit() override;
+    std::string FocusLabel() const override;
+    bool FocusRect(Platform::Render::RectF& rect) const override;
+
 protected:
-    void InitSingleton() override {}
+    void InitSingleton() override { Platform::UI::Focus::SetArea(this); }
+    void OnDestroy() override { Platform::UI::Focus::RemoveArea(this); }
 
 private:
     // The tile under a screen point as the camera shows it now; none over empty space.
@@ -62,6 +94,14 @@ private:
     // The hold of a press on the board ends: the camera's own moves may follow.
     void EndPress();
 
+    // A tap on the tile: the same move as one of the pointer.
+    void Pick(::Visualization::TileView& tile);
+
+    bool Focusable(const ::Visualization::TileView& tile) const;
+
+    // The focused tile and where it was last seen (it moves on from there when it goes).
+    mutable ::Visualization::TileView* _focused = nullptr;
+    mutable Platform::Render::RectF _focusedRect{};
     Platform::Render::Camera* _camera = nullptr;
     float _distance = 0.0f;
     std::vector<Platform::UI::RaycastHit> _uiHits;

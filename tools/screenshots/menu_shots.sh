@@ -5,14 +5,15 @@
 # consent dialog of a first start, the menu with its preloader, the
 # menu, the exit question, the settings, the language, tileset and background choosers, the
 # consent dialog opened from the settings, the rules page, the tutorial offer, every tutorial
-# step, the completion screen, the continue question, the rate prompt at the third win, and
+# step, the completion screen, the first level with the keyboard's focus on a tile and on the
+# pause dialog's first button, the continue question, the rate prompt at the third win, and
 # then the lists: a chapter's level page with a starred, an open and locked levels, the chapter
 # list, the classic collection, the daily calendar of this month and of the month before, the
 # statistics, today's daily challenge, its board zoomed in and the continue question naming it,
 # a locked level opened with the rewarded video (the offer, the video half-way, the level
 # opening), once today's challenge is won the calendar with its streak and the statistics again,
 # then the settings at the largest text size (their top and their pages) and a board in high
-# contrast (37 PNG files per device and orientation or window). Each of them plays one scripted
+# contrast (39 PNG files per device and orientation or window). Each of them plays one scripted
 # session from a first start (twinstack --script), in a data folder of its own. The game speaks
 # the system's language at a first start, so the pictures of another language come from its
 # locale:
@@ -129,7 +130,13 @@ wait-scene Game
 wait-playing
 wait 1
 screenshot $shot-12-first-level.png
-press HandlePauseClicked
+# The keyboard's focus on a tile, then on the pause dialog's first button.
+key Right
+screenshot $shot-12b-focus-on-a-tile.png
+key Escape
+wait-screen UIPauseScreen
+expect-focus Resume
+screenshot $shot-12c-focus-on-a-button.png
 press HandleMenuButtonClicked
 wait-scene Menu
 wait-screen UILevelsScreen

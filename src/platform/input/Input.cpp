@@ -2,8 +2,12 @@
 #include "platform/input/Input.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
+#include "platform/core/Pacing.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/input/Controllers.hpp"
 #include "platform/render/Display.hpp"
 
 namespace Platform::Input {
@@ -24,6 +28,21 @@ struct State {
     int64_t backFrame = Never;
     int64_t keysFrame = Never;
     std::vector<SDL_Keycode> keys;
+    int64_t navigationFrame = Never;
+    std::vector<Navigation> navigation;
+    int64_t buttonsFrame = Never;
+    std::vector<SDL_GameControllerButton> buttons;
+    int64_t lastPressFrame = Never;
+    int64_t lastNavigationFrame = Never;
+    // The direction a game controller holds (its d-pad or its stick), repeated while held.
+    enum class Source { None, Pad, Stick };
+    std::optional<Navigation> heldDirection;
+    Source heldSource = Source::None;
+    double nextRepeat = 0.0;
+    int64_t repeatsCheckedFrame = Never;
+    // The left stick's position, -1 ... 1 on each axis.
+    float stickX = 0.0f;
+    float stickY = 0.0f;
     // The modifier keys held as each of `keys` went down.
     std::vector<SDL_Keymod> keyModifiers;
     // The finger that acts as the pointer, or -1 while none is down.
@@ -50,6 +69,7 @@ void Down(Vector2 pixels) {
     if (!s.held) {
         s.held = true;
         s.pressedFrame = NextFrame();
+        s.lastPressFrame = s.pressedFrame;
         s.pressPosition = pixels;
         s.pressedByFinger = false;
     }
@@ -102,6 +122,174 @@ void Key(SDL_Keycode key, SDL_Keymod modifiers) {
     }
 }
 
+void Navigate(Navigation navigation, int64_t frame) {
+    State& s = S();
+    if (s.navigationFrame != frame) {
+        s.navigation.clear();
+        s.navigationFrame = frame;
+    }
+    s.navigation.push_back(navigation);
+    s.lastNavigationFrame = frame;
+}
+
+// A key's share of the navigation: the arrows and Tab repeat while held, Enter and Space do
+// not. Keys held with Ctrl, Alt or the system key are shortcuts of their own.
+void NavigateByKey(SDL_Keycode key, int modifiers, bool repeat) {
+    if ((modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) {
+        return;
+    }
+    std::optional<Navigation> navigation;
+    switch (key) {
+        case SDLK_UP:
+            navigation = Navigation::Up;
+            break;
+        case SDLK_DOWN:
+            navigation = Navigation::Down;
+            break;
+        case SDLK_LEFT:
+            navigation = Navigation::Left;
+            break;
+        case SDLK_RIGHT:
+            navigation = Navigation::Right;
+            break;
+        case SDLK_TAB:
+            navigation = (modifiers & KMOD_SHIFT) != 0 ? Navigation::Previous : Navigation::Next;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            if (!repeat) {
+                navigation = Navigation::Submit;
+            }
+            break;
+        default:
+            break;
+    }
+    if (navigation) {
+        Navigate(*navigation, NextFrame());
+    }
+}
+
+// A direction a game controller begins to hold: it counts at once and repeats while held.
+void Hold(Navigation direction, State::Source source) {
+    State& s = S();
+    s.heldDirection = direction;
+    s.heldSource = source;
+    s.nextRepeat = Time::RealtimeExact() + RepeatDelay;
+    Navigate(direction, NextFrame());
+}
+
+void LetGo(State::Source source) {
+    State& s = S();
+    if (s.heldSource == source) {
+        s.heldDirection.reset();
+        s.heldSource = State::Source::None;
+    }
+}
+
+std::optional<Navigation> PadDirection(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Navigation::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Navigation::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Navigation::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Navigation::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+void ControllerButton(Uint8 button, bool down) {
+    State& s = S();
+    const std::optional<Navigation> direction = PadDirection(button);
+    if (!down) {
+        if (direction && s.heldDirection == direction && s.heldSource == State::Source::Pad) {
+            LetGo(State::Source::Pad);
+        }
+        return;
+    }
+    const int64_t frame = NextFrame();
+    if (s.buttonsFrame != frame) {
+        s.buttons.clear();
+        s.buttonsFrame = frame;
+    }
+    s.buttons.push_back(static_cast<SDL_GameControllerButton>(button));
+    if (direction) {
+        Hold(*direction, State::Source::Pad);
+        return;
+    }
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            Navigate(Navigation::Submit, frame);
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            s.backFrame = frame;
+            break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            Navigate(Navigation::Previous, frame);
+            break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            Navigate(Navigation::Next, frame);
+            break;
+        default:
+            break;
+    }
+}
+
+// The left stick as a direction: pushed past StickPress along its larger axis, held until it
+// comes back within StickRelease.
+void Stick(Uint8 axis, Sint16 value) {
+    State& s = S();
+    const float position = std::max(-1.0f, static_cast<float>(value) / 32767.0f);
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        s.stickX = position;
+    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        s.stickY = position;
+    } else {
+        return;
+    }
+    const float x = std::abs(s.stickX);
+    const float y = std::abs(s.stickY);
+    const bool holding = s.heldSource == State::Source::Stick;
+    if (std::max(x, y) < (holding ? StickRelease : StickPress)) {
+        if (holding) {
+            LetGo(State::Source::Stick);
+        }
+        return;
+    }
+    if (std::max(x, y) < StickPress) {
+        return;  // still held, and not pushed far enough to choose anew
+    }
+    // Down is positive on the stick's y axis.
+    const Navigation direction = x >= y ? (s.stickX > 0 ? Navigation::Right : Navigation::Left)
+                                        : (s.stickY > 0 ? Navigation::Down : Navigation::Up);
+    if (!holding || s.heldDirection != direction) {
+        Hold(direction, State::Source::Stick);
+    }
+}
+
+// A held direction repeats once its moment has come; the loop is asked to wake for the next.
+void Repeat() {
+    State& s = S();
+    const int64_t frame = Time::FrameCount();
+    if (s.repeatsCheckedFrame == frame) {
+        return;
+    }
+    s.repeatsCheckedFrame = frame;
+    if (!s.heldDirection) {
+        return;
+    }
+    const double now = Time::RealtimeExact();
+    if (now >= s.nextRepeat) {
+        Navigate(*s.heldDirection, frame);
+        s.nextRepeat = std::max(s.nextRepeat + RepeatInterval, now);
+    }
+    Pacing::RequestFrameInRealtime(static_cast<float>(s.nextRepeat - now));
+}
+
 }  // namespace
 
 void Attach() {
@@ -122,6 +310,8 @@ void Reset() {
     }
     s = State{};
     s.keys.reserve(8);
+    s.navigation.reserve(8);
+    s.buttons.reserve(8);
     s.keyModifiers.reserve(8);
     s.fingers.reserve(4);
 }
@@ -205,6 +395,24 @@ void HandleEvent(const SDL_Event& event, float pixelDensity, int frameHeight) {
             if (event.key.repeat == 0) {
                 Key(event.key.keysym.sym, static_cast<SDL_Keymod>(event.key.keysym.mod));
             }
+            NavigateByKey(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            ControllerButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            Stick(event.caxis.axis, event.caxis.value);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+                // What a controller held goes with it.
+                s.heldDirection.reset();
+                s.heldSource = State::Source::None;
+                s.stickX = s.stickY = 0.0f;
+            }
+            Controllers::HandleDeviceEvent(event);
             break;
         default:
             break;
@@ -248,6 +456,32 @@ bool KeyPressedThisFrame(SDL_Keycode key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+const std::vector<Navigation>& NavigationThisFrame() {
+    static const std::vector<Navigation> none;
+    Repeat();
+    const State& s = S();
+    return s.navigationFrame == Time::FrameCount() ? s.navigation : none;
+}
+
+const std::vector<SDL_GameControllerButton>& ControllerButtonsThisFrame() {
+    static const std::vector<SDL_GameControllerButton> none;
+    const State& s = S();
+    return s.buttonsFrame == Time::FrameCount() ? s.buttons : none;
+}
+
+bool ControllerButtonPressedThisFrame(SDL_GameControllerButton button) {
+    const auto& buttons = ControllerButtonsThisFrame();
+    return std::find(buttons.begin(), buttons.end(), button) != buttons.end();
+}
+
+int64_t LastPointerPressFrame() {
+    return S().lastPressFrame;
+}
+
+int64_t LastNavigationFrame() {
+    return S().lastNavigationFrame;
+}
+
 bool KeyPressedThisFrame(SDL_Keycode key, SDL_Keymod modifiers) {
     const State& s = S();
     if (s.keysFrame != Time::FrameCount()) {
@@ -288,8 +522,11 @@ void InjectPointerUp(Vector2 pixels) {
 void InjectBack() {
     Key(SDLK_ESCAPE, KMOD_NONE);
 }
-void InjectKey(SDL_Keycode key, SDL_Keymod modifiers) {
-    Key(key, modifiers);
+void InjectKey(SDL_Keycode key, SDL_Keymod modifiers, bool repeat) {
+    if (!repeat) {
+        Key(key, modifiers);
+    }
+    NavigateByKey(key, modifiers, repeat);
 }
 void InjectWheel(Vector2 pixels, Vector2 notches) {
     S().position = pixels;

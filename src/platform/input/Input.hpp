@@ -3,14 +3,17 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.hpp"
 
 // The player's input as the game reads it each frame: the primary pointer (the first mouse
 // button, or the first finger on a touch screen), every finger on a touch screen (for gestures
-// of two fingers), the back key (Escape, or Android's back) and key presses for desktop
-// shortcuts.
+// of two fingers), the back key (Escape, Android's back, or a game controller's B), key presses
+// for desktop shortcuts, and the navigation that moves the focus without a pointer (the
+// keyboard's arrows, Tab and Enter; a game controller's d-pad, left stick, shoulder buttons
+// and A).
 //
 // "Pressed this frame" is true in exactly one frame per press: events read while a frame polls
 // (or injected between frames) belong to the frame that follows. Positions are in frame pixels
@@ -55,12 +58,36 @@ struct Finger {
 // The fingers down now, in the order they went down.
 const std::vector<Finger>& Fingers();
 
+// What the player asks of the focus.
+enum class Navigation : uint8_t { Up, Down, Left, Right, Next, Previous, Submit };
+// This frame's navigation, in order: the arrow keys (repeating as the system repeats them while
+// held), Tab and Shift+Tab (Next, Previous), Enter, the keypad's Enter and Space (Submit); a
+// game controller's d-pad and left stick (repeating while held: after RepeatDelay, then every
+// RepeatInterval seconds of real time), its right and left shoulder buttons (Next, Previous)
+// and A (Submit).
+const std::vector<Navigation>& NavigationThisFrame();
+inline constexpr float RepeatDelay = 0.4f;
+inline constexpr float RepeatInterval = 0.12f;
+// How far the left stick is pushed (of its full range) before it counts as a direction, and how
+// far back it must come before it counts as let go.
+inline constexpr float StickPress = 0.5f;
+inline constexpr float StickRelease = 0.3f;
+// A game controller's buttons that went down this frame, in order (any controller's).
+const std::vector<SDL_GameControllerButton>& ControllerButtonsThisFrame();
+bool ControllerButtonPressedThisFrame(SDL_GameControllerButton button);
+// The frame of the last pointer press and of the last navigation (-1: none yet), so the focus
+// can tell which of the two the player uses now.
+int64_t LastPointerPressFrame();
+int64_t LastNavigationFrame();
+
 // For the headless harness and tests: the same effects as the events.
 void InjectPointerDown(Vector2 pixels);
 void InjectPointerMove(Vector2 pixels);
 void InjectPointerUp(Vector2 pixels);
 void InjectBack();
-void InjectKey(SDL_Keycode key, SDL_Keymod modifiers = KMOD_NONE);
+// A key going down with these modifiers held (KMOD_LSHIFT for Shift+Tab); `repeat`: a repeat
+// of a key held down, as the system sends it.
+void InjectKey(SDL_Keycode key, SDL_Keymod modifiers = KMOD_NONE, bool repeat = false);
 // The wheel turned by `notches` with the pointer at `pixels`.
 void InjectWheel(Vector2 pixels, Vector2 notches);
 

@@ -12,6 +12,7 @@
 #include "platform/render/Display.hpp"
 #include "platform/render/Draw.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Focus.hpp"
 #include "platform/ui/Graphic.hpp"
 
 namespace Platform::UI {
@@ -345,6 +346,10 @@ void Canvas::DrawAll() {
         DrawNode(walk, canvas->GetTransform(), Rect{0.0f, 0.0f, size.x, size.y}, RectMapping{},
                  1.0f);
     }
+    // A part drawn alone (the clock's second) leaves the ring of the last whole frame as it is.
+    if (!alone) {
+        Focus::DrawRing();
+    }
     registry.keeping = false;
 }
 
@@ -416,6 +421,7 @@ void Canvas::OnDisable() {
 
 void Canvas::Update() {
     EventSystem::Process();
+    Focus::Process();
 }
 
 void RaycastAll(Vector2 screenPoint, std::vector<RaycastHit>& out) {

@@ -41,6 +41,10 @@ public:
     // when its builder recorded none.
     const std::string& HandlerName() const { return _handlerName; }
     void SetHandlerName(std::string name) { _handlerName = std::move(name); }
+    // What a screen reader says of the control when its own text (or its handler's name) would
+    // not say it well; empty by default.
+    const std::string& SpokenLabel() const { return _spokenLabel; }
+    void SetSpokenLabel(std::string label) { _spokenLabel = std::move(label); }
 
 protected:
     void OnDisable() override;
@@ -55,6 +59,7 @@ private:
     bool _interactable = true;
     bool _pressed = false;
     std::string _handlerName;
+    std::string _spokenLabel;
 };
 
 // Clicked by a press and a release on it while interactable.

@@ -317,6 +317,12 @@ void UILevelsScreen::FillPage(UIPageView& page, int32_t pageIndex, int32_t level
             button->OnClick().Clear();
             button->OnClick().Add([this, i] { HandleItemClicked(i); });
             button->SetHandlerName("HandleItemClicked_" + std::to_string(i));
+            // What a screen reader says of the card: its number, and its stars or its lock.
+            using Platform::Localization::LocalizationManager;
+            button->SetSpokenLabel(
+                unlocked
+                    ? Format(LocalizationManager::GetTranslation("LEVEL_SPOKEN"), i + 1, data.Stars)
+                    : Format(LocalizationManager::GetTranslation("LEVEL_LOCKED_SPOKEN"), i + 1));
         }
         if (unlocked) {
             lastUnlocked = i;

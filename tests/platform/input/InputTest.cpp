@@ -118,3 +118,79 @@ TEST_F(InputTest, PickingFindsTheNearestEnabledBox) {
     ASSERT_TRUE(far);
     EXPECT_EQ(far->collider->GetGameObject().Name(), "Far");
 }
+
+namespace {
+
+SDL_Event KeyWith(SDL_Keycode key, uint16_t modifiers, Uint8 repeat = 0) {
+    SDL_Event event = KeyDown(key, repeat);
+    event.key.keysym.mod = modifiers;
+    return event;
+}
+
+SDL_Event ControllerButton(SDL_GameControllerButton button, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    event.cbutton.button = static_cast<Uint8>(button);
+    event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}
+
+SDL_Event Stick(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis = static_cast<Uint8>(axis);
+    event.caxis.value = value;
+    return event;
+}
+
+}  // namespace
+
+TEST_F(InputTest, KeysAndControllerButtonsNavigateInOrder) {
+    using Input::Navigation;
+    struct Step {
+        const char* name;
+        std::vector<SDL_Event> events;
+        std::vector<Navigation> expected;
+        bool back = false;
+    };
+    const Step steps[] = {
+        {"the arrows, Tab and Enter",
+         {KeyDown(SDLK_UP), KeyDown(SDLK_RIGHT), KeyDown(SDLK_TAB), KeyDown(SDLK_RETURN)},
+         {Navigation::Up, Navigation::Right, Navigation::Next, Navigation::Submit}},
+        {"Shift+Tab goes back; Space and the keypad's Enter submit",
+         {KeyWith(SDLK_TAB, KMOD_LSHIFT), KeyDown(SDLK_SPACE), KeyDown(SDLK_KP_ENTER)},
+         {Navigation::Previous, Navigation::Submit, Navigation::Submit}},
+        {"a held arrow repeats, a held Enter does not",
+         {KeyDown(SDLK_DOWN, 1), KeyDown(SDLK_RETURN, 1)},
+         {Navigation::Down}},
+        {"keys held with Ctrl or Alt are shortcuts of their own",
+         {KeyWith(SDLK_LEFT, KMOD_LCTRL), KeyWith(SDLK_TAB, KMOD_LALT)},
+         {}},
+        {"the d-pad, the shoulders and A",
+         {ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true),
+          ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false),
+          ControllerButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true),
+          ControllerButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true),
+          ControllerButton(SDL_CONTROLLER_BUTTON_A, true)},
+         {Navigation::Left, Navigation::Next, Navigation::Previous, Navigation::Submit}},
+        {"B is the back key", {ControllerButton(SDL_CONTROLLER_BUTTON_B, true)}, {}, true},
+        {"the stick pushed past half its way counts once, its jitter after not",
+         {Stick(SDL_CONTROLLER_AXIS_LEFTY, 8000), Stick(SDL_CONTROLLER_AXIS_LEFTY, 30000),
+          Stick(SDL_CONTROLLER_AXIS_LEFTY, 14000), Stick(SDL_CONTROLLER_AXIS_LEFTY, 26000),
+          Stick(SDL_CONTROLLER_AXIS_LEFTY, 0)},
+         {Navigation::Down}},
+        {"let go and pushed again, another way",
+         {Stick(SDL_CONTROLLER_AXIS_LEFTX, -32768), Stick(SDL_CONTROLLER_AXIS_LEFTX, 0)},
+         {Navigation::Left}},
+    };
+    for (const Step& step : steps) {
+        for (const SDL_Event& event : step.events) {
+            Input::HandleEvent(event, 1.0f, 100);
+        }
+        _runner.Step();
+        EXPECT_EQ(Input::NavigationThisFrame(), step.expected) << step.name;
+        EXPECT_EQ(Input::BackPressedThisFrame(), step.back) << step.name;
+        _runner.Step();
+        EXPECT_TRUE(Input::NavigationThisFrame().empty()) << step.name << ": one frame only";
+    }
+}
