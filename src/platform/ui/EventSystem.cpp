@@ -199,8 +199,7 @@ void EventSystem::Process() {
     const Vector2 wheel = Input::WheelThisFrame();
     if (wheel.x != 0.0f || wheel.y != 0.0f) {
         if (Graphic* hit = TopmostAt(point)) {
-            if (PointerHandler* handler =
-                    FindHandler(hit->GetGameObject(), Wanted::Scroll).Get()) {
+            if (PointerHandler* handler = FindHandler(hit->GetGameObject(), Wanted::Scroll).Get()) {
                 handler->OnScroll({point, point, wheel});
             }
         }
