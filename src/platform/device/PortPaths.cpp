@@ -5,6 +5,7 @@
 #include <SDL_locale.h>
 #include <SDL_rwops.h>
 #include <SDL_stdinc.h>
+#include <SDL_thread.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/localization/LocalizationManager.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/storage/DataDirectory.hpp"
+#include "platform/tasks/WorkerPool.hpp"
 
 namespace Platform::Device {
 namespace {
@@ -143,6 +145,10 @@ std::string SdlDataFolder() {
 }
 
 void ConnectSdlPaths() {
+    // Content is read through SDL on the workers too, and a file that is not there leaves SDL's
+    // error text in the worker's own thread data: each worker lets it go as it ends. (The hook
+    // stays set once the paths are disconnected: workers that read through SDL may still end.)
+    Tasks::WorkerPool::SetThreadEndHook(&SDL_TLSCleanup);
     Resources::SetFileSource({&ReadThroughSdl, &ExistsThroughSdl});
     Storage::SetPlatformDirectory(&SdlDataFolder);
     Localization::LocalizationManager::SetSystemLocalesSource(&PreferredLocales);

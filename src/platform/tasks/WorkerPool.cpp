@@ -2,6 +2,7 @@
 #include "platform/tasks/WorkerPool.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <utility>
 
@@ -14,6 +15,23 @@ namespace {
 
 // The pool whose worker is the current thread, if any.
 thread_local const WorkerPool* t_currentPool = nullptr;
+
+std::atomic<void (*)()>& ThreadEndHook() {
+    static std::atomic<void (*)()> hook{nullptr};
+    return hook;
+}
+
+// Runs the thread-end hook when a worker's loop returns, after it let go of the pool's lock.
+struct ThreadEnd {
+    ThreadEnd() = default;
+    ThreadEnd(const ThreadEnd&) = delete;
+    ThreadEnd& operator=(const ThreadEnd&) = delete;
+    ~ThreadEnd() {
+        if (void (*hook)() = ThreadEndHook().load(std::memory_order_acquire)) {
+            hook();
+        }
+    }
+};
 
 size_t SharedPoolThreads() {
     // Static objects are destroyed in reverse order of their construction. Work still running
@@ -102,8 +120,13 @@ void WorkerPool::StartThreadsLocked() {
     }
 }
 
+void WorkerPool::SetThreadEndHook(void (*hook)()) {
+    ThreadEndHook().store(hook, std::memory_order_release);
+}
+
 void WorkerPool::WorkerLoop() {
     t_currentPool = this;
+    const ThreadEnd end;
     std::unique_lock lock(_mutex);
     for (;;) {
         _workAvailable.wait(lock, [this] { return _stopping || !_queue.empty(); });

@@ -46,6 +46,11 @@ public:
 
     size_t ThreadCount() const { return _threadCount; }
 
+    // Run by every worker thread of every pool as it ends (nothing by default). A library the
+    // work calls into may keep data per thread that it frees only when told (SDL's error text,
+    // for threads it did not start); the layer that brings it in sets the call that lets go.
+    static void SetThreadEndHook(void (*hook)());
+
 private:
     void StartThreadsLocked();
     void WorkerLoop();
