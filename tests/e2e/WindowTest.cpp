@@ -320,10 +320,14 @@ TEST_F(WindowTest, ALostDisplayEndsTheGameWithOneLineAndKeepsTheLevel) {
     if (!display) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
-    Process game = Start(
-        Game({"--autoplay"}),
-        {"DISPLAY=" + *display, "SDL_VIDEODRIVER=", "SDL_RENDER_DRIVER=", "SDL_AUDIODRIVER=dummy"},
-        _dir / "out.txt");
+    // When the server goes away inside an Xlib call, Xlib's error path lets go of its display
+    // lock in a way ThreadSanitizer reports as a misuse of that mutex (inside libX11, on the
+    // main thread alone, after the connection is gone): a ThreadSanitizer build of the game
+    // leaves mutex misuse unreported here, and still reports every data race.
+    Process game = Start(Game({"--autoplay"}),
+                         {"DISPLAY=" + *display, "SDL_VIDEODRIVER=", "SDL_RENDER_DRIVER=",
+                          "SDL_AUDIODRIVER=dummy", "TSAN_OPTIONS=report_mutex_bugs=0"},
+                         _dir / "out.txt");
     // The bot takes a pair every half second in a window; each one saves the level.
     const fs::path save = _dir / "data" / "SaveFile.json";
     const auto moves = [&save] {
