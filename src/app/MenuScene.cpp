@@ -75,18 +75,6 @@ Place At(Vector2 anchor, Vector2 size, Vector2 offset = {}) {
     return place;
 }
 
-// A fixed size hanging from the middle of the parent's top edge, moved by x to the right and
-// y down.
-Place FromTop(Vector2 size, float x, float y) {
-    Place place;
-    place.anchorMin = {0.5f, 1.0f};
-    place.anchorMax = {0.5f, 1.0f};
-    place.pivot = {0.5f, 1.0f};
-    place.sizeDelta = size;
-    place.position = {x, -y};
-    return place;
-}
-
 // A screen that covers the menu: the background picture under a veil, and a top bar with
 // the back button and the title; its content lies below the bar.
 template <class S, class Back>
@@ -758,11 +746,11 @@ Tessaro::UI::UIHowToPlayScreen& AddRulesScreen(const SceneUi& ui) {
     constexpr Vector2 Paragraph{840, 230};
     for (int i = 0; i < 5; ++i) {
         const auto index = static_cast<float>(i);
-        const Place portrait = FromTop(Paragraph, 0, 200 + index * 250.0f);
+        const Place portrait = Place::FromTop(Paragraph, 0, 200 + index * 250.0f);
         // Landscape: two columns, three rules on the left and two on the right.
         const float column = i < 3 ? -1.0f : 1.0f;
-        const Place landscape = FromTop(Paragraph, column * (Paragraph.x / 2 + 20),
-                                        190 + static_cast<float>(i % 3) * 230.0f);
+        const Place landscape = Place::FromTop(Paragraph, column * (Paragraph.x / 2 + 20),
+                                               190 + static_cast<float>(i % 3) * 230.0f);
         auto paragraph = panel.Group(rules[i].term, portrait);
         paragraph.InLandscape(landscape);
         auto badge = paragraph.Image("Badge", Place::Corner({0, 0.5f}, {96, 96}), "button_round");

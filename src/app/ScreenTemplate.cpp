@@ -114,6 +114,12 @@ Place Place::Corner(Vector2 corner, Vector2 size, Vector2 inset) {
     return place;
 }
 
+Place Place::FromTop(Vector2 size, float x, float y) {
+    Place place = Corner({0.5f, 1.0f}, size, {0, y});
+    place.position.x = x;
+    return place;
+}
+
 Place Place::Of(const RectTransform& rect) {
     Place place;
     place.anchorMin = rect.AnchorMin();

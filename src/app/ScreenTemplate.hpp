@@ -86,6 +86,9 @@ struct Place {
     // upper right, {0.5, 0} the middle of the bottom), moved `inset` inwards from there.
     static Place Corner(Platform::Vector2 corner, Platform::Vector2 size,
                         Platform::Vector2 inset = {});
+    // A fixed size hanging from the middle of the parent's top edge, moved x to the right and
+    // y down.
+    static Place FromTop(Platform::Vector2 size, float x, float y);
 
     // Where the rectangle sits now.
     static Place Of(const Platform::UI::RectTransform& rect);

@@ -65,18 +65,6 @@ constexpr float ListMargin = 16.0f;
 // beyond it, so that the texts stay readable on a small window.
 constexpr float LeastScale = 0.8f;
 
-// A fixed size hanging from the middle of the parent's top edge, moved by x to the right and
-// y down.
-Place FromTop(Vector2 size, float x, float y) {
-    Place place;
-    place.anchorMin = {0.5f, 1.0f};
-    place.anchorMax = {0.5f, 1.0f};
-    place.pivot = {0.5f, 1.0f};
-    place.sizeDelta = size;
-    place.position = {x, -y};
-    return place;
-}
-
 Place SwitchPlace() {
     return Place::Corner({1, 0.5f}, SwitchSize);
 }
@@ -415,7 +403,8 @@ void BuildPages(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& pa
         return (index % 2 == 0 ? -1.0f : 1.0f) * (PageButton.x / 2 + 12);
     };
     const auto at = [&column](int index) {
-        return FromTop(PageButton, column(index), 40 + static_cast<float>(index / 2) * PageStep);
+        return Place::FromTop(PageButton, column(index),
+                              40 + static_cast<float>(index / 2) * PageStep);
     };
     // The page buttons' captions are drawn at one size, however long each translation is.
     std::vector<Platform::UI::Label*> captions;
@@ -446,9 +435,9 @@ void BuildPages(const Node<UISettingsScreen>& panel, UISettingsScreen::Parts& pa
         page(9, "Consent", "CONSENT_LABEL", &UISettingsScreen::HandleConsentButtonClicked);
     parts.consentRow = consent.object;
     // The last row holds the credits alone, in the middle.
-    const Control credits =
-        panel.Button("Credits", FromTop(PageButton, 0, 40 + 5 * PageStep), ButtonStyle::Secondary,
-                     Term("CREDITS_LABEL"), &UISettingsScreen::HandleCreditsClicked);
+    const Control credits = panel.Button(
+        "Credits", Place::FromTop(PageButton, 0, 40 + 5 * PageStep), ButtonStyle::Secondary,
+        Term("CREDITS_LABEL"), &UISettingsScreen::HandleCreditsClicked);
     keep(credits, 0.0f, 5);
     SameTextSize(captions);
 
@@ -510,14 +499,14 @@ UISettingsScreen& AddSettingsScreen(const SceneUi& ui) {
     placed.list = area.Object().AddComponent<Platform::UI::ListView>();
     auto cell = area.Group("Cell", Place::Fill());
     placed.cell = cell.Object().AddComponent<Platform::UI::ListCell>();
-    auto fit = cell.Group("Fit", FromTop({PanelWidth, PagesPanelHeight}, 0, 0));
+    auto fit = cell.Group("Fit", Place::FromTop({PanelWidth, PagesPanelHeight}, 0, 0));
     placed.fit = &fit.Rect();
 
     UISettingsScreen::Parts parts;
-    auto options = fit.Panel("Options", FromTop({PanelWidth, PagesPanelHeight}, 0, 0));
+    auto options = fit.Panel("Options", Place::FromTop({PanelWidth, PagesPanelHeight}, 0, 0));
     placed.options = &options.Rect();
     BuildOptions(options, parts, placed);
-    auto pages = fit.Panel("Pages", FromTop({PanelWidth, PagesPanelHeight}, 0, 0));
+    auto pages = fit.Panel("Pages", Place::FromTop({PanelWidth, PagesPanelHeight}, 0, 0));
     placed.pages = &pages.Rect();
     BuildPages(pages, parts, placed);
     layout->SetParts(std::move(placed));
@@ -551,10 +540,10 @@ UICreditsScreen& AddCreditsScreen(const SceneUi& ui) {
     for (int i = 0; i < 5; ++i) {
         const float column = i < 3 ? -1.0f : 1.0f;
         const int row = i < 3 ? i : i - 3;
-        auto paragraph =
-            panel.Group(terms[i], FromTop(Paragraph, 0, 370 + static_cast<float>(i) * 220.0f));
-        paragraph.InLandscape(FromTop(Paragraph, column * (Paragraph.x / 2 + 20),
-                                      220 + static_cast<float>(row) * 210.0f));
+        auto paragraph = panel.Group(
+            terms[i], Place::FromTop(Paragraph, 0, 370 + static_cast<float>(i) * 220.0f));
+        paragraph.InLandscape(Place::FromTop(Paragraph, column * (Paragraph.x / 2 + 20),
+                                             220 + static_cast<float>(row) * 210.0f));
         TextStyle text = TextStyle::Body().Size(36).Color(Ink);
         text.align = Platform::Render::TextAlign::Left;
         Platform::UI::Label* label =
@@ -593,7 +582,7 @@ UISelectionScreen& AddSelectionScreen(const SceneUi& ui) {
             const int row = i / columns;
             const float x = (static_cast<float>(column) - static_cast<float>(columns - 1) / 2.0f) *
                             (Cell.x + 24);
-            return FromTop(Cell, x, static_cast<float>(row) * (Cell.y + 24));
+            return Place::FromTop(Cell, x, static_cast<float>(row) * (Cell.y + 24));
         };
         UISelectionItem* item = nullptr;
         const Control cell =

@@ -42,14 +42,6 @@ constexpr float RowHeight = 88.0f;
 
 constexpr float BarWidth = 20.0f;
 
-// A fixed size hanging from the middle of the parent's top edge, moved by x to the right and
-// y down.
-Place FromTop(Vector2 size, float x, float y) {
-    Place place = Place::Corner({0.5f, 1.0f}, size, {0, y});
-    place.position.x = x;
-    return place;
-}
-
 // A fixed size whose top left corner lies x right of and y below the parent's.
 Place FromTopLeft(Vector2 size, float x, float y) {
     return Place::Corner({0, 1}, size, {x, y});
@@ -228,23 +220,24 @@ void BuildStatistics(const ScreenTemplate<UIStatisticsScreen>& screen) {
 
     constexpr float Left = -(PanelWidth + Gap) / 2;
     constexpr float Right = (PanelWidth + Gap) / 2;
-    auto games = fit.Panel("Games", FromTop(GamesPanel, 0, 0));
-    games.InLandscape(FromTop(GamesPanel, Left, 0));
+    auto games = fit.Panel("Games", Place::FromTop(GamesPanel, 0, 0));
+    games.InLandscape(Place::FromTop(GamesPanel, Left, 0));
     BuildGames(games, parts);
-    auto totals = fit.Panel("Totals", FromTop(TotalsPanel, 0, GamesPanel.y + Gap));
-    totals.InLandscape(FromTop(TotalsPanel, Left, GamesPanel.y + Gap));
+    auto totals = fit.Panel("Totals", Place::FromTop(TotalsPanel, 0, GamesPanel.y + Gap));
+    totals.InLandscape(Place::FromTop(TotalsPanel, Left, GamesPanel.y + Gap));
     BuildTotals(totals, parts);
     const float streakTop = GamesPanel.y + Gap + TotalsPanel.y + Gap;
-    auto streak = fit.Panel("Streak", FromTop(StreakPanel, 0, streakTop));
-    streak.InLandscape(FromTop(StreakPanelWide, Right, 0));
+    auto streak = fit.Panel("Streak", Place::FromTop(StreakPanel, 0, streakTop));
+    streak.InLandscape(Place::FromTop(StreakPanelWide, Right, 0));
     BuildStreak(streak, parts);
 
     TextStyle note = TextStyle::Body().Size(32).Color(LightText);
     note.wrap = false;
-    Platform::UI::Label* since = Fitted(fit.Text(
-        "Since", FromTop({PanelWidth, NoteHeight}, 0, streakTop + StreakPanel.y), Plain(""), note));
+    Platform::UI::Label* since = Fitted(
+        fit.Text("Since", Place::FromTop({PanelWidth, NoteHeight}, 0, streakTop + StreakPanel.y),
+                 Plain(""), note));
     SetLandscapePlace(since->GetGameObject(),
-                      FromTop({PanelWidth, NoteHeight}, Right, StreakPanelWide.y + 12));
+                      Place::FromTop({PanelWidth, NoteHeight}, Right, StreakPanelWide.y + 12));
     parts.since = since->GetGameObject().AddComponent<Tessaro::UI::LocalizedLabel>();
     parts.since->SetLabel(since);
     since->GetGameObject().SetActive(false);
